@@ -1,0 +1,32 @@
+# Helpers shared by every module's CMakeLists.txt.
+
+set(CORVANE_WARNINGS -Wall -Wextra)
+if(CORVANE_WERROR)
+  list(APPEND CORVANE_WARNINGS -Werror)
+endif()
+
+if(CORVANE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Our own code: warnings, C++20, includes rooted at the top of the tree
+# ("platform/Path.h", "ui/Dialog.h").
+function(corvane_target target)
+  target_compile_options(${target} PRIVATE ${CORVANE_WARNINGS})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# corvane_test(NAME name SOURCES a.cpp ... LIBS lib ... [ENV VAR=value ...])
+# One GoogleTest program per module; each test case becomes a ctest test.
+function(corvane_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  corvane_target(${T_NAME})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set(props ENVIRONMENT "CORVANE_HOME_DIR=${CORVANE_HOME};CORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}")
+  gtest_discover_tests(${T_NAME}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ${props}
+    DISCOVERY_TIMEOUT 60)
+endfunction()
