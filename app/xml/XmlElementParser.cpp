@@ -1,0 +1,225 @@
+// How a parse walks the text: every step takes a position and returns one
+// that is further on (or null to stop), never beyond m_end. Each node gets
+// at most one text run as its value: the first run that is not all white
+// space; later runs are skipped by the next search for "<". Only Parse
+// recurses, once per nesting level, and the level is checked against
+// kXmlMaxDepth before an element is read.
+
+#include "app/xml/XmlElementParser.h"
+
+#include "app/xml/XmlText.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+using namespace xmltext;
+
+namespace {
+
+struct Section {
+    std::string_view open;
+    std::string_view close;
+    const char* name;
+    int kind;
+};
+
+const Section kSections[] = {
+    {"<!--", "-->", "#COMMENT", kXmlCommentKind},
+    {"<![CDATA[", "]]>", "#CDATA", kXmlCDataKind},
+};
+
+} // namespace
+
+XmlElementParser::XmlElementParser(std::string_view text, XmlParseOptions& options)
+    : m_end(text.data() + text.size()), m_options(options) {}
+
+const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
+    node.Clear();
+    node.name.clear();
+    node.value.clear();
+
+    // Find the element's "<", passing over processing instructions, and
+    // comments and CDATA sections before the root. Text between them is
+    // ignored like text before the first "<".
+    const char* open = nullptr;
+    for (;;) {
+        open = Find(pos, m_end, "<");
+        if (open == nullptr)
+            return nullptr;
+        if (StartsWith(open, m_end, "</"))
+            return open;
+        const Leading leading = ConsumeOtherNodes(node, open);
+        if (leading.attached)
+            return leading.pos;
+        if (!leading.consumed)
+            break;
+        pos = leading.pos;
+    }
+
+    if (depth > kXmlMaxDepth) {
+        m_options.RecordError(kXmlErrorTooDeep, open,
+                              "Elements nested deeper than " + std::to_string(kXmlMaxDepth) +
+                                  " levels.");
+        return nullptr;
+    }
+
+    const char* nameEnd = FindAny(open + 1, m_end, " />\t\r\n");
+    node.name.assign(open + 1, nameEnd);
+
+    pos = ParseAttributes(node, nameEnd);
+    if (pos == nullptr)
+        return nullptr;
+
+    if (*pos == '/') {
+        if (StartsWith(pos, m_end, "/>"))
+            return pos + 2;
+        m_options.RecordError(kXmlErrorNotClosed, pos + 1, "Element must be closed.");
+        return nullptr;
+    }
+
+    ++pos; // ">"
+    if (IsEmptyValue(node.value))
+        pos = TakeText(node, pos);
+    bool valueEmpty = IsEmptyValue(node.value);
+
+    while (pos < m_end) {
+        auto child = std::make_unique<XmlNode>();
+        child->parent = &node;
+        child->kind = node.kind;
+        const char* next = Parse(*child, pos, depth + 1);
+        if (!child->name.empty())
+            node.children.push_back(std::move(child));
+        if (next == nullptr)
+            return nullptr;
+        pos = next;
+
+        if (StartsWith(pos, m_end, "</")) {
+            bool closed = false;
+            pos = ParseEndTag(node, pos, closed);
+            if (pos == nullptr || closed)
+                return pos;
+        } else if (valueEmpty && pos < m_end && *pos != '<') {
+            pos = TakeText(node, pos);
+            valueEmpty = IsEmptyValue(node.value);
+        }
+    }
+    // The text ended inside the element: accepted as it stands.
+    return pos;
+}
+
+XmlElementParser::Leading XmlElementParser::ConsumeOtherNodes(XmlNode& node, const char* pos) {
+    bool consumedAny = false;
+    for (;;) {
+        bool consumed = false;
+        pos = SkipSpace(pos, m_end);
+        if (StartsWith(pos, m_end, "<?")) {
+            const char* close = Find(pos + 2, m_end, "?>");
+            pos = close ? close + 2 : m_end;
+            consumed = true;
+        }
+        for (const Section& section : kSections) {
+            pos = SkipSpace(pos, m_end);
+            if (!StartsWith(pos, m_end, section.open))
+                continue;
+            // An unterminated section runs to the end of the text.
+            const char* body = pos + section.open.size();
+            const char* close = Find(body, m_end, section.close);
+            const char* bodyEnd = close ? close : m_end;
+            pos = close ? close + section.close.size() : m_end;
+            if (node.parent != nullptr) {
+                auto other = std::make_unique<XmlNode>();
+                other->name = section.name;
+                other->kind = section.kind;
+                other->value.assign(body, bodyEnd);
+                other->parent = node.parent;
+                node.parent->children.push_back(std::move(other));
+                return {pos, true, true};
+            }
+            consumed = true;
+        }
+        if (!consumed)
+            return {pos, consumedAny, false};
+        consumedAny = true;
+    }
+}
+
+const char* XmlElementParser::ParseAttributes(XmlNode& node, const char* pos) {
+    for (;;) {
+        pos = SkipSpace(pos, m_end);
+        if (pos == m_end)
+            return nullptr;
+        if (*pos == '>' || *pos == '/')
+            return pos;
+
+        // Only the space character ends a name here, as it always has.
+        const char* nameEnd = FindAny(pos, m_end, " =");
+        if (nameEnd == m_end) {
+            m_options.RecordError(kXmlErrorAttribute, pos,
+                                  "<" + node.name + "> attribute has error ");
+            return nullptr;
+        }
+        auto attribute = std::make_unique<XmlAttribute>();
+        attribute->name.assign(pos, nameEnd);
+        attribute->parent = &node;
+        XmlAttribute& added = *attribute;
+        node.attributes.push_back(std::move(attribute));
+
+        pos = SkipSpace(nameEnd, m_end);
+        if (pos == m_end || *pos != '=')
+            continue; // no value
+        pos = SkipSpace(pos + 1, m_end);
+
+        if (pos < m_end && (*pos == '"' || *pos == '\'')) {
+            const char quote[] = {*pos, 0};
+            const char* begin = pos + 1;
+            const char* close = ScanProtected(begin, m_end, quote);
+            CopyValue(begin, close, m_options, added.value);
+            pos = close < m_end ? close + 1 : m_end;
+        } else {
+            const char* stop = ScanProtected(pos, m_end, " >");
+            CopyValue(pos, stop, m_options, added.value);
+            pos = stop;
+        }
+    }
+}
+
+const char* XmlElementParser::TakeText(XmlNode& node, const char* pos) {
+    const char* stop = ScanProtected(pos, m_end, "<");
+    CopyValue(pos, stop, m_options, node.value);
+    return stop;
+}
+
+const char* XmlElementParser::ParseEndTag(XmlNode& node, const char* pos, bool& closed) {
+    const char* nameBegin = SkipSpace(pos + 2, m_end);
+    const char* nameEnd = nameBegin;
+    while (nameEnd < m_end && !IsSpace(*nameEnd) && *nameEnd != '>')
+        ++nameEnd;
+    if (nameEnd == m_end) {
+        m_options.RecordError(kXmlErrorNoEndTag, nameBegin,
+                              "it must be closed with </" + node.name + ">");
+        return nullptr;
+    }
+    // Step over the ">" also when white space comes before it ("</a >"),
+    // so that it is not taken for text of the enclosing element.
+    const char* after = nameEnd + 1;
+    if (*nameEnd != '>') {
+        const char* close = SkipSpace(after, m_end);
+        if (close < m_end && *close == '>')
+            after = close + 1;
+    }
+
+    const std::string_view endName(nameBegin, static_cast<std::size_t>(nameEnd - nameBegin));
+    if (endName == node.name) {
+        closed = true;
+        return after;
+    }
+    if (!m_options.forceParse) {
+        m_options.RecordError(kXmlErrorWronglyNested, after,
+                              "'<" + node.name + "> ... </" + std::string(endName) +
+                                  ">' is not wel-formed.");
+        return nullptr;
+    }
+    closed = false;
+    return after;
+}
