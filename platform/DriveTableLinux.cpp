@@ -97,7 +97,7 @@ Result<VolumeInformation> DriveTable::VolumeOf(std::string_view root) const {
         return Error{EINVAL, "not a drive root: " + std::string(root)};
     const Drive* drive = Find(*letter);
     if (!drive)
-        return Error{ENOENT, std::string("no drive ") + *letter + ":"};
+        return Error{ENOENT, std::string("drive ") + *letter + ": is not defined"};
     return ReadVolumeInformation(drive->folder, drive->device);
 }
 
