@@ -1,0 +1,19 @@
+#pragma once
+// A picture for a bitmap control: the encoded bytes of a PNG (or any format
+// the backend reads), or a path to such a file. Both empty means no picture.
+
+#include <memory>
+#include <string>
+
+namespace ui {
+
+struct Image {
+    std::shared_ptr<const std::string> bytes;
+    std::string path;
+
+    bool Empty() const { return (!bytes || bytes->empty()) && path.empty(); }
+    static Image FromBytes(std::string data) { return Image{std::make_shared<const std::string>(std::move(data)), {}}; }
+    static Image FromFile(std::string file) { return Image{nullptr, std::move(file)}; }
+};
+
+} // namespace ui

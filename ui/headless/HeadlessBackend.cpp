@@ -1,0 +1,196 @@
+// Events (activation, visits) wait in a queue until a modal loop or
+// ProcessPendingMessages runs them, as window messages wait for the message
+// loop; so a dialog finishes its own initialisation before the user acts.
+
+#include "ui/headless/HeadlessBackend.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+namespace ui {
+
+namespace {
+
+std::string Describe(const Dialog& dialog) {
+    return "dialog " + std::to_string(dialog.Id()) + " \"" + dialog.Caption() + "\"";
+}
+
+bool IsTopLevel(const Dialog& dialog) { return dialog.Role() != WindowRole::Child; }
+
+std::string ButtonsText(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok: return "OK";
+    case MessageButtons::OkCancel: return "OK/Cancel";
+    case MessageButtons::YesNo: return "Yes/No";
+    case MessageButtons::YesNoCancel: return "Yes/No/Cancel";
+    case MessageButtons::RetryCancel: return "Retry/Cancel";
+    }
+    return "?";
+}
+
+} // namespace
+
+ScriptVisit& HeadlessBackend::On(int dialogId) { return m_script[dialogId].emplace_back(); }
+
+std::vector<int> HeadlessBackend::ScriptLeft() const {
+    std::vector<int> left;
+    for (const auto& [id, visits] : m_script)
+        if (!visits.empty()) left.push_back(id);
+    return left;
+}
+
+void HeadlessBackend::Fail(const std::string& why) {
+    m_failures.push_back(why);
+    if (m_onFailure) m_onFailure(why);
+}
+
+bool HeadlessBackend::FireTimer(int dialogId, int timerId) {
+    for (Dialog* dialog : std::vector<Dialog*>(m_windows))
+        if (dialog->Id() == dialogId && dialog->HasTimer(timerId)) {
+            dialog->FireTimer(timerId);
+            return true;
+        }
+    return false;
+}
+
+Dialog* HeadlessBackend::FindWindow(int dialogId) const {
+    for (Dialog* dialog : m_windows)
+        if (dialog->Id() == dialogId) return dialog;
+    return nullptr;
+}
+
+platform::Result<void> HeadlessBackend::CreateWindow(Dialog& dialog, const Rect*) {
+    m_windows.push_back(&dialog);
+    return {};
+}
+
+void HeadlessBackend::DestroyWindow(Dialog& dialog) {
+    std::erase(m_windows, &dialog);
+    std::erase_if(m_events, [&](const Event& e) { return e.dialog == &dialog; });
+    // The owner of a closed modal dialog becomes active again, and the user
+    // goes on with it.
+    Dialog* owner = dialog.Owner();
+    if (dialog.Role() == WindowRole::Modal && owner && owner->IsCreated() && owner->IsShown()) {
+        m_events.push_back(Event{owner, EventKind::Activate});
+        QueueVisit(*owner);
+    }
+}
+
+void HeadlessBackend::QueueVisit(Dialog& dialog) {
+    const bool queued = std::any_of(m_events.begin(), m_events.end(), [&](const Event& e) {
+        return e.dialog == &dialog && e.kind == EventKind::Visit;
+    });
+    if (!queued) m_events.push_back(Event{&dialog, EventKind::Visit});
+}
+
+void HeadlessBackend::ShowWindow(Dialog& dialog, bool shown) {
+    if (!shown) return;
+    if (IsTopLevel(dialog)) m_events.push_back(Event{&dialog, EventKind::Activate});
+    QueueVisit(dialog);
+}
+
+void HeadlessBackend::RunEvent(const Event& event) {
+    Dialog& dialog = *event.dialog;
+    if (!dialog.IsCreated() || !dialog.IsShown()) return;
+    if (event.kind == EventKind::Activate) {
+        dialog.UserActivate();
+        return;
+    }
+    auto it = m_script.find(dialog.Id());
+    if (it == m_script.end() || it->second.empty()) return;
+    const ScriptVisit visit = std::move(it->second.front());
+    it->second.pop_front();
+    RunVisit(dialog, visit);
+}
+
+void HeadlessBackend::RunVisit(Dialog& dialog, const ScriptVisit& visit) {
+    const auto& actions = visit.Actions();
+    for (size_t i = 0; i < actions.size(); ++i) {
+        // The user cannot act on a window that has gone away.
+        if (!dialog.IsCreated() || !dialog.IsShown() || dialog.TopLevel().HasEnded()) {
+            std::string left;
+            for (size_t j = i; j < actions.size(); ++j) left += (left.empty() ? "" : ", ") + actions[j].description;
+            Fail(Describe(dialog) + " closed before the user could " + left);
+            return;
+        }
+        const std::string why = actions[i].run(dialog, *this);
+        if (!why.empty()) {
+            Fail(Describe(dialog) + ": cannot " + actions[i].description + ": " + why);
+            return;
+        }
+    }
+}
+
+platform::Result<void> HeadlessBackend::RunModalLoop(Dialog& dialog) {
+    while (!dialog.HasEnded()) {
+        if (m_events.empty()) {
+            const std::string why = "modal " + Describe(dialog) +
+                                    " waits for the user, and the script has nothing left for it";
+            Fail(why);
+            return platform::Error{ETIMEDOUT, why};
+        }
+        const Event event = m_events.front();
+        m_events.pop_front();
+        RunEvent(event);
+        PumpMessages();
+    }
+    return {};
+}
+
+void HeadlessBackend::ProcessPendingMessages() {
+    while (!m_events.empty()) {
+        const Event event = m_events.front();
+        m_events.pop_front();
+        RunEvent(event);
+    }
+    PumpMessages();
+}
+
+bool HeadlessBackend::CanLoadImage(const Image& image) {
+    std::string head;
+    if (image.bytes) {
+        head = image.bytes->substr(0, 8);
+    } else {
+        std::ifstream in(image.path, std::ios::binary);
+        if (!in) return false;
+        head.resize(8);
+        in.read(head.data(), 8);
+        head.resize(static_cast<size_t>(in.gcount()));
+    }
+    return head.rfind("\x89PNG\r\n\x1a\n", 0) == 0 || head.rfind("BM", 0) == 0 || head.rfind("GIF8", 0) == 0 ||
+           head.rfind("\xFF\xD8\xFF", 0) == 0;
+}
+
+void HeadlessBackend::SetCursor(Cursor cursor) {
+    m_cursor = cursor;
+    m_cursors.push_back(cursor);
+}
+
+int HeadlessBackend::AskMessageBox(Dialog*, const MessageBoxRequest& request) {
+    if (request.buttons == MessageButtons::Ok) return kIdOk;
+    Fail("message box \"" + request.text + "\" (" + ButtonsText(request.buttons) + ") needs an answer, none was queued");
+    return request.buttons == MessageButtons::YesNo ? kIdNo : kIdCancel;
+}
+
+std::optional<std::string> HeadlessBackend::AskFile(Dialog*, const FileDialogRequest& request) {
+    Fail("file dialog \"" + request.title + "\" needs an answer, none was queued");
+    return std::nullopt;
+}
+
+int HeadlessBackend::AskPopupMenu(Dialog& owner, const PopupMenu&, int anchorControlId) {
+    Fail("popup menu at control " + std::to_string(anchorControlId) + " of " + Describe(owner) +
+         " needs a command, none was queued");
+    return 0;
+}
+
+bool HeadlessBackend::PrintToFile(Dialog& dialog, int browserId, const std::string& pdfPath) {
+    std::ifstream in(dialog.Location(browserId), std::ios::binary);
+    if (!in) return false;
+    std::ofstream out(pdfPath, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    return static_cast<bool>(out);
+}
+
+} // namespace ui

@@ -1,0 +1,92 @@
+#pragma once
+// The backend for tests: nothing is drawn; a scripted user acts instead of
+// a person. The test writes, per dialog number, the visits the user makes
+// (On(168).Click(293)...); a visit runs when a dialog of that number has
+// been shown, or has become active again after a modal dialog it owned
+// closed, and the window system is idle (in a modal loop or
+// ProcessPendingMessages), after the dialog's own show handling.
+//
+// A modal dialog that still waits for the user when nothing is left to run
+// fails: RunModal returns an error naming the dialog, and the failure is
+// recorded (Failures(), and the failure handler if one is set) instead of
+// the test hanging. Message boxes with only an OK button are answered OK;
+// other prompts (questions, file dialogs, menus) need a queued answer and
+// fail without one. Every prompt is recorded (Backend::Messages() ...).
+// Timers never fire by themselves: a visit or the test fires them.
+
+#include "ui/Backend.h"
+#include "ui/headless/ScriptVisit.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class HeadlessBackend : public Backend {
+public:
+    // Adds a visit to the next showing of dialog dialogId that has none yet.
+    ScriptVisit& On(int dialogId);
+    // Dialog numbers with visits that never ran.
+    std::vector<int> ScriptLeft() const;
+
+    const std::vector<std::string>& Failures() const { return m_failures; }
+    void SetFailureHandler(std::function<void(const std::string&)> handler) { m_onFailure = std::move(handler); }
+
+    // Fires a running timer of the live dialog with that number; false when none runs.
+    bool FireTimer(int dialogId, int timerId);
+    // Live windows, oldest first.
+    const std::vector<Dialog*>& Windows() const { return m_windows; }
+    Dialog* FindWindow(int dialogId) const;
+
+    const std::vector<Cursor>& CursorHistory() const { return m_cursors; }
+    const std::vector<int>& ForegroundRequests() const { return m_foreground; }
+
+    // Backend
+    platform::Result<void> CreateWindow(Dialog& dialog, const Rect* place) override;
+    void DestroyWindow(Dialog& dialog) override;
+    void ShowWindow(Dialog& dialog, bool shown) override;
+    platform::Result<void> RunModalLoop(Dialog& dialog) override;
+    void EndModalLoop(Dialog&) override {}
+    void ControlChanged(Dialog&, const Control&, Change) override {}
+    void CaptionChanged(Dialog&) override {}
+    void SetTimer(Dialog&, int, int) override {}
+    void KillTimer(Dialog&, int) override {}
+    void SetFocus(Dialog&, int) override {}
+    void BringToForeground(Dialog& dialog) override { m_foreground.push_back(dialog.Id()); }
+    bool CanLoadImage(const Image& image) override;
+    void SetCursor(Cursor cursor) override;
+    void ProcessPendingMessages() override;
+
+protected:
+    int AskMessageBox(Dialog* owner, const MessageBoxRequest& request) override;
+    std::optional<std::string> AskFile(Dialog* owner, const FileDialogRequest& request) override;
+    int AskPopupMenu(Dialog& owner, const PopupMenu& menu, int anchorControlId) override;
+    bool AskPrint(Dialog&, int) override { return true; }
+    // Without a printer the "printed copy" is the shown document's bytes.
+    bool PrintToFile(Dialog& dialog, int browserId, const std::string& pdfPath) override;
+
+private:
+    enum class EventKind { Activate, Visit };
+    struct Event {
+        Dialog* dialog;
+        EventKind kind;
+    };
+
+    void Fail(const std::string& why);
+    void QueueVisit(Dialog& dialog);
+    void RunEvent(const Event& event);
+    void RunVisit(Dialog& dialog, const ScriptVisit& visit);
+
+    std::map<int, std::deque<ScriptVisit>> m_script;
+    std::deque<Event> m_events;
+    std::vector<Dialog*> m_windows;
+    std::vector<std::string> m_failures;
+    std::function<void(const std::string&)> m_onFailure;
+    std::vector<Cursor> m_cursors;
+    std::vector<int> m_foreground;
+};
+
+} // namespace ui
