@@ -4,7 +4,9 @@
 
 #include <utility>
 
-XmlNode::~XmlNode() { Clear(); }
+XmlNode::~XmlNode() {
+    Clear();
+}
 
 const char* XmlNode::ParseElement(std::string_view text, XmlParseOptions& options) {
     XmlElementParser parser(text, options);

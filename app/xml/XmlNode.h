@@ -23,6 +23,12 @@
 // Processing instructions are skipped. A comment or CDATA section before an
 // element becomes a child of the element being filled; before the root it is
 // skipped. There is no serializer.
+//
+// Elements nest at most kXmlMaxDepth deep; a deeper element fails the parse
+// with kXmlErrorTooDeep, so no input can exhaust the stack.
+//
+// The reader's names are global, like the application's own classes; its
+// private helpers live in the namespace xmltext.
 
 #include "app/xml/XmlAttribute.h"
 #include "app/xml/XmlParseOptions.h"

@@ -23,11 +23,11 @@ constexpr int kXmlErrorTooDeep = 5;       // elements nested deeper than kXmlMax
 constexpr int kXmlMaxDepth = 256;
 
 struct XmlParseOptions {
-    bool trimValues = false;     // strip white space at both ends of values
-    bool decodeEntities = true;  // replace entity references in values
+    bool trimValues = false;    // strip white space at both ends of values
+    bool decodeEntities = true; // replace entity references in values
     const XmlEntityTable* entityTable = &XmlEntityTable::Standard(); // null: no decoding
-    char escapeCharacter = '\\'; // 0 disables escaping
-    bool forceParse = false;     // go on after an end tag that does not match
+    char escapeCharacter = '\\';                                     // 0 disables escaping
+    bool forceParse = false; // go on after an end tag that does not match
 
     bool errorOccurred = false;
     const char* errorPosition = nullptr;

@@ -34,7 +34,9 @@ std::string CheckTree(const XmlNode& root, std::size_t textSize) {
         auto [node, depth] = pending.back();
         pending.pop_back();
         Require(depth <= kXmlMaxDepth + 1, "tree deeper than the limit");
-        Require(node->name.size() <= textSize, "name longer than the text");
+        // "#COMMENT" and "#CDATA" are ours; every other name is cut from the text.
+        Require(node->kind != kXmlElementKind || node->name.size() <= textSize,
+                "name longer than the text");
         Require(node->value.size() <= textSize, "value longer than the text");
         outline += std::to_string(node->kind) + '<' + node->name + '>' + node->value + '\n';
         for (const auto& attribute : node->attributes) {

@@ -9,8 +9,11 @@ TEST(XmlEntityTable, StandardTableHasTheFiveReferencesInOrder) {
         char character;
         const char* reference;
         std::size_t length;
-    } expected[] = {{'&', "&amp;", 5}, {'"', "&quot;", 6}, {'\'', "&apos;", 6},
-                    {'<', "&lt;", 4},  {'>', "&gt;", 4}};
+    } expected[] = {{'&', "&amp;", 5},
+                    {'"', "&quot;", 6},
+                    {'\'', "&apos;", 6},
+                    {'<', "&lt;", 4},
+                    {'>', "&gt;", 4}};
     for (std::size_t i = 0; i < 5; ++i) {
         SCOPED_TRACE(expected[i].reference);
         EXPECT_EQ(entries[i].character, expected[i].character);

@@ -18,8 +18,8 @@ struct Case {
     std::string doc;
     unsigned flags;
     std::string outline;
-    long result;      // offset into doc, kNull or kEnd
-    int errorCode;    // 0: no error recorded
+    long result;   // offset into doc, kNull or kEnd
+    int errorCode; // 0: no error recorded
     std::string errorText;
     long errorOffset; // where the error was found
 };
@@ -68,12 +68,12 @@ TEST(XmlNode, ParsesDocuments) {
         {"escaped quote, entity, numeric reference",
          R"(<r v="say \"hi\"" w="salt &amp; pepper" n="&#65;"/>)", kNone,
          R"(r[v="say "hi"" w="salt & pepper" n="&#65;"])", kEnd, 0, "", 0},
-        {"value one, empty child, text two dropped", "<a>one<b/>two</a>", kNone,
-         R"(a="one"{b})", kEnd, 0, "", 0},
+        {"value one, empty child, text two dropped", "<a>one<b/>two</a>", kNone, R"(a="one"{b})",
+         kEnd, 0, "", 0},
         {"mismatched end tag", "<a><b>x</c></a>", kNone, R"(a{b="x"})", kNull, 3,
          "'<b> ... </c>' is not wel-formed.", 11},
-        {"mismatched end tag with force-parse", "<a><b>x</c><d/></b></a>", kForce,
-         R"(a{b="x"{d}})", kEnd, 0, "", 0},
+        {"mismatched end tag with force-parse", "<a><b>x</c><d/></b></a>", kForce, R"(a{b="x"{d}})",
+         kEnd, 0, "", 0},
         {"slash blank in start tag", "<a / >", kNone, "a", kNull, 1, "Element must be closed.", 4},
         {"slash at end of text", "<a/", kNone, "a", kNull, 1, "Element must be closed.", 3},
         {"comments before root skipped, inside kept in order",
@@ -81,21 +81,21 @@ TEST(XmlNode, ParsesDocuments) {
          R"(a="v"{#COMMENT="in",b,#COMMENT="x"})", kEnd, 0, "", 0},
         {"CDATA kept raw", "<a><![CDATA[<b>&amp;\\</b>]]></a>", kNone,
          R"(a{#CDATA="<b>&amp;\</b>"})", kEnd, 0, "", 0},
-        {"attribute without =", R"(<a flag other="1"/>)", kNone, R"(a[flag="" other="1"])", kEnd,
+        {"attribute without =", R"(<a flag other="1"/>)", kNone, R"(a[flag="" other="1"])", kEnd, 0,
+         "", 0},
+        {"unquoted values", "<a b=1 c=two>t</a>", kNone, R"(a[b="1" c="two"]="t")", kEnd, 0, "", 0},
+        {"duplicate attribute names kept", R"(<a x="1" x="2"/>)", kNone, R"(a[x="1" x="2"])", kEnd,
          0, "", 0},
-        {"unquoted values", "<a b=1 c=two>t</a>", kNone, R"(a[b="1" c="two"]="t")", kEnd, 0, "",
-         0},
-        {"duplicate attribute names kept", R"(<a x="1" x="2"/>)", kNone, R"(a[x="1" x="2"])",
-         kEnd, 0, "", 0},
         {"unterminated comment before root", "<!-- never closed <a/>", kNone, "", kNull, 0, "", 0},
         {"unterminated comment inside", "<a><!-- open", kNone, R"(a{#COMMENT=" open"})", kEnd, 0,
          "", 0},
+        // Found by fuzzing (tests/regressions/comment-name-longer-than-text.xml).
+        {"unterminated empty comment inside", "<a><!--", kNone, "a{#COMMENT}", kEnd, 0, "", 0},
         {"unterminated CDATA inside", "<a><![CDATA[x<y", kNone, R"(a{#CDATA="x<y"})", kEnd, 0, "",
          0},
         {"unterminated processing instruction", "<?xml version=\"1.0\" <a/>", kNone, "", kNull, 0,
          "", 0},
-        {"unterminated processing instruction inside", "<a><?pi <b/>", kNone, "a", kNull, 0, "",
-         0},
+        {"unterminated processing instruction inside", "<a><?pi <b/>", kNone, "a", kNull, 0, "", 0},
         {"processing instruction inside skipped", "<a><?pi x?> <b/></a>", kNone, "a{b}", kEnd, 0,
          "", 0},
         {"unterminated quoted value", R"(<a b="open>)", kNone, R"(a[b="open>"])", kNull, 0, "", 0},
@@ -108,21 +108,19 @@ TEST(XmlNode, ParsesDocuments) {
         {"blank before > of end tag", "<r><a>1</a ></r>", kNone, R"(r{a="1"})", kEnd, 0, "", 0},
         {"end tag first", "</a><b/>", kNone, "", 0, 0, "", 0},
         {"no element at all", "just text", kNone, "", kNull, 0, "", 0},
-        {"text around the root ignored", "junk <a>v</a> trailing", kNone, R"(a="v")", 13, 0, "",
-         0},
-        {"blank value replaced by later text", "<a>\n  <b/>text</a>", kNone, R"(a="text"{b})",
-         kEnd, 0, "", 0},
+        {"text around the root ignored", "junk <a>v</a> trailing", kNone, R"(a="v")", 13, 0, "", 0},
+        {"blank value replaced by later text", "<a>\n  <b/>text</a>", kNone, R"(a="text"{b})", kEnd,
+         0, "", 0},
         {"trim", "<a b=\"  x  \">  y  </a>", kTrim, R"(a[b="x"]="y")", kEnd, 0, "", 0},
         {"blank value with trim stays empty", "<a>  <b/>  </a>", kTrim, "a{b}", kEnd, 0, "", 0},
         {"no escaping", R"(<a b="x\\y">c\d</a>)", kNoEscape, R"(a[b="x\\y"]="c\d")", kEnd, 0, "",
          0},
         {"no decoding", "<a>&amp;</a>", kNoDecode, R"(a="&amp;")", kEnd, 0, "", 0},
         {"escape removed before decoding", R"(<a>&\amp;</a>)", kNone, R"(a="&")", kEnd, 0, "", 0},
-        {"doubled backslash gives one", R"(<a>x\\y \\\"</a>)", kNone, R"(a="x\y \"")", kEnd, 0,
-         "", 0},
-        {"escaped < stays in text", R"(<a>1 \< 2</a>)", kNone, R"(a="1 < 2")", kEnd, 0, "", 0},
-        {"missing end tags at end of text", "<a><b>x<c/>", kNone, R"(a{b="x"{c}})", kEnd, 0, "",
+        {"doubled backslash gives one", R"(<a>x\\y \\\"</a>)", kNone, R"(a="x\y \"")", kEnd, 0, "",
          0},
+        {"escaped < stays in text", R"(<a>1 \< 2</a>)", kNone, R"(a="1 < 2")", kEnd, 0, "", 0},
+        {"missing end tags at end of text", "<a><b>x<c/>", kNone, R"(a{b="x"{c}})", kEnd, 0, "", 0},
         {"end tag of root after children", "<a>\n <b k='v'>1</b>\n <c>2</c>\n</a>\n", kNone,
          "a=\"\n\"{b[k=\"v\"]=\"1\",c=\"2\"}", 34, 0, "", 0},
         {"empty text", "", kNone, "", kNull, 0, "", 0},
@@ -161,9 +159,9 @@ TEST(XmlNode, CommentAndCDataNodes) {
 TEST(XmlNode, FindAttributeIsExactAndFirst) {
     XmlNode root;
     XmlParseOptions options;
-    ASSERT_NE(root.ParseElement(R"(<req exportable="1" Qualified="0" type="a" type="b"/>)",
-                                options),
-              nullptr);
+    ASSERT_NE(
+        root.ParseElement(R"(<req exportable="1" Qualified="0" type="a" type="b"/>)", options),
+        nullptr);
     ASSERT_NE(root.FindAttribute("type"), nullptr);
     EXPECT_EQ(root.FindAttribute("type")->value, "a");
     EXPECT_EQ(root.FindAttribute("type")->parent, &root);
