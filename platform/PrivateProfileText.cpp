@@ -17,7 +17,14 @@ std::string_view TrimSpaces(std::string_view text) {
 } // namespace
 
 PrivateProfileText::PrivateProfileText(std::string bytes) {
+    // Files saved by some editors open with a UTF-8 byte order mark; it is
+    // kept but not read as part of the first line.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     size_t start = 0;
+    if (std::string_view(bytes).substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        m_byteOrderMark = kByteOrderMark;
+        start = kByteOrderMark.size();
+    }
     bool first = true;
     while (start < bytes.size()) {
         const size_t newline = bytes.find('\n', start);
@@ -178,7 +185,7 @@ bool PrivateProfileText::EraseSection(std::string_view section) {
 }
 
 std::string PrivateProfileText::Bytes() const {
-    std::string out;
+    std::string out = m_byteOrderMark;
     for (const Line& line : m_lines) {
         out += line.text;
         out += line.ending;

@@ -3,6 +3,7 @@
 // edited so that every byte that an edit does not touch stays as it was.
 //
 // Reading rules:
+// - A UTF-8 byte order mark at the start is skipped (and kept).
 // - Lines end at "\n"; a "\r" before it belongs to the line ending, which is
 //   kept. Blanks (space, tab) around every name and value are trimmed.
 // - "[name]" starts a section (the name runs to the last "]"); a "[" line
@@ -68,6 +69,7 @@ private:
 
     std::vector<Line> m_lines;
     std::string m_newline = "\n";
+    std::string m_byteOrderMark; // kept in front of the first line
 };
 
 } // namespace platform

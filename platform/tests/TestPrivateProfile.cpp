@@ -69,6 +69,7 @@ TEST(PrivateProfile, ReadsKeysLikeTheSystem) {
         {"header name runs to the last ]", "[a]b]\nK=1\n", "a]b", "K", "", "1"},
         {"[ without ] is no header", "[S]\n[broken\nK=1\n", "S", "K", "", "1"},
         {"empty key matches =x", "[S]\n=x\n", "S", "", "d", "x"},
+        {"byte order mark skipped", "\xEF\xBB\xBF[S]\nK=1\n", "S", "K", "", "1"},
         {"UTF-8 kept as bytes", "[S]\nK=Se\xc3\xb1or\n", "S", "K", "", "Se\xc3\xb1or"},
     };
     ScratchFolder folder;
@@ -258,6 +259,7 @@ TEST(PrivateProfile, WritesKeepEveryOtherByte) {
         {"existing spelling kept", "[S]\nKey=1\n", "s", "KEY", "2", "[S]\nKey=2\n"},
         {"line without = gets a value", "[TOOLS]\nB\n", "TOOLS", "B", "x", "[TOOLS]\nB=x\n"},
         {"into an empty section", "[S]\n[T]\n", "S", "K", "v", "[S]\nK=v\n[T]\n"},
+        {"byte order mark kept", "\xEF\xBB\xBF[S]\nK=1\n", "S", "K", "2", "\xEF\xBB\xBF[S]\nK=2\n"},
         {"quotes written as given", "", "S", "K", "'a b'", "[S]\nK='a b'\n"},
         {"new file", "", "Inicio", "LastUpdate", "12/12/2026", "[Inicio]\nLastUpdate=12/12/2026\n"},
         {"section holding comments deleted whole", "[A]\n;c\nK=1\n\n[B]\n", "A", std::nullopt,

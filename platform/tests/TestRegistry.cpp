@@ -76,6 +76,32 @@ TEST(Registry, ValuesWrittenByAnotherProcessAreSeen) {
     EXPECT_EQ(*key->ReadDword("Protocol"), 2u);
 }
 
+TEST(Registry, ConcurrentWritersLoseNothing) {
+    PrivateRegistry registry;
+    ASSERT_TRUE(RegistryKey::Create(kRenewkit).ok());
+    constexpr int kEach = 15;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    auto key = RegistryKey::Open(kRenewkit);
+    bool ok = key.ok();
+    for (int i = 0; ok && i < kEach; ++i)
+        ok = key->WriteDword((child == 0 ? "child" : "parent") + std::to_string(i),
+                             static_cast<std::uint32_t>(i))
+                 .ok();
+    if (child == 0)
+        ::_exit(ok ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int i = 0; i < kEach; ++i) {
+        for (const char* who : {"child", "parent"}) {
+            const auto value = key->ReadDword(who + std::to_string(i));
+            EXPECT_TRUE(value.ok() && *value == static_cast<std::uint32_t>(i)) << who << i;
+        }
+    }
+}
+
 TEST(Registry, MissingKeysValuesAndWrongTypes) {
     PrivateRegistry registry;
     auto key = RegistryKey::Create(kRenewkit);
