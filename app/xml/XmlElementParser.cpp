@@ -78,9 +78,7 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
         return nullptr;
     }
 
-    ++pos; // ">"
-    if (IsEmptyValue(node.value))
-        pos = TakeText(node, pos);
+    pos = TakeText(node, pos + 1); // after ">"; the value was cleared above
     bool valueEmpty = IsEmptyValue(node.value);
 
     while (pos < m_end) {
