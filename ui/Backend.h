@@ -59,6 +59,9 @@ public:
     void PumpMessages() {
         if (m_pump) m_pump();
     }
+    // Called on any thread after a message was queued: an event loop that
+    // sleeps wakes up and pumps. Must be thread-safe.
+    virtual void WakeFromAnyThread() {}
 
     void SetApplicationTitle(std::string title) { m_title = std::move(title); }
     const std::string& ApplicationTitle() const { return m_title; }
