@@ -1,0 +1,3 @@
+public class SignBenchmark {
+    public static void main(String[] args) {}
+}

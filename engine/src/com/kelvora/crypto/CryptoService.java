@@ -1,0 +1,62 @@
+package com.kelvora.crypto;
+
+import com.kelvora.crypto.certificate.CertificateService;
+import com.kelvora.crypto.certificate.CertificateStoreService;
+import com.kelvora.crypto.certificate.data.PrivateKeyCertificateChain;
+import com.kelvora.crypto.certificate.server.CertificateServerImpl;
+import com.kelvora.crypto.certificate.server.CertificateStoreServerImpl;
+import com.kelvora.crypto.exception.BadFormatException;
+import com.kelvora.crypto.signature.SignatureService;
+import com.kelvora.crypto.signature.server.SignatureServerImpl;
+import com.kelvora.crypto.utils.EngineSettings;
+import com.kelvora.crypto.utils.ProxySettings;
+import java.io.IOException;
+import java.nio.file.Paths;
+import java.security.UnrecoverableKeyException;
+
+/**
+ * The engine's entry points. Deployment values (store and trust folders, built-in key) come
+ * from the settings file below the application home, read when a service is made.
+ */
+public final class CryptoService {
+    private CryptoService() {}
+
+    public static SignatureService getSignatureService(String organisation, String application) {
+        return new SignatureServerImpl(organisation, application, EngineSettings.load());
+    }
+
+    public static CertificateStoreService getLocalCertificateStoreService() {
+        return new CertificateStoreServerImpl(EngineSettings.load().storeFolder());
+    }
+
+    /** One PKCS#12 file as a store; the type must be "PKCS12". */
+    public static CertificateStoreService getCertificateStoreService(String password, String path, String type)
+            throws IOException, UnrecoverableKeyException, BadFormatException {
+        if (type == null || !type.replace("#", "").equalsIgnoreCase("PKCS12")) {
+            throw new BadFormatException("unsupported store type: " + type);
+        }
+        if (path == null) throw new IOException("no path");
+        return CertificateStoreServerImpl.openFile(Paths.get(path), password == null ? new char[0] : password.toCharArray());
+    }
+
+    public static CertificateService getCertificateService() {
+        return new CertificateServerImpl();
+    }
+
+    /** The built-in signing key: the PKCS#12 file and password named in the settings. */
+    public static PrivateKeyCertificateChain getARKey() throws IOException, UnrecoverableKeyException, BadFormatException {
+        EngineSettings settings = EngineSettings.load();
+        CertificateStoreServerImpl store = CertificateStoreServerImpl.openFile(
+                settings.builtinKeyFile(), settings.builtinKeyPassword());
+        return store.getPrivateKeyCertificateChains()[0];
+    }
+
+    public static void setProxyHost(String host, int port) {
+        ProxySettings.setHost(host, port);
+    }
+
+    public static void setProxyAuthentication(String user, String password) {
+        ProxySettings.setAuthentication(user, password);
+    }
+
+}

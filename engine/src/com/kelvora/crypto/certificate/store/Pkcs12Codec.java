@@ -1,0 +1,222 @@
+package com.kelvora.crypto.certificate.store;
+
+import com.kelvora.crypto.exception.BadFormatException;
+import java.io.IOException;
+import java.security.PrivateKey;
+import java.security.SecureRandom;
+import java.security.UnrecoverableKeyException;
+import java.security.cert.CertificateException;
+import java.security.cert.X509Certificate;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import org.bouncycastle.asn1.ASN1Encodable;
+import org.bouncycastle.asn1.ASN1OctetString;
+import org.bouncycastle.asn1.DERBMPString;
+import org.bouncycastle.asn1.DEROctetString;
+import org.bouncycastle.asn1.nist.NISTObjectIdentifiers;
+import org.bouncycastle.asn1.pkcs.ContentInfo;
+import org.bouncycastle.asn1.pkcs.PKCSObjectIdentifiers;
+import org.bouncycastle.asn1.pkcs.PrivateKeyInfo;
+import org.bouncycastle.asn1.x509.AlgorithmIdentifier;
+import org.bouncycastle.asn1.DERNull;
+import org.bouncycastle.cert.X509CertificateHolder;
+import org.bouncycastle.cert.jcajce.JcaX509CertificateConverter;
+import org.bouncycastle.openssl.jcajce.JcaPEMKeyConverter;
+import org.bouncycastle.operator.InputDecryptorProvider;
+import org.bouncycastle.operator.OutputEncryptor;
+import org.bouncycastle.pkcs.PKCS12PfxPdu;
+import org.bouncycastle.pkcs.PKCS12PfxPduBuilder;
+import org.bouncycastle.pkcs.PKCS12SafeBag;
+import org.bouncycastle.pkcs.PKCS12SafeBagBuilder;
+import org.bouncycastle.pkcs.PKCS12SafeBagFactory;
+import org.bouncycastle.pkcs.PKCS8EncryptedPrivateKeyInfo;
+import org.bouncycastle.pkcs.bc.BcPKCS12MacCalculatorBuilderProvider;
+import org.bouncycastle.operator.bc.BcDefaultDigestProvider;
+import org.bouncycastle.pkcs.jcajce.JcaPKCS12SafeBagBuilder;
+import org.bouncycastle.pkcs.jcajce.JcePKCS12MacCalculatorBuilder;
+import org.bouncycastle.pkcs.jcajce.JcePKCSPBEInputDecryptorProviderBuilder;
+import org.bouncycastle.pkcs.jcajce.JcePKCSPBEOutputEncryptorBuilder;
+
+/**
+ * Reads and writes PKCS#12 files. The files we write keep the certificates in plain bags
+ * (so a store can list its chains without any password) and the key in a shrouded bag
+ * (PBES2, AES-256-CBC, PBKDF2 with HMAC-SHA-256), with a SHA-256 integrity MAC: OpenSSL 3
+ * and the JDK read them. Files of others may also hold encrypted certificate bags; those
+ * are read when a password is given.
+ *
+ * Whatever the input, failures are the checked exceptions below, never a runtime error:
+ * the bytes come from files anybody can put in the store folder.
+ */
+public final class Pkcs12Codec {
+    private static final int ITERATIONS = 10000;
+    private static final org.bouncycastle.jce.provider.BouncyCastleProvider BC =
+            new org.bouncycastle.jce.provider.BouncyCastleProvider();
+
+    private Pkcs12Codec() {}
+
+    /**
+     * Parses a PKCS#12 file. Without a password only plain certificate bags are read and the
+     * key stays closed. With a password the MAC is checked and the key opened; a password
+     * that does not fit raises UnrecoverableKeyException.
+     */
+    public static Pkcs12Content read(byte[] der, char[] password)
+            throws BadFormatException, UnrecoverableKeyException {
+        try {
+            return parse(der, password);
+        } catch (UnrecoverableKeyException | BadFormatException e) {
+            throw e;
+        } catch (Exception | StackOverflowError e) {
+            throw new BadFormatException("not a readable PKCS#12 file: " + e.getMessage(), e);
+        }
+    }
+
+    private static Pkcs12Content parse(byte[] der, char[] password) throws Exception {
+        PKCS12PfxPdu pfx = new PKCS12PfxPdu(der);
+        if (password != null && pfx.hasMac()) {
+            boolean valid = pfx.isMacValid(
+                    new BcPKCS12MacCalculatorBuilderProvider(BcDefaultDigestProvider.INSTANCE), password);
+            // Some writers derive the MAC key from an empty password as if it were absent.
+            if (!valid) throw new UnrecoverableKeyException("wrong password");
+        }
+        List<PKCS12SafeBag> bags = new ArrayList<>();
+        for (ContentInfo info : pfx.getContentInfos()) {
+            PKCS12SafeBagFactory factory;
+            if (info.getContentType().equals(PKCSObjectIdentifiers.encryptedData)) {
+                if (password == null) continue;
+                try {
+                    factory = new PKCS12SafeBagFactory(info, decryptor(password));
+                } catch (Exception e) {
+                    throw new UnrecoverableKeyException("certificates cannot be decrypted");
+                }
+            } else {
+                factory = new PKCS12SafeBagFactory(info);
+            }
+            bags.addAll(Arrays.asList(factory.getSafeBags()));
+        }
+
+        List<X509CertificateHolder> certs = new ArrayList<>();
+        List<byte[]> certIds = new ArrayList<>();
+        PrivateKeyInfo keyInfo = null;
+        byte[] keyId = null;
+        boolean sawKey = false;
+        for (PKCS12SafeBag bag : bags) {
+            if (bag.getType().equals(PKCSObjectIdentifiers.certBag)) {
+                Object value = bag.getBagValue();
+                if (value instanceof X509CertificateHolder) {
+                    certs.add((X509CertificateHolder) value);
+                    certIds.add(localKeyId(bag));
+                }
+            } else if (bag.getType().equals(PKCSObjectIdentifiers.pkcs8ShroudedKeyBag)) {
+                sawKey = true;
+                if (password != null && keyInfo == null) {
+                    PKCS8EncryptedPrivateKeyInfo enc = (PKCS8EncryptedPrivateKeyInfo) bag.getBagValue();
+                    try {
+                        keyInfo = enc.decryptPrivateKeyInfo(decryptor(password));
+                    } catch (Exception e) {
+                        throw new UnrecoverableKeyException("wrong password");
+                    }
+                    keyId = localKeyId(bag);
+                }
+            } else if (bag.getType().equals(PKCSObjectIdentifiers.keyBag)) {
+                sawKey = true;
+                if (keyInfo == null) {
+                    keyInfo = (PrivateKeyInfo) bag.getBagValue();
+                    keyId = localKeyId(bag);
+                }
+            }
+        }
+        if (certs.isEmpty()) {
+            throw new BadFormatException(password == null
+                    ? "no readable certificate without the password" : "no certificate");
+        }
+        if (password != null && !sawKey) throw new BadFormatException("no private key");
+
+        X509Certificate[] all = new X509Certificate[certs.size()];
+        JcaX509CertificateConverter converter = new JcaX509CertificateConverter();
+        for (int i = 0; i < all.length; i++) all[i] = converter.getCertificate(certs.get(i));
+        int leaf = leafIndex(all, certIds, keyId);
+        X509Certificate[] chain = ChainOrder.fromLeaf(all[leaf], Arrays.asList(all));
+        PrivateKey key = keyInfo == null ? null : new JcaPEMKeyConverter().getPrivateKey(keyInfo);
+        return new Pkcs12Content(chain, key);
+    }
+
+    /** The certificate of the key: same local key id, else the one that issues no other. */
+    private static int leafIndex(X509Certificate[] all, List<byte[]> ids, byte[] keyId) {
+        if (keyId != null) {
+            for (int i = 0; i < all.length; i++) {
+                if (ids.get(i) != null && Arrays.equals(ids.get(i), keyId)) return i;
+            }
+        }
+        for (int i = 0; i < all.length; i++) {
+            if (ids.get(i) != null) return i;
+        }
+        for (int i = 0; i < all.length; i++) {
+            boolean issuesOther = false;
+            for (int j = 0; j < all.length; j++) {
+                if (i != j && all[j].getIssuerX500Principal().equals(all[i].getSubjectX500Principal())
+                        && !all[j].getSubjectX500Principal().equals(all[j].getIssuerX500Principal())) {
+                    issuesOther = true;
+                }
+            }
+            if (!issuesOther) return i;
+        }
+        return 0;
+    }
+
+    private static byte[] localKeyId(PKCS12SafeBag bag) {
+        if (bag.getAttributes() == null) return null;
+        for (org.bouncycastle.asn1.pkcs.Attribute a : bag.getAttributes()) {
+            if (a.getAttrType().equals(PKCSObjectIdentifiers.pkcs_9_at_localKeyId)) {
+                ASN1Encodable v = a.getAttributeValues()[0];
+                return ASN1OctetString.getInstance(v).getOctets();
+            }
+        }
+        return null;
+    }
+
+    private static InputDecryptorProvider decryptor(char[] password) throws Exception {
+        return new JcePKCSPBEInputDecryptorProviderBuilder().setProvider(BC).build(password);
+    }
+
+    /** Writes key and chain (end entity first) protected by the password. */
+    public static byte[] write(PrivateKey key, X509Certificate[] chain, char[] password, String friendlyName)
+            throws IOException {
+        try {
+            byte[] keyId = java.security.MessageDigest.getInstance("SHA-1")
+                    .digest(chain[0].getPublicKey().getEncoded());
+            OutputEncryptor encryptor = new JcePKCSPBEOutputEncryptorBuilder(NISTObjectIdentifiers.id_aes256_CBC)
+                    .setProvider(BC)
+                    .setPRF(new AlgorithmIdentifier(PKCSObjectIdentifiers.id_hmacWithSHA256, DERNull.INSTANCE))
+                    .setIterationCount(ITERATIONS)
+                    .setRandom(new SecureRandom())
+                    .build(password);
+            PKCS12SafeBagBuilder keyBag = new JcaPKCS12SafeBagBuilder(key, encryptor);
+            keyBag.addBagAttribute(PKCSObjectIdentifiers.pkcs_9_at_localKeyId, new DEROctetString(keyId));
+            if (friendlyName != null) {
+                keyBag.addBagAttribute(PKCSObjectIdentifiers.pkcs_9_at_friendlyName, new DERBMPString(friendlyName));
+            }
+            PKCS12SafeBag[] certBags = new PKCS12SafeBag[chain.length];
+            for (int i = 0; i < chain.length; i++) {
+                PKCS12SafeBagBuilder b = new JcaPKCS12SafeBagBuilder(chain[i]);
+                if (i == 0) {
+                    b.addBagAttribute(PKCSObjectIdentifiers.pkcs_9_at_localKeyId, new DEROctetString(keyId));
+                    if (friendlyName != null) {
+                        b.addBagAttribute(PKCSObjectIdentifiers.pkcs_9_at_friendlyName, new DERBMPString(friendlyName));
+                    }
+                }
+                certBags[i] = b.build();
+            }
+            PKCS12PfxPduBuilder pfx = new PKCS12PfxPduBuilder();
+            for (PKCS12SafeBag bag : certBags) pfx.addData(bag);
+            pfx.addData(keyBag.build());
+            PKCS12PfxPdu pdu = pfx.build(new JcePKCS12MacCalculatorBuilder(NISTObjectIdentifiers.id_sha256)
+                    .setProvider(BC).setIterationCount(ITERATIONS), password);
+            return pdu.getEncoded("DER");
+        } catch (IOException e) {
+            throw e;
+        } catch (Exception e) {
+            throw new IOException("cannot write PKCS#12: " + e.getMessage(), e);
+        }
+    }
+}

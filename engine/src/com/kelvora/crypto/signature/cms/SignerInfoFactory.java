@@ -1,0 +1,84 @@
+package com.kelvora.crypto.signature.cms;
+
+import java.io.IOException;
+import java.security.GeneralSecurityException;
+import java.security.MessageDigest;
+import java.security.PrivateKey;
+import java.security.Signature;
+import java.security.cert.X509Certificate;
+import java.util.Date;
+import org.bouncycastle.asn1.ASN1EncodableVector;
+import org.bouncycastle.asn1.ASN1Encoding;
+import org.bouncycastle.asn1.ASN1ObjectIdentifier;
+import org.bouncycastle.asn1.DERNull;
+import org.bouncycastle.asn1.DEROctetString;
+import org.bouncycastle.asn1.DERSet;
+import org.bouncycastle.asn1.DERUTF8String;
+import org.bouncycastle.asn1.cms.Attribute;
+import org.bouncycastle.asn1.cms.CMSAttributes;
+import org.bouncycastle.asn1.cms.IssuerAndSerialNumber;
+import org.bouncycastle.asn1.cms.SignerIdentifier;
+import org.bouncycastle.asn1.cms.SignerInfo;
+import org.bouncycastle.asn1.cms.Time;
+import org.bouncycastle.asn1.ess.ContentHints;
+import org.bouncycastle.asn1.ess.ESSCertIDv2;
+import org.bouncycastle.asn1.ess.SigningCertificateV2;
+import org.bouncycastle.asn1.pkcs.PKCSObjectIdentifiers;
+import org.bouncycastle.asn1.x500.X500Name;
+import org.bouncycastle.asn1.x509.AlgorithmIdentifier;
+import org.bouncycastle.asn1.x509.GeneralName;
+import org.bouncycastle.asn1.x509.GeneralNames;
+import org.bouncycastle.asn1.x509.IssuerSerial;
+import org.bouncycastle.asn1.x9.X9ObjectIdentifiers;
+
+/**
+ * Makes one SignerInfo (RFC 5652 5.3) over a content digest computed beforehand, so the
+ * document is hashed once however it is later written. Signed attributes: content type,
+ * signing time, message digest, the signing-certificate-v2 reference of CAdES (RFC 5035)
+ * and, when a name is known, content hints (RFC 2634 2.9) whose description carries the
+ * content's file name.
+ */
+public final class SignerInfoFactory {
+    private SignerInfoFactory() {}
+
+    public static SignerInfo create(PrivateKey key, X509Certificate certificate, byte[] sha256,
+            ASN1ObjectIdentifier contentType, String contentName, Date signingTime)
+            throws GeneralSecurityException, IOException {
+        ASN1EncodableVector attrs = new ASN1EncodableVector();
+        attrs.add(new Attribute(CMSAttributes.contentType, new DERSet(contentType)));
+        attrs.add(new Attribute(CMSAttributes.signingTime, new DERSet(new Time(signingTime))));
+        attrs.add(new Attribute(CMSAttributes.messageDigest, new DERSet(new DEROctetString(sha256))));
+        byte[] certHash = MessageDigest.getInstance("SHA-256").digest(certificate.getEncoded());
+        X500Name issuer = X500Name.getInstance(certificate.getIssuerX500Principal().getEncoded());
+        IssuerSerial issuerSerial = new IssuerSerial(new GeneralNames(new GeneralName(issuer)),
+                certificate.getSerialNumber());
+        attrs.add(new Attribute(PKCSObjectIdentifiers.id_aa_signingCertificateV2,
+                new DERSet(new SigningCertificateV2(new ESSCertIDv2(certHash, issuerSerial)))));
+        if (contentName != null && !contentName.isEmpty()) {
+            attrs.add(new Attribute(CMSAttributes.contentHint,
+                    new DERSet(new ContentHints(contentType, new DERUTF8String(contentName)))));
+        }
+        DERSet signedAttrs = new DERSet(attrs);
+
+        String keyAlg = key.getAlgorithm();
+        String jcaName;
+        AlgorithmIdentifier sigAlg;
+        if ("RSA".equals(keyAlg)) {
+            jcaName = "SHA256withRSA";
+            sigAlg = new AlgorithmIdentifier(PKCSObjectIdentifiers.rsaEncryption, DERNull.INSTANCE);
+        } else if ("EC".equals(keyAlg) || "ECDSA".equals(keyAlg)) {
+            jcaName = "SHA256withECDSA";
+            sigAlg = new AlgorithmIdentifier(X9ObjectIdentifiers.ecdsa_with_SHA256);
+        } else {
+            throw new GeneralSecurityException("unsupported key algorithm " + keyAlg);
+        }
+        Signature s = Signature.getInstance(jcaName);
+        s.initSign(key);
+        s.update(signedAttrs.getEncoded(ASN1Encoding.DER));
+        byte[] value = s.sign();
+
+        SignerIdentifier sid = new SignerIdentifier(new IssuerAndSerialNumber(issuer, certificate.getSerialNumber()));
+        return new SignerInfo(sid, DigestAlgorithms.SHA256, signedAttrs, sigAlg, new DEROctetString(value), null);
+    }
+
+}

@@ -1,0 +1,107 @@
+package com.kelvora.crypto.utils;
+
+import java.io.IOException;
+import java.io.InputStream;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.Properties;
+
+/**
+ * The engine's deployment values: one Java properties file below the application home,
+ * {@code <home>/jre/engine.properties}. Every key has a default, so a missing file or key
+ * is not an error. Relative paths are taken from the application home, which the launcher
+ * passes as the system property {@code application.home}.
+ */
+public final class EngineSettings {
+    public static final String FILE_NAME = "engine.properties";
+
+    public static final String STORE_FOLDER = "store.folder";
+    public static final String TRUST_FOLDER = "truststore.folder";
+    public static final String BUILTIN_KEY_FILE = "builtinkey.file";
+    public static final String BUILTIN_KEY_PASSWORD = "builtinkey.password";
+    public static final String TEMP_FOLDER = "temp.folder";
+
+    private static final Properties DEFAULTS = new Properties();
+    static {
+        DEFAULTS.setProperty(STORE_FOLDER, "jre/store");
+        DEFAULTS.setProperty(TRUST_FOLDER, "jre/trust");
+        DEFAULTS.setProperty(BUILTIN_KEY_FILE, "jre/builtin-key.p12");
+        DEFAULTS.setProperty(BUILTIN_KEY_PASSWORD, "57905790");
+        DEFAULTS.setProperty(TEMP_FOLDER, "");
+    }
+
+    private final Path home;
+    private final Properties values;
+
+    private EngineSettings(Path home, Properties values) {
+        this.home = home;
+        this.values = values;
+    }
+
+    /** The application home as the launcher gives it, else the working folder. */
+    public static Path applicationHome() {
+        String home = System.getProperty("application.home");
+        if (home == null || home.isEmpty()) home = System.getProperty("user.dir");
+        return Paths.get(home).toAbsolutePath().normalize();
+    }
+
+    public static Path settingsFile(Path home) {
+        return home.resolve("jre").resolve(FILE_NAME);
+    }
+
+    /** Reads the settings of the current application home; read afresh on every call. */
+    public static EngineSettings load() {
+        return load(applicationHome());
+    }
+
+    public static EngineSettings load(Path home) {
+        Properties values = new Properties(DEFAULTS);
+        Path file = settingsFile(home);
+        if (Files.isRegularFile(file)) {
+            try (InputStream in = Files.newInputStream(file)) {
+                values.load(in);
+            } catch (IOException | IllegalArgumentException e) {
+                // An unreadable settings file leaves the defaults in force.
+                System.err.println("engine settings unreadable, defaults used: " + file);
+            }
+        }
+        return new EngineSettings(home, values);
+    }
+
+    public Path home() {
+        return home;
+    }
+
+    public String get(String key) {
+        return values.getProperty(key);
+    }
+
+    /** A path setting, resolved against the home when relative. */
+    public Path path(String key) {
+        return home.resolve(values.getProperty(key, "")).normalize();
+    }
+
+    public Path storeFolder() {
+        return path(STORE_FOLDER);
+    }
+
+    public Path trustFolder() {
+        return path(TRUST_FOLDER);
+    }
+
+    public Path builtinKeyFile() {
+        return path(BUILTIN_KEY_FILE);
+    }
+
+    public char[] builtinKeyPassword() {
+        return values.getProperty(BUILTIN_KEY_PASSWORD, "").toCharArray();
+    }
+
+    /** Folder for spooled document contents; empty setting means the JVM's temporary folder. */
+    public Path tempFolder() {
+        String value = values.getProperty(TEMP_FOLDER, "");
+        if (value.isEmpty()) return Paths.get(System.getProperty("java.io.tmpdir"));
+        return home.resolve(value).normalize();
+    }
+}

@@ -1,0 +1,163 @@
+package com.kelvora.crypto;
+
+import static org.junit.Assert.assertTrue;
+import static org.junit.Assert.fail;
+
+import java.lang.reflect.Method;
+import java.lang.reflect.Modifier;
+import java.util.ArrayList;
+import java.util.List;
+import org.junit.Test;
+
+/**
+ * The bridge reaches the engine only by class name, method name and JNI descriptor:
+ * every one it uses must exist exactly so, with the right static-ness.
+ */
+public class ContractTest {
+    private static final String P = "com/kelvora/crypto/";
+
+    private static final class Case {
+        final String owner;
+        final String name;
+        final String descriptor;
+        final boolean isStatic;
+
+        Case(String owner, String name, String descriptor, boolean isStatic) {
+            this.owner = owner;
+            this.name = name;
+            this.descriptor = descriptor;
+            this.isStatic = isStatic;
+        }
+    }
+
+    private static Case s(String owner, String name, String d) {
+        return new Case(owner, name, d, true);
+    }
+
+    private static Case m(String owner, String name, String d) {
+        return new Case(owner, name, d, false);
+    }
+
+    private static final String STR = "Ljava/lang/String;";
+    private static final String CHAIN = "Lcom/kelvora/crypto/certificate/data/CertificateChain;";
+    private static final String PKCHAIN = "Lcom/kelvora/crypto/certificate/data/PrivateKeyCertificateChain;";
+    private static final String SD = "Lcom/kelvora/crypto/signature/data/SignedData;";
+
+    private static final Case[] CASES = {
+        s("CryptoService", "getSignatureService", "(" + STR + STR + ")Lcom/kelvora/crypto/signature/SignatureService;"),
+        s("CryptoService", "getLocalCertificateStoreService", "()Lcom/kelvora/crypto/certificate/CertificateStoreService;"),
+        s("CryptoService", "getCertificateStoreService",
+                "(" + STR + STR + STR + ")Lcom/kelvora/crypto/certificate/CertificateStoreService;"),
+        s("CryptoService", "getCertificateService", "()Lcom/kelvora/crypto/certificate/CertificateService;"),
+        s("CryptoService", "getARKey", "()" + PKCHAIN),
+        s("CryptoService", "setProxyHost", "(" + STR + "I)V"),
+        s("CryptoService", "setProxyAuthentication", "(" + STR + STR + ")V"),
+
+        m("certificate/server/CertificateServerImpl", "writeCertificateChain", "(" + CHAIN + "Ljava/io/OutputStream;)V"),
+        m("certificate/server/CertificateServerImpl", "exportToHTML", "(" + CHAIN + "Ljava/io/OutputStream;Ljava/net/URL;)V"),
+        m("certificate/server/CertificateServerImpl", "exportToHTML", "(" + CHAIN + "Ljava/io/OutputStream;)V"),
+
+        m("certificate/server/CertificateStoreServerImpl", "removePrivateKeyCertificateChain", "(" + PKCHAIN + ")V"),
+        m("certificate/server/CertificateStoreServerImpl", "changePassword", "(" + PKCHAIN + STR + STR + ")V"),
+        m("certificate/server/CertificateStoreServerImpl", "getPrivateKeyCertificateChains", "()[" + PKCHAIN),
+
+        s("certificate/util/CertificateUtil", "getSubjectOIDValue", "(Ljava/security/cert/X509Certificate;" + STR + ")" + STR),
+        s("certificate/util/CertificateUtil", "getExtensionForOIDAsString",
+                "(Ljava/security/cert/X509Certificate;" + STR + ")" + STR),
+
+        m("certificate/data/CertificateChain", "getMainCertificate", "()Ljava/security/cert/X509Certificate;"),
+        m("certificate/data/CertificateChain", "getMainCertificateChain", "()[Ljava/security/cert/X509Certificate;"),
+        m("certificate/data/CertificateChain", "exportToXML", "(Ljava/io/OutputStream;)V"),
+        m("certificate/data/PrivateKeyCertificateChain", "exportToPKCS12", "(Ljava/io/OutputStream;" + STR + ")V"),
+        m("certificate/enrollment/data/SelfSignedCertificateChain", "exportToPKCS12", "(Ljava/io/OutputStream;" + STR + ")V"),
+
+        m("signature/server/SignatureServerImpl", "readSignedData", "(" + STR + ")" + SD),
+        m("signature/server/SignatureServerImpl", "readSignedData", "(" + STR + STR + ")" + SD),
+        m("signature/server/SignatureServerImpl", "readSignedData",
+                "(Ljava/io/InputStream;" + STR + "Ljava/io/InputStream;)" + SD),
+        m("signature/server/SignatureServerImpl", "initSignedData", "(" + STR + ")" + SD),
+        m("signature/server/SignatureServerImpl", "initSignedData", "(Ljava/io/InputStream;" + STR + ")" + SD),
+        m("signature/server/SignatureServerImpl", "saveSignatures", "(" + SD + "Ljava/io/OutputStream;)V"),
+        m("signature/server/SignatureServerImpl", "saveSignedData", "(" + SD + "Ljava/io/OutputStream;)V"),
+        m("signature/server/SignatureServerImpl", "saveSignedContent", "(" + SD + "Ljava/io/OutputStream;)V"),
+
+        m("signature/data/SignedData", "getSignatures", "()[Lcom/kelvora/crypto/signature/data/SignatureCertificateChain;"),
+        m("signature/data/SignedData", "addSignature",
+                "(" + PKCHAIN + STR + ")Lcom/kelvora/crypto/signature/data/SignatureCertificateChain;"),
+        m("signature/data/SignedData", "getEnvelopeFormatName", "()" + STR),
+        m("signature/data/SignedData", "getContentFileName", "()" + STR),
+        m("signature/data/SignatureCertificateChain", "verify", "()Z"),
+        m("signature/data/SignatureCertificateChain", "getMainCertificate", "()Ljava/security/cert/X509Certificate;"),
+    };
+
+    /** Subclass relations the bridge's IsInstanceOf tests and proxy classes rely on. */
+    private static final String[][] SUPERCLASSES = {
+        {"certificate/data/PrivateKeyCertificateChain", "certificate/data/CertificateChain"},
+        {"certificate/enrollment/data/SelfSignedCertificateChain", "certificate/data/PrivateKeyCertificateChain"},
+        {"signature/data/SignatureCertificateChain", "certificate/data/CertificateChain"},
+        {"certificate/server/CertificateServerImpl", "certificate/CertificateService"},
+        {"certificate/server/CertificateStoreServerImpl", "certificate/CertificateStoreService"},
+        {"signature/server/SignatureServerImpl", "signature/SignatureService"},
+        {"exception/BadFormatException", "../../../java/lang/Exception"},
+        {"exception/RemoteSevereException", "../../../java/lang/Exception"},
+        {"exception/AuthorizationException", "../../../java/lang/Exception"},
+        {"exception/CommunicationException", "../../../java/io/IOException"},
+        {"cipher/exception/RecipientNotFoundException", "../../../java/lang/Exception"},
+    };
+
+    static String descriptor(Class<?> c) {
+        if (c.isArray()) return c.getName().replace('.', '/');
+        if (c == void.class) return "V";
+        if (c == boolean.class) return "Z";
+        if (c == int.class) return "I";
+        if (c == long.class) return "J";
+        if (c == char.class) return "C";
+        if (c == byte.class) return "B";
+        if (c == short.class) return "S";
+        if (c == float.class) return "F";
+        if (c == double.class) return "D";
+        return "L" + c.getName().replace('.', '/') + ";";
+    }
+
+    static String descriptor(Method m) {
+        StringBuilder b = new StringBuilder("(");
+        for (Class<?> p : m.getParameterTypes()) b.append(descriptor(p));
+        return b.append(')').append(descriptor(m.getReturnType())).toString();
+    }
+
+    private static Class<?> load(String slashName) throws ClassNotFoundException {
+        String name = slashName.startsWith("../../../") ? slashName.substring(9) : P + slashName;
+        return Class.forName(name.replace('/', '.'));
+    }
+
+    @Test
+    public void everyMethodExistsWithItsDescriptor() throws Exception {
+        List<String> failures = new ArrayList<>();
+        for (Case c : CASES) {
+            Class<?> owner;
+            try {
+                owner = load(c.owner);
+            } catch (ClassNotFoundException e) {
+                failures.add("missing class " + c.owner);
+                continue;
+            }
+            boolean found = false;
+            for (Method method : owner.getMethods()) {
+                if (method.getName().equals(c.name) && descriptor(method).equals(c.descriptor)) {
+                    found = Modifier.isStatic(method.getModifiers()) == c.isStatic;
+                    if (!found) failures.add(c.owner + "." + c.name + c.descriptor + " has the wrong static-ness");
+                    found = true;
+                }
+            }
+            if (!found) failures.add("missing " + c.owner + "." + c.name + c.descriptor);
+        }
+        if (!failures.isEmpty()) fail(String.join("\n", failures));
+    }
+
+    @Test
+    public void classesDeriveAsTheBridgeExpects() throws Exception {
+        for (String[] pair : SUPERCLASSES) {
+            assertTrue(pair[0] + " must be a " + pair[1], load(pair[1]).isAssignableFrom(load(pair[0])));
+        }
+    }
+}
