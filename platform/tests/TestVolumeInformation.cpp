@@ -32,7 +32,7 @@ protected:
     void Link(const char* kind, const std::string& name, const std::string& device) {
         fs::create_symlink("../../" + device, m_scratch / "disk" / kind / name);
     }
-    std::string Drive() const { return (m_scratch / "drive").string(); }
+    std::string DriveFolder() const { return (m_scratch / "drive").string(); }
 
     fs::path m_scratch;
 };
@@ -56,7 +56,8 @@ TEST_F(VolumeInformationTest, SerialFromTheByUuidName) {
     char letter = 'D';
     for (const auto& c : cases) {
         Link("by-uuid", c.uuidName, c.device);
-        table += std::string(1, letter++) + ": removable " + Drive() + " /dev/" + c.device + "\n";
+        table +=
+            std::string(1, letter++) + ": removable " + DriveFolder() + " /dev/" + c.device + "\n";
     }
     Link("by-uuid", "FFFF-0000", "sdy9"); // another volume's entry is not taken
     auto drives = DriveTable::Parse(table, "t");
@@ -74,7 +75,7 @@ TEST_F(VolumeInformationTest, LabelFromTheByLabelName) {
     Link("by-uuid", "1A2B-3C4D", "sdz1");
     Link("by-label", "MY\\x20STICK", "sdz1");
     Link("by-label", "OTHER", "sdz2");
-    auto info = ReadVolumeInformation(Drive(), "sdz1");
+    auto info = ReadVolumeInformation(DriveFolder(), "sdz1");
     ASSERT_TRUE(info) << info.error().context;
     EXPECT_EQ(info->label, "MY STICK");
     EXPECT_EQ(info->serial, 0x1A2B3C4Du);
@@ -88,7 +89,7 @@ TEST_F(VolumeInformationTest, FallbackSerialIsTheSameAcrossTheVolume) {
     // No by-uuid entry stands for this volume: the statfs identifier serves.
     Link("by-uuid", "1A2B-3C4D", "sdz1");
     fs::create_directories(m_scratch / "drive" / "sub");
-    auto a = ReadVolumeInformation(Drive());
+    auto a = ReadVolumeInformation(DriveFolder());
     auto b = ReadVolumeInformation((m_scratch / "drive" / "sub").string());
     ASSERT_TRUE(a) << a.error().context;
     ASSERT_TRUE(b) << b.error().context;
