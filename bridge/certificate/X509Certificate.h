@@ -1,0 +1,36 @@
+#pragma once
+// One certificate of a chain (java.security.cert.X509Certificate).
+//
+// Texts come back as new UTF-16 texts the caller frees with free(); none
+// (nullptr) when the certificate lacks the attribute or extension. Object
+// identifiers are dotted texts ("2.5.4.3").
+
+#include "bridge/FileTime.h"
+#include "bridge/proxy.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace bridge::Certificate {
+
+class X509Certificate : public CryptoObject {
+public:
+    using CryptoObject::CryptoObject;
+
+    char16_t* getSubjectOIDValue(std::u16string_view oid);
+    char16_t* getExtensionForOIDAsString(std::u16string_view oid);
+    char16_t* getCommonName();    // 2.5.4.3
+    char16_t* getSurname();       // 2.5.4.4
+    char16_t* getGivenName();     // 2.5.4.42
+    char16_t* getSubjectSerial(); // 2.5.4.5
+    bool isQualified();           // extension 1.3.6.1.4.1.18332.40 present
+    bool allowsWindowsActivation(); // extension 1.3.6.1.4.1.18332.41.1 present
+    // The low 32 bits of the serial number; 0 when it cannot be read.
+    std::int32_t getSerialNumber();
+    // End of validity in local time, as a new FILETIME the caller frees with
+    // free(); zero when the date cannot be converted; none when the engine
+    // offers no date.
+    FileTime* getNotAfter();
+};
+
+} // namespace bridge::Certificate

@@ -1,0 +1,90 @@
+#include "EngineTestSupport.h"
+
+#include "bridge/ApplicationOptions.h"
+#include "bridge/CertificateClasses.h"
+#include "bridge/ClassTable.h"
+#include "bridge/EngineCall.h"
+#include "bridge/SignatureClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+using namespace bridge;
+using namespace bridge::test;
+
+TEST(EngineSession, StartsTheVirtualMachineFromTheHome)
+{
+    JNIEnv* env = OpenTestSession();
+    ASSERT_NE(env, nullptr);
+    EXPECT_TRUE(OnSessionThread());
+    EXPECT_EQ(SystemProperty(env, "application.home"), StagedHome());
+    EXPECT_EQ(SystemProperty(env, "java.class.path"), EngineClassPath(StagedHome()));
+    // The runtime is the one the home links to.
+    auto javaHome = std::filesystem::canonical(SystemProperty(env, "java.home"));
+    auto linked = std::filesystem::canonical(StagedHome() + "/jre/lib/server/libjvm.so");
+    EXPECT_EQ(linked.parent_path().parent_path().parent_path(), javaHome);
+    // The standard classes of every family are in their tables.
+    EXPECT_NE(gCertificateServiceClasses.ioException, nullptr);
+    EXPECT_NE(gCertificateStoreClasses.certificate.x509, nullptr);
+    EXPECT_NE(gCertificateStoreClasses.chain.calendar, nullptr);
+    EXPECT_NE(gSignatureServiceClasses.byteArrayInputStream, nullptr);
+    EXPECT_FALSE(env->ExceptionCheck());
+}
+
+TEST(EngineSession, OpeningAgainReusesTheVirtualMachine)
+{
+    OpenTestSession();
+    EngineSession& session = TheEngineSession();
+    JavaVM* vm = session.vm;
+    JNIEnv* env = session.env;
+    OpenEngineSession();
+    EXPECT_EQ(session.vm, vm);
+    EXPECT_EQ(session.env, env);
+
+    // Asking the runtime again finds the created VM instead of making one.
+    JavaVM* again = nullptr;
+    JNIEnv* againEnv = nullptr;
+    AppendJavaOption("-Xmx256M");
+    EXPECT_TRUE(StartJavaVM(&again, &againEnv, session.entryPoints));
+    EXPECT_EQ(again, vm);
+    EXPECT_EQ(againEnv, env);
+    EXPECT_EQ(session.options.records(), nullptr) << "option records are freed after the attempt";
+}
+
+TEST(EngineSession, ThreadWithoutTheVirtualMachineGetsNoEnvironment)
+{
+    OpenTestSession();
+    EngineSession& session = TheEngineSession();
+    bool started = true;
+    bool onSessionThread = true;
+    std::thread other([&] {
+        JavaVM* vm = nullptr;
+        JNIEnv* env = nullptr;
+        started = StartJavaVM(&vm, &env, session.entryPoints);
+        onSessionThread = OnSessionThread();
+    });
+    other.join();
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(onSessionThread);
+}
+
+TEST(EngineSession, MissingClassIsReportedAndLeavesNothingPending)
+{
+    JNIEnv* env = OpenTestSession();
+    jclass present = nullptr;
+    jclass missing = nullptr;
+    testing::internal::CaptureStderr();
+    LoadClassEntries(env, {
+        {&missing, "com/kelvora/crypto/NoSuchThing", "Can't find NoSuchThing class\n"},
+        {&present, "java/io/IOException", "Can't find IOException class\n"},
+    });
+    std::string written = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, "Can't find NoSuchThing class\n");
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_NE(present, nullptr);
+    EXPECT_FALSE(env->ExceptionCheck());
+    ReleaseClassEntries(env, {&missing, &present});
+    EXPECT_EQ(present, nullptr);
+}
