@@ -1,0 +1,110 @@
+package com.kelvora.authority;
+
+import com.kelvora.crypto.certificate.store.Pkcs12Codec;
+import com.kelvora.crypto.certificate.store.StoreFolder;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.LinkedHashMap;
+import java.util.Map;
+
+/**
+ * The local authority from the command line. Every command takes --data DIR (the
+ * authority's folder; root and issuing CA are made there on first use) and the fields of
+ * SubjectRequest as --name value (--ext.OID value, --subject.OID value):
+ *
+ *   serve                       admin HTTP on 127.0.0.1; prints "port N" and a URL line, then
+ *                               serves until SIGTERM or until standard input closes
+ *                               (--ignore-stdin: only a signal stops it)
+ *   issue --out F --password P  writes a PKCS#12 chain to F
+ *   install --home H --password P   adds a chain to the home's local store, prints the file
+ *   trust --home H              writes the root into the home's trust store
+ *   builtin-key --home H        writes the home's built-in signing key
+ *   root                        prints the root certificate (PEM)
+ *
+ * Exit status 0 on success, 2 on a usage error, 1 on any other failure.
+ */
+public final class AuthorityMain {
+    private AuthorityMain() {}
+
+    public static void main(String[] args) {
+        if (args.length == 0) usage("no command");
+        Map<String, String> opts = new LinkedHashMap<>();
+        boolean ignoreStdin = false;
+        for (int i = 1; i < args.length; i++) {
+            String a = args[i];
+            if (a.equals("--ignore-stdin")) {
+                ignoreStdin = true;
+            } else if (a.startsWith("--") && i + 1 < args.length) {
+                opts.put(a.substring(2), args[++i]);
+            } else {
+                usage("unexpected argument: " + a);
+            }
+        }
+        String data = opts.remove("data");
+        if (data == null) usage("--data is required");
+        try {
+            CertificationAuthority ca = CertificationAuthority.open(Paths.get(data));
+            HomeInstaller installer = new HomeInstaller(ca);
+            switch (args[0]) {
+                case "serve":
+                    serve(ca, ignoreStdin);
+                    return;
+                case "issue": {
+                    String out = opts.remove("out");
+                    if (out == null) usage("--out is required");
+                    char[] pw = AdminServer.password(opts);
+                    IssuedChain chain = ca.issue(SubjectRequest.from(opts));
+                    StoreFolder.replace(Paths.get(out).toAbsolutePath(), Pkcs12Codec.write(chain.key, chain.chain, pw, null));
+                    System.out.println(Paths.get(out).toAbsolutePath());
+                    break;
+                }
+                case "install": {
+                    Path home = AdminServer.home(opts);
+                    char[] pw = AdminServer.password(opts);
+                    System.out.println(installer.installChain(home, ca.issue(SubjectRequest.from(opts)), pw));
+                    break;
+                }
+                case "trust":
+                    System.out.println(installer.writeTrustAnchors(AdminServer.home(opts)));
+                    break;
+                case "builtin-key": {
+                    Path home = AdminServer.home(opts);
+                    opts.putIfAbsent("cn", "Kelvora Notary");
+                    System.out.println(installer.writeBuiltinKey(home, ca.issue(SubjectRequest.from(opts))));
+                    break;
+                }
+                case "root":
+                    System.out.print(CertificationAuthority.pem(ca.root()));
+                    break;
+                default:
+                    usage("unknown command: " + args[0]);
+            }
+        } catch (IllegalArgumentException e) {
+            usage(e.getMessage());
+        } catch (Exception e) {
+            System.err.println("authority: " + e);
+            System.exit(1);
+        }
+    }
+
+    private static void serve(CertificationAuthority ca, boolean ignoreStdin) throws Exception {
+        AdminServer server = new AdminServer(ca);
+        server.start();
+        Runtime.getRuntime().addShutdownHook(new Thread(server::stop));
+        System.out.println("port " + server.port());
+        System.out.println("url http://127.0.0.1:" + server.port() + "/");
+        System.out.flush();
+        if (ignoreStdin) return;
+        // Whoever started us holds our standard input: when it closes (or dies), we stop.
+        while (System.in.read() >= 0) {
+            // ignore input
+        }
+        System.exit(0);
+    }
+
+    private static void usage(String why) {
+        System.err.println("authority: " + why);
+        System.err.println("usage: authority serve|issue|install|trust|builtin-key|root --data DIR [--name value ...]");
+        System.exit(2);
+    }
+}

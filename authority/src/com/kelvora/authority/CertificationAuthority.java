@@ -1,0 +1,216 @@
+package com.kelvora.authority;
+
+import java.io.IOException;
+import java.io.Reader;
+import java.io.StringWriter;
+import java.io.Writer;
+import java.math.BigInteger;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.security.KeyPair;
+import java.security.KeyPairGenerator;
+import java.security.PrivateKey;
+import java.security.PublicKey;
+import java.security.SecureRandom;
+import java.security.cert.X509Certificate;
+import java.security.spec.ECGenParameterSpec;
+import java.time.Instant;
+import java.time.temporal.ChronoUnit;
+import java.util.Date;
+import java.util.Map;
+import org.bouncycastle.asn1.ASN1Encodable;
+import org.bouncycastle.asn1.ASN1ObjectIdentifier;
+import org.bouncycastle.asn1.DERNull;
+import org.bouncycastle.asn1.DERUTF8String;
+import org.bouncycastle.asn1.x500.X500Name;
+import org.bouncycastle.asn1.x500.X500NameBuilder;
+import org.bouncycastle.asn1.x500.style.BCStyle;
+import org.bouncycastle.asn1.x509.BasicConstraints;
+import org.bouncycastle.asn1.x509.Extension;
+import org.bouncycastle.asn1.x509.KeyUsage;
+import org.bouncycastle.cert.X509CertificateHolder;
+import org.bouncycastle.cert.X509v3CertificateBuilder;
+import org.bouncycastle.cert.jcajce.JcaX509CertificateConverter;
+import org.bouncycastle.cert.jcajce.JcaX509ExtensionUtils;
+import org.bouncycastle.cert.jcajce.JcaX509v3CertificateBuilder;
+import org.bouncycastle.openssl.PEMKeyPair;
+import org.bouncycastle.openssl.PEMParser;
+import org.bouncycastle.openssl.jcajce.JcaPEMKeyConverter;
+import org.bouncycastle.openssl.jcajce.JcaPEMWriter;
+import org.bouncycastle.asn1.pkcs.PrivateKeyInfo;
+import org.bouncycastle.operator.ContentSigner;
+import org.bouncycastle.operator.jcajce.JcaContentSignerBuilder;
+
+/**
+ * The local certification authority: a root and an issuing CA kept in a data folder
+ * (root.pem/root.key, issuing.pem/issuing.key; keys in PKCS#8 PEM, owner-only), made on
+ * first use. It issues end-entity certificates with the subject fields and extensions of a
+ * SubjectRequest. It is a test and demonstration tool, not a production CA.
+ */
+public final class CertificationAuthority {
+    private static final SecureRandom RANDOM = new SecureRandom();
+
+    private final Path data;
+    private final X509Certificate root;
+    private final PrivateKey rootKey;
+    private final X509Certificate issuing;
+    private final PrivateKey issuingKey;
+
+    private CertificationAuthority(Path data, X509Certificate root, PrivateKey rootKey, X509Certificate issuing,
+            PrivateKey issuingKey) {
+        this.data = data;
+        this.root = root;
+        this.rootKey = rootKey;
+        this.issuing = issuing;
+        this.issuingKey = issuingKey;
+    }
+
+    /** Opens the authority of a data folder, creating root and issuing CA when absent. */
+    public static synchronized CertificationAuthority open(Path data) throws Exception {
+        Files.createDirectories(data);
+        Path rootPem = data.resolve("root.pem");
+        if (!Files.exists(rootPem)) create(data);
+        return new CertificationAuthority(data, readCertificate(rootPem), readKey(data.resolve("root.key")),
+                readCertificate(data.resolve("issuing.pem")), readKey(data.resolve("issuing.key")));
+    }
+
+    private static void create(Path data) throws Exception {
+        Instant now = Instant.now().truncatedTo(ChronoUnit.SECONDS);
+        KeyPair rootPair = generate("rsa");
+        X500Name rootName = new X500NameBuilder(BCStyle.INSTANCE).addRDN(BCStyle.O, "Kelvora Local Authority")
+                .addRDN(BCStyle.CN, "Kelvora Local Root CA").build();
+        X509Certificate root = caCertificate(rootName, rootPair.getPublic(), rootName, rootPair.getPrivate(), null,
+                now.minus(1, ChronoUnit.DAYS), now.plus(7300, ChronoUnit.DAYS), 1);
+        KeyPair issuingPair = generate("rsa");
+        X500Name issuingName = new X500NameBuilder(BCStyle.INSTANCE).addRDN(BCStyle.O, "Kelvora Local Authority")
+                .addRDN(BCStyle.CN, "Kelvora Local Issuing CA").build();
+        X509Certificate issuing = caCertificate(issuingName, issuingPair.getPublic(), rootName,
+                rootPair.getPrivate(), root, now.minus(1, ChronoUnit.DAYS), now.plus(3650, ChronoUnit.DAYS), 0);
+        writeKey(data.resolve("root.key"), rootPair.getPrivate());
+        writeKey(data.resolve("issuing.key"), issuingPair.getPrivate());
+        Files.writeString(data.resolve("issuing.pem"), pem(issuing));
+        // root.pem last: its presence means the authority is complete.
+        Files.writeString(data.resolve("root.pem"), pem(root));
+    }
+
+    public X509Certificate root() {
+        return root;
+    }
+
+    public X509Certificate issuingCertificate() {
+        return issuing;
+    }
+
+    public Path dataFolder() {
+        return data;
+    }
+
+    /** Issues a key and certificate; the chain runs from it through the issuing CA to the root. */
+    public IssuedChain issue(SubjectRequest request) throws Exception {
+        KeyPair pair = generate(request.keyType);
+        X500Name subject = subjectName(request);
+        JcaX509ExtensionUtils utils = new JcaX509ExtensionUtils();
+        X500Name issuerName = request.selfSigned ? subject : X500Name.getInstance(issuing.getSubjectX500Principal().getEncoded());
+        X509v3CertificateBuilder b = new JcaX509v3CertificateBuilder(issuerName, serial(),
+                Date.from(request.notBefore), Date.from(request.notAfter), subject, pair.getPublic());
+        b.addExtension(Extension.basicConstraints, false, new BasicConstraints(false));
+        b.addExtension(Extension.keyUsage, true, new KeyUsage(KeyUsage.digitalSignature | KeyUsage.nonRepudiation));
+        b.addExtension(Extension.subjectKeyIdentifier, false, utils.createSubjectKeyIdentifier(pair.getPublic()));
+        if (!request.selfSigned) {
+            b.addExtension(Extension.authorityKeyIdentifier, false, utils.createAuthorityKeyIdentifier(issuing));
+        }
+        for (Map.Entry<String, String> e : request.extensions.entrySet()) {
+            ASN1Encodable value = e.getValue().isEmpty() ? DERNull.INSTANCE : new DERUTF8String(e.getValue());
+            b.addExtension(new ASN1ObjectIdentifier(e.getKey()), false, value);
+        }
+        PrivateKey signingKey = request.selfSigned ? pair.getPrivate() : issuingKey;
+        X509Certificate cert = convert(b.build(signer(signingKey)));
+        X509Certificate[] chain = request.selfSigned ? new X509Certificate[] {cert}
+                : new X509Certificate[] {cert, issuing, root};
+        return new IssuedChain(pair.getPrivate(), chain);
+    }
+
+    static X500Name subjectName(SubjectRequest r) {
+        X500NameBuilder n = new X500NameBuilder(BCStyle.INSTANCE);
+        if (r.organisation != null) n.addRDN(BCStyle.O, r.organisation);
+        if (r.serialNumber != null) n.addRDN(BCStyle.SERIALNUMBER, r.serialNumber);
+        if (r.surname != null) n.addRDN(BCStyle.SURNAME, r.surname);
+        if (r.givenName != null) n.addRDN(BCStyle.GIVENNAME, r.givenName);
+        for (Map.Entry<String, String> e : r.subjectAttributes.entrySet()) {
+            n.addRDN(new ASN1ObjectIdentifier(e.getKey()), new DERUTF8String(e.getValue()));
+        }
+        n.addRDN(BCStyle.CN, r.commonName);
+        return n.build();
+    }
+
+    private static X509Certificate caCertificate(X500Name subject, PublicKey key, X500Name issuer, PrivateKey issuerKey,
+            X509Certificate issuerCert, Instant from, Instant to, int pathLength) throws Exception {
+        JcaX509ExtensionUtils utils = new JcaX509ExtensionUtils();
+        X509v3CertificateBuilder b = new JcaX509v3CertificateBuilder(issuer, serial(), Date.from(from), Date.from(to),
+                subject, key);
+        b.addExtension(Extension.basicConstraints, true, new BasicConstraints(pathLength));
+        b.addExtension(Extension.keyUsage, true, new KeyUsage(KeyUsage.keyCertSign | KeyUsage.cRLSign));
+        b.addExtension(Extension.subjectKeyIdentifier, false, utils.createSubjectKeyIdentifier(key));
+        if (issuerCert != null) {
+            b.addExtension(Extension.authorityKeyIdentifier, false, utils.createAuthorityKeyIdentifier(issuerCert));
+        }
+        return convert(b.build(signer(issuerKey)));
+    }
+
+    static KeyPair generate(String type) throws Exception {
+        if ("ec".equalsIgnoreCase(type)) {
+            KeyPairGenerator g = KeyPairGenerator.getInstance("EC");
+            g.initialize(new ECGenParameterSpec("secp256r1"), RANDOM);
+            return g.generateKeyPair();
+        }
+        if (!"rsa".equalsIgnoreCase(type)) throw new IllegalArgumentException("key must be rsa or ec");
+        KeyPairGenerator g = KeyPairGenerator.getInstance("RSA");
+        g.initialize(2048, RANDOM);
+        return g.generateKeyPair();
+    }
+
+    private static ContentSigner signer(PrivateKey key) throws Exception {
+        return new JcaContentSignerBuilder("RSA".equals(key.getAlgorithm()) ? "SHA256withRSA" : "SHA256withECDSA")
+                .build(key);
+    }
+
+    private static BigInteger serial() {
+        return new BigInteger(63, RANDOM).add(BigInteger.ONE);
+    }
+
+    private static X509Certificate convert(X509CertificateHolder h) throws Exception {
+        return new JcaX509CertificateConverter().getCertificate(h);
+    }
+
+    public static String pem(Object o) throws IOException {
+        StringWriter s = new StringWriter();
+        try (JcaPEMWriter w = new JcaPEMWriter(s)) {
+            w.writeObject(o);
+        }
+        return s.toString();
+    }
+
+    private static void writeKey(Path file, PrivateKey key) throws IOException {
+        Files.deleteIfExists(file);
+        Files.createFile(file, PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString("rw-------")));
+        try (Writer w = Files.newBufferedWriter(file); JcaPEMWriter p = new JcaPEMWriter(w)) {
+            p.writeObject(new org.bouncycastle.openssl.jcajce.JcaPKCS8Generator(key, null));
+        }
+    }
+
+    private static X509Certificate readCertificate(Path file) throws Exception {
+        try (Reader r = Files.newBufferedReader(file); PEMParser p = new PEMParser(r)) {
+            return convert((X509CertificateHolder) p.readObject());
+        }
+    }
+
+    private static PrivateKey readKey(Path file) throws Exception {
+        try (Reader r = Files.newBufferedReader(file); PEMParser p = new PEMParser(r)) {
+            Object o = p.readObject();
+            JcaPEMKeyConverter c = new JcaPEMKeyConverter();
+            if (o instanceof PEMKeyPair) return c.getKeyPair((PEMKeyPair) o).getPrivate();
+            return c.getPrivateKey((PrivateKeyInfo) o);
+        }
+    }
+}

@@ -1,0 +1,166 @@
+package com.kelvora.authority;
+
+import static org.junit.Assert.assertArrayEquals;
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertTrue;
+
+import com.kelvora.crypto.CryptoService;
+import com.kelvora.crypto.certificate.data.PrivateKeyCertificateChain;
+import com.kelvora.crypto.certificate.enrollment.data.SelfSignedCertificateChain;
+import com.kelvora.crypto.certificate.util.CertificateUtil;
+import com.kelvora.crypto.signature.SignatureService;
+import com.kelvora.crypto.signature.data.SignedData;
+import java.io.BufferedReader;
+import java.io.FileOutputStream;
+import java.io.InputStream;
+import java.io.InputStreamReader;
+import java.io.OutputStream;
+import java.net.HttpURLConnection;
+import java.net.URL;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.security.cert.X509Certificate;
+import java.util.Comparator;
+import java.util.LinkedHashMap;
+import java.util.Map;
+import java.util.concurrent.TimeUnit;
+import java.util.stream.Stream;
+import org.junit.BeforeClass;
+import org.junit.Test;
+
+public class AuthorityTest {
+    private static Path work;
+    private static CertificationAuthority ca;
+
+    @BeforeClass
+    public static void setUp() throws Exception {
+        work = Path.of(System.getProperty("java.io.tmpdir"), "authority-test").toAbsolutePath();
+        if (Files.exists(work)) {
+            try (Stream<Path> s = Files.walk(work)) {
+                s.sorted(Comparator.reverseOrder()).forEach(p -> p.toFile().delete());
+            }
+        }
+        ca = CertificationAuthority.open(work.resolve("data"));
+    }
+
+    private static Map<String, String> fields(String... kv) {
+        Map<String, String> m = new LinkedHashMap<>();
+        for (int i = 0; i < kv.length; i += 2) m.put(kv[i], kv[i + 1]);
+        return m;
+    }
+
+    private static String openssl(String... args) throws Exception {
+        String[] cmd = new String[args.length + 1];
+        cmd[0] = "openssl";
+        System.arraycopy(args, 0, cmd, 1, args.length);
+        Process p = new ProcessBuilder(cmd).directory(work.toFile()).redirectErrorStream(true).start();
+        String out = new String(p.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        if (p.waitFor() != 0) throw new AssertionError(String.join(" ", cmd) + ":\n" + out);
+        return out;
+    }
+
+    @Test
+    public void authorityIsMadeOnceAndKept() throws Exception {
+        CertificationAuthority again = CertificationAuthority.open(work.resolve("data"));
+        assertArrayEquals(ca.root().getEncoded(), again.root().getEncoded());
+        assertEquals("rw-------", java.nio.file.attribute.PosixFilePermissions.toString(
+                Files.getPosixFilePermissions(work.resolve("data/issuing.key"))));
+    }
+
+    @Test
+    public void issuedCertificateCarriesTheFieldsAndOpenSslAcceptsTheChain() throws Exception {
+        IssuedChain chain = ca.issue(SubjectRequest.from(fields(
+                "cn", "Empresa & Hijos", "givenName", "Ana", "surname", "Garc\u00eda", "serialNumber", "12345678Z",
+                "o", "Empresa", "subject.1.3.6.1.4.1.18838.1.1", "B12345678",
+                "ext.1.3.6.1.4.1.18332.19", "ID-77", "ext.1.3.6.1.4.1.18332.40", "",
+                "ext.1.3.6.1.4.1.18332.10.1", "Ana", "ext.1.3.6.1.4.1.18838.1.1", "B12345678", "days", "30")));
+        X509Certificate c = chain.chain[0];
+        String[][] subject = {{"2.5.4.3", "Empresa & Hijos"}, {"2.5.4.42", "Ana"}, {"2.5.4.4", "Garc\u00eda"},
+            {"2.5.4.5", "12345678Z"}, {"1.3.6.1.4.1.18838.1.1", "B12345678"}};
+        for (String[] s : subject) assertEquals(s[0], s[1], CertificateUtil.getSubjectOIDValue(c, s[0]));
+        String[][] ext = {{"1.3.6.1.4.1.18332.19", "ID-77"}, {"1.3.6.1.4.1.18332.40", ""},
+            {"1.3.6.1.4.1.18332.10.1", "Ana"}, {"1.3.6.1.4.1.18838.1.1", "B12345678"}, {"1.3.6.1.4.1.18332.41.1", null}};
+        for (String[] e : ext) assertEquals(e[0], e[1], CertificateUtil.getExtensionForOIDAsString(c, e[0]));
+        long days = (c.getNotAfter().getTime() - System.currentTimeMillis()) / 86400000L;
+        assertTrue(days >= 29 && days <= 30);
+
+        Files.writeString(work.resolve("user.pem"), CertificationAuthority.pem(c));
+        Files.writeString(work.resolve("issuing.pem"), CertificationAuthority.pem(ca.issuingCertificate()));
+        String out = openssl("verify", "-CAfile", "data/root.pem", "-untrusted", "issuing.pem", "user.pem");
+        assertTrue(out, out.contains("user.pem: OK"));
+    }
+
+    @Test
+    public void installedChainSignsInTheHomeAndOpenSslVerifies() throws Exception {
+        Path home = work.resolve("home");
+        Files.createDirectories(home.resolve("jre"));
+        System.setProperty("application.home", home.toString());
+        HomeInstaller installer = new HomeInstaller(ca);
+        installer.writeTrustAnchors(home);
+        installer.installChain(home, ca.issue(SubjectRequest.from(fields("cn", "Firmante Uno"))), "uno".toCharArray());
+        installer.installChain(home, ca.issue(SubjectRequest.from(fields("cn", "Provisional", "selfSigned", "true",
+                "key", "ec"))), "7095".toCharArray());
+
+        PrivateKeyCertificateChain[] chains = CryptoService.getLocalCertificateStoreService().getPrivateKeyCertificateChains();
+        assertEquals(2, chains.length);
+        assertEquals("Firmante Uno", CertificateUtil.getSubjectOIDValue(chains[0].getMainCertificate(), "2.5.4.3"));
+        assertTrue(chains[1] instanceof SelfSignedCertificateChain);
+
+        Path doc = work.resolve("doc.txt");
+        Files.writeString(doc, "hola\n");
+        SignatureService service = CryptoService.getSignatureService("Kelvora", "authority test");
+        SignedData data = service.initSignedData(doc.toString());
+        data.addSignature(chains[0], "uno");
+        Path slc = work.resolve("doc.slc");
+        try (OutputStream o = new FileOutputStream(slc.toFile())) {
+            service.saveSignedData(data, o);
+        }
+        assertTrue(service.readSignedData(slc.toString()).getSignatures()[0].verify());
+        openssl("cms", "-verify", "-binary", "-inform", "DER", "-in", "doc.slc", "-CAfile",
+                home.resolve("jre/trust/kelvora-local-root.pem").toString(), "-out", "/dev/null");
+
+        installer.writeBuiltinKey(home, ca.issue(SubjectRequest.from(fields("cn", "Notario"))));
+        assertEquals("Notario", CertificateUtil.getSubjectOIDValue(CryptoService.getARKey().getMainCertificate(), "2.5.4.3"));
+    }
+
+    @Test
+    public void adminHttpIssuesAndRefusesBadRequests() throws Exception {
+        AdminServer server = new AdminServer(ca);
+        server.start();
+        try {
+            String base = "http://127.0.0.1:" + server.port();
+            HttpURLConnection c = (HttpURLConnection) new URL(base + "/issue?cn=Http%20User&password=pw&ext.1.3.6.1.4.1.18332.19=H1").openConnection();
+            assertEquals(200, c.getResponseCode());
+            Path p12 = work.resolve("http.p12");
+            try (InputStream in = c.getInputStream()) {
+                Files.write(p12, in.readAllBytes());
+            }
+            PrivateKeyCertificateChain chain = CryptoService.getCertificateStoreService("pw", p12.toString(), "PKCS12")
+                    .getPrivateKeyCertificateChains()[0];
+            assertEquals("H1", CertificateUtil.getExtensionForOIDAsString(chain.getMainCertificate(), "1.3.6.1.4.1.18332.19"));
+            String[] bad = {"/issue?password=pw", "/issue?cn=x", "/issue?cn=x&password=pw&bogus=1", "/install?cn=x&password=pw"};
+            for (String b : bad) {
+                HttpURLConnection e = (HttpURLConnection) new URL(base + b).openConnection();
+                assertEquals(b, 400, e.getResponseCode());
+            }
+        } finally {
+            server.stop();
+        }
+    }
+
+    @Test
+    public void serverProcessPrintsItsPortAndStopsWhenStdinCloses() throws Exception {
+        Process p = new ProcessBuilder(System.getProperty("authority.command"), "serve", "--data",
+                work.resolve("data").toString()).redirectErrorStream(true).start();
+        BufferedReader out = new BufferedReader(new InputStreamReader(p.getInputStream(), StandardCharsets.UTF_8));
+        String line = out.readLine();
+        assertTrue(line, line != null && line.matches("port \\d+"));
+        int port = Integer.parseInt(line.substring(5));
+        HttpURLConnection c = (HttpURLConnection) new URL("http://127.0.0.1:" + port + "/root").openConnection();
+        assertEquals(200, c.getResponseCode());
+        p.getOutputStream().close();
+        assertTrue("still running after stdin closed", p.waitFor(20, TimeUnit.SECONDS));
+        assertEquals(0, p.exitValue());
+    }
+}
