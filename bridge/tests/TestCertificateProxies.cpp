@@ -180,6 +180,7 @@ TEST_F(CertificateProxies, Pkcs12FileAsAStore)
 TEST_F(CertificateProxies, ExportsWriteFilesOthersRead)
 {
     const std::string dir = TestPki::Folder() + "/exports";
+    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto* ana = Chain(0);
 
