@@ -27,8 +27,10 @@
 #include "platform/DriveType.h"
 #include "platform/Result.h"
 #include "platform/VolumeInformation.h"
+#include "platform/VolumeMountTable.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +52,10 @@ public:
     // origin names the text in error messages (a file name).
     static Result<DriveTable> Parse(std::string_view text, std::string_view origin);
     static DriveTable Discover();
+    // Discover's rule over a given mount table; isRemovable answers for a
+    // device name ("sdb1") whether its disk is removable.
+    static DriveTable FromMounts(const VolumeMountTable& mounts,
+                                 const std::function<bool(const std::string&)>& isRemovable);
 
     // The drive letter of a root ("d:\" → 'D'), nullopt when it is not one.
     static std::optional<char> LetterOfRoot(std::string_view root);

@@ -47,19 +47,22 @@ Result<DriveTable> DriveTable::Load() {
 }
 
 DriveTable DriveTable::Discover() {
+    auto mounts = VolumeMountTable::Read();
+    return FromMounts(mounts ? *mounts : VolumeMountTable(), VolumeDiskIsRemovable);
+}
+
+DriveTable DriveTable::FromMounts(const VolumeMountTable& mounts,
+                                  const std::function<bool(const std::string&)>& isRemovable) {
     DriveTable table;
     (void)table.Add(Drive{'C', std::nullopt, "/", ""});
-    auto mounts = VolumeMountTable::Read();
-    if (!mounts)
-        return table;
     std::vector<std::string> taken; // devices and folders that have a letter
     char next = 'D';
-    for (const auto& mount : mounts->mounts()) {
+    for (const auto& mount : mounts.mounts()) {
         if (next > 'Z')
             break;
         std::string device = SourceDeviceName(mount.source);
         bool media = IsBelow(mount.mountPoint, "/media") || IsBelow(mount.mountPoint, "/run/media");
-        if (mount.mountPoint == "/" || !(media || VolumeDiskIsRemovable(device)))
+        if (mount.mountPoint == "/" || !(media || (!device.empty() && isRemovable(device))))
             continue;
         // A device mounted twice (bind mounts) gets one letter.
         const std::string& identity = device.empty() ? mount.mountPoint : device;

@@ -165,12 +165,50 @@ TEST(DriveTable, LoadTakesTheNamedFileThenTheSettingsFile) {
     ::unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST(DriveTable, MountedRemovableMediaGetTheNextLetters) {
+    auto mounts =
+        VolumeMountTable::Parse("27 1 254:0 / / rw - ext4 /dev/vda rw\n"
+                                "40 27 8:17 / /media/ana/STICK rw - vfat /dev/sdb1 rw\n"
+                                "41 27 8:17 / /home/ana/stick-again rw - vfat /dev/sdb1 rw\n"
+                                "42 27 8:33 / /mnt/usb rw - exfat /dev/sdc1 rw\n"
+                                "43 27 8:2 / /data rw - ext4 /dev/sda2 rw\n"
+                                "44 27 11:0 / /run/media/ana/DISC rw - iso9660 /dev/sr0 rw\n"
+                                "45 27 0:61 / /media rw - tmpfs tmpfs rw\n"
+                                "46 27 0:62 / /mnt/share rw - nfs4 server:/export rw\n");
+    auto removable = [](const std::string& device) { return device == "sdb1" || device == "sdc1"; };
+    DriveTable table = DriveTable::FromMounts(mounts, removable);
+
+    struct Case {
+        char letter;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {'C', "/"},
+        {'D', "/media/ana/STICK"}, // its bind mount gets no second letter
+        {'E', "/mnt/usb"},         // removable wherever it is mounted
+        {'F', "/run/media/ana/DISC"},
+    };
+    ASSERT_EQ(table.drives().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(table.drives()[i].letter, cases[i].letter) << cases[i].folder;
+        EXPECT_EQ(table.drives()[i].folder, cases[i].folder) << cases[i].letter;
+        EXPECT_EQ(table.drives()[i].type, std::nullopt) << cases[i].letter;
+    }
+
+    std::string many;
+    for (int i = 0; i < 30; ++i)
+        many += std::to_string(50 + i) + " 27 0:" + std::to_string(70 + i) + " / /media/m" +
+                std::to_string(i) + " rw - vfat stick" + std::to_string(i) + " rw\n";
+    DriveTable full = DriveTable::FromMounts(VolumeMountTable::Parse(many), removable);
+    EXPECT_EQ(full.drives().size(), 24u); // C: to Z:
+    EXPECT_EQ(full.drives().back().folder, "/media/m22");
+    EXPECT_EQ(full.Mask(), 0x3FFFFFCu);
+}
+
 TEST(DriveTable, DiscoveredTableHasTheRootAsC) {
     DriveTable table = DriveTable::Discover();
     const Drive* c = table.Find('C');
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->folder, "/");
     EXPECT_FALSE(table.Mask() & 0x3u) << "A: and B: stay free";
-    for (const auto& drive : table.drives())
-        EXPECT_TRUE(drive.letter == 'C' || !drive.folder.empty()) << drive.letter;
 }
