@@ -5,7 +5,6 @@ import java.io.IOException;
 import java.security.PrivateKey;
 import java.security.SecureRandom;
 import java.security.UnrecoverableKeyException;
-import java.security.cert.CertificateException;
 import java.security.cert.X509Certificate;
 import java.util.ArrayList;
 import java.util.Arrays;
@@ -17,25 +16,18 @@ import org.bouncycastle.asn1.DEROctetString;
 import org.bouncycastle.asn1.nist.NISTObjectIdentifiers;
 import org.bouncycastle.asn1.pkcs.ContentInfo;
 import org.bouncycastle.asn1.pkcs.PKCSObjectIdentifiers;
-import org.bouncycastle.asn1.pkcs.PrivateKeyInfo;
 import org.bouncycastle.asn1.x509.AlgorithmIdentifier;
 import org.bouncycastle.asn1.DERNull;
 import org.bouncycastle.cert.X509CertificateHolder;
 import org.bouncycastle.cert.jcajce.JcaX509CertificateConverter;
-import org.bouncycastle.openssl.jcajce.JcaPEMKeyConverter;
-import org.bouncycastle.operator.InputDecryptorProvider;
 import org.bouncycastle.operator.OutputEncryptor;
 import org.bouncycastle.pkcs.PKCS12PfxPdu;
 import org.bouncycastle.pkcs.PKCS12PfxPduBuilder;
 import org.bouncycastle.pkcs.PKCS12SafeBag;
 import org.bouncycastle.pkcs.PKCS12SafeBagBuilder;
 import org.bouncycastle.pkcs.PKCS12SafeBagFactory;
-import org.bouncycastle.pkcs.PKCS8EncryptedPrivateKeyInfo;
-import org.bouncycastle.pkcs.bc.BcPKCS12MacCalculatorBuilderProvider;
-import org.bouncycastle.operator.bc.BcDefaultDigestProvider;
 import org.bouncycastle.pkcs.jcajce.JcaPKCS12SafeBagBuilder;
 import org.bouncycastle.pkcs.jcajce.JcePKCS12MacCalculatorBuilder;
-import org.bouncycastle.pkcs.jcajce.JcePKCSPBEInputDecryptorProviderBuilder;
 import org.bouncycastle.pkcs.jcajce.JcePKCSPBEOutputEncryptorBuilder;
 
 /**
@@ -50,8 +42,10 @@ import org.bouncycastle.pkcs.jcajce.JcePKCSPBEOutputEncryptorBuilder;
  */
 public final class Pkcs12Codec {
     private static final int ITERATIONS = 10000;
-    private static final org.bouncycastle.jce.provider.BouncyCastleProvider BC =
-            new org.bouncycastle.jce.provider.BouncyCastleProvider();
+    /** Bouncy Castle's provider, only for writing: building it costs a noticeable start-up time. */
+    private static final class Bc {
+        static final java.security.Provider PROVIDER = new org.bouncycastle.jce.provider.BouncyCastleProvider();
+    }
 
     private Pkcs12Codec() {}
 
@@ -72,73 +66,75 @@ public final class Pkcs12Codec {
     }
 
     private static Pkcs12Content parse(byte[] der, char[] password) throws Exception {
-        PKCS12PfxPdu pfx = new PKCS12PfxPdu(der);
-        if (password != null && pfx.hasMac()) {
-            boolean valid = pfx.isMacValid(
-                    new BcPKCS12MacCalculatorBuilderProvider(BcDefaultDigestProvider.INSTANCE), password);
-            // Some writers derive the MAC key from an empty password as if it were absent.
-            if (!valid) throw new UnrecoverableKeyException("wrong password");
-        }
-        List<PKCS12SafeBag> bags = new ArrayList<>();
-        for (ContentInfo info : pfx.getContentInfos()) {
-            PKCS12SafeBagFactory factory;
-            if (info.getContentType().equals(PKCSObjectIdentifiers.encryptedData)) {
-                if (password == null) continue;
-                try {
-                    factory = new PKCS12SafeBagFactory(info, decryptor(password));
-                } catch (Exception e) {
-                    throw new UnrecoverableKeyException("certificates cannot be decrypted");
-                }
-            } else {
-                factory = new PKCS12SafeBagFactory(info);
-            }
-            bags.addAll(Arrays.asList(factory.getSafeBags()));
-        }
+        return password == null ? certificatesOnly(der) : withKey(der, password);
+    }
 
+    /**
+     * With the password, the JDK's own PKCS#12 reader does the work: it checks the MAC,
+     * decrypts certificate and key bags of every usual kind (PBES2 with AES, the PKCS#12 PBE
+     * algorithms) and needs no provider of ours.
+     */
+    private static Pkcs12Content withKey(byte[] der, char[] password) throws Exception {
+        // The JDK reader trusts the outer structure; BC checks it first so garbage fails cleanly.
+        new PKCS12PfxPdu(der);
+        java.security.KeyStore ks = java.security.KeyStore.getInstance("PKCS12");
+        try {
+            ks.load(new java.io.ByteArrayInputStream(der), password);
+        } catch (IOException e) {
+            if (e.getCause() instanceof UnrecoverableKeyException || String.valueOf(e.getMessage()).contains("password")) {
+                throw new UnrecoverableKeyException("wrong password");
+            }
+            throw new BadFormatException("not a readable PKCS#12 file: " + e.getMessage(), e);
+        }
+        List<X509Certificate> all = new ArrayList<>();
+        PrivateKey key = null;
+        X509Certificate leaf = null;
+        for (String alias : java.util.Collections.list(ks.aliases())) {
+            if (ks.isKeyEntry(alias) && key == null) {
+                try {
+                    key = (PrivateKey) ks.getKey(alias, password);
+                } catch (UnrecoverableKeyException e) {
+                    throw e;
+                } catch (Exception e) {
+                    throw new UnrecoverableKeyException("key cannot be opened");
+                }
+                java.security.cert.Certificate[] chain = ks.getCertificateChain(alias);
+                if (chain != null) {
+                    for (java.security.cert.Certificate c : chain) all.add((X509Certificate) c);
+                    if (chain.length > 0) leaf = (X509Certificate) chain[0];
+                }
+            } else if (ks.isCertificateEntry(alias)) {
+                all.add((X509Certificate) ks.getCertificate(alias));
+            }
+        }
+        if (key == null) throw new BadFormatException("no private key");
+        if (leaf == null) throw new BadFormatException("no certificate for the key");
+        return new Pkcs12Content(ChainOrder.fromLeaf(leaf, all), key);
+    }
+
+    /** Without a password: the plain certificate bags only (our store files keep them so). */
+    private static Pkcs12Content certificatesOnly(byte[] der) throws Exception {
+        PKCS12PfxPdu pfx = new PKCS12PfxPdu(der);
         List<X509CertificateHolder> certs = new ArrayList<>();
         List<byte[]> certIds = new ArrayList<>();
-        PrivateKeyInfo keyInfo = null;
-        byte[] keyId = null;
-        boolean sawKey = false;
-        for (PKCS12SafeBag bag : bags) {
-            if (bag.getType().equals(PKCSObjectIdentifiers.certBag)) {
-                Object value = bag.getBagValue();
-                if (value instanceof X509CertificateHolder) {
-                    certs.add((X509CertificateHolder) value);
-                    certIds.add(localKeyId(bag));
-                }
-            } else if (bag.getType().equals(PKCSObjectIdentifiers.pkcs8ShroudedKeyBag)) {
-                sawKey = true;
-                if (password != null && keyInfo == null) {
-                    PKCS8EncryptedPrivateKeyInfo enc = (PKCS8EncryptedPrivateKeyInfo) bag.getBagValue();
-                    try {
-                        keyInfo = enc.decryptPrivateKeyInfo(decryptor(password));
-                    } catch (Exception e) {
-                        throw new UnrecoverableKeyException("wrong password");
+        for (ContentInfo info : pfx.getContentInfos()) {
+            if (info.getContentType().equals(PKCSObjectIdentifiers.encryptedData)) continue;
+            for (PKCS12SafeBag bag : new PKCS12SafeBagFactory(info).getSafeBags()) {
+                if (bag.getType().equals(PKCSObjectIdentifiers.certBag)) {
+                    Object value = bag.getBagValue();
+                    if (value instanceof X509CertificateHolder) {
+                        certs.add((X509CertificateHolder) value);
+                        certIds.add(localKeyId(bag));
                     }
-                    keyId = localKeyId(bag);
-                }
-            } else if (bag.getType().equals(PKCSObjectIdentifiers.keyBag)) {
-                sawKey = true;
-                if (keyInfo == null) {
-                    keyInfo = (PrivateKeyInfo) bag.getBagValue();
-                    keyId = localKeyId(bag);
                 }
             }
         }
-        if (certs.isEmpty()) {
-            throw new BadFormatException(password == null
-                    ? "no readable certificate without the password" : "no certificate");
-        }
-        if (password != null && !sawKey) throw new BadFormatException("no private key");
-
+        if (certs.isEmpty()) throw new BadFormatException("no readable certificate without the password");
         X509Certificate[] all = new X509Certificate[certs.size()];
         JcaX509CertificateConverter converter = new JcaX509CertificateConverter();
         for (int i = 0; i < all.length; i++) all[i] = converter.getCertificate(certs.get(i));
-        int leaf = leafIndex(all, certIds, keyId);
-        X509Certificate[] chain = ChainOrder.fromLeaf(all[leaf], Arrays.asList(all));
-        PrivateKey key = keyInfo == null ? null : new JcaPEMKeyConverter().getPrivateKey(keyInfo);
-        return new Pkcs12Content(chain, key);
+        int leaf = leafIndex(all, certIds, null);
+        return new Pkcs12Content(ChainOrder.fromLeaf(all[leaf], Arrays.asList(all)), null);
     }
 
     /** The certificate of the key: same local key id, else the one that issues no other. */
@@ -175,10 +171,6 @@ public final class Pkcs12Codec {
         return null;
     }
 
-    private static InputDecryptorProvider decryptor(char[] password) throws Exception {
-        return new JcePKCSPBEInputDecryptorProviderBuilder().setProvider(BC).build(password);
-    }
-
     /** Writes key and chain (end entity first) protected by the password. */
     public static byte[] write(PrivateKey key, X509Certificate[] chain, char[] password, String friendlyName)
             throws IOException {
@@ -186,7 +178,7 @@ public final class Pkcs12Codec {
             byte[] keyId = java.security.MessageDigest.getInstance("SHA-1")
                     .digest(chain[0].getPublicKey().getEncoded());
             OutputEncryptor encryptor = new JcePKCSPBEOutputEncryptorBuilder(NISTObjectIdentifiers.id_aes256_CBC)
-                    .setProvider(BC)
+                    .setProvider(Bc.PROVIDER)
                     .setPRF(new AlgorithmIdentifier(PKCSObjectIdentifiers.id_hmacWithSHA256, DERNull.INSTANCE))
                     .setIterationCount(ITERATIONS)
                     .setRandom(new SecureRandom())
@@ -211,7 +203,7 @@ public final class Pkcs12Codec {
             for (PKCS12SafeBag bag : certBags) pfx.addData(bag);
             pfx.addData(keyBag.build());
             PKCS12PfxPdu pdu = pfx.build(new JcePKCS12MacCalculatorBuilder(NISTObjectIdentifiers.id_sha256)
-                    .setProvider(BC).setIterationCount(ITERATIONS), password);
+                    .setProvider(Bc.PROVIDER).setIterationCount(ITERATIONS), password);
             return pdu.getEncoded("DER");
         } catch (IOException e) {
             throw e;

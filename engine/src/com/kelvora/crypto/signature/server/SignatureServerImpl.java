@@ -1,6 +1,7 @@
 package com.kelvora.crypto.signature.server;
 
 import com.kelvora.crypto.signature.SignatureService;
+import com.kelvora.crypto.signature.cms.ChannelContent;
 import com.kelvora.crypto.signature.cms.CmsStreamReader;
 import com.kelvora.crypto.signature.cms.ContentSource;
 import com.kelvora.crypto.signature.cms.DigestingStream;
@@ -97,17 +98,23 @@ public class SignatureServerImpl implements SignatureService {
         List<ASN1ObjectIdentifier> algs = new ArrayList<>();
         algs.add(DigestAlgorithms.SHA256.getAlgorithm());
         for (AlgorithmIdentifier a : r.parsed.digestAlgorithms) algs.add(a.getAlgorithm());
-        SpooledContent.Writer copy = new SpooledContent.Writer(settings.tempFolder());
+        // A file stream is read again by position later; anything else is copied aside.
+        ChannelContent inPlace = ChannelContent.of(content);
+        SpooledContent.Writer copy = inPlace == null ? new SpooledContent.Writer(settings.tempFolder()) : null;
         DigestingStream d = new DigestingStream(algs, copy);
         byte[] buffer = new byte[1 << 20];
+        InputStream in = inPlace == null ? content : inPlace.open();
         try {
             int n;
-            while ((n = content.read(buffer)) > 0) d.write(buffer, 0, n);
+            while ((n = in.read(buffer)) > 0) d.write(buffer, 0, n);
         } catch (IOException e) {
-            copy.discard();
+            if (copy != null) copy.discard();
             throw e;
+        } finally {
+            // The caller's stream stays open; only our positional reader is closed.
+            if (inPlace != null) in.close();
         }
-        return new SignedData(settings, copy.content(), contentFileName,
+        return new SignedData(settings, inPlace != null ? inPlace : copy.content(), contentFileName,
                 SignedData.FORMAT_DETACHED, r.parsed, d.results());
     }
 
