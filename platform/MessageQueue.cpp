@@ -14,9 +14,11 @@ struct NameTable {
     unsigned next = kFirstRegisteredMessage;
 };
 
+// Never destroyed: threads that outlive main (the heartbeat) may still use
+// it while the process exits.
 NameTable& Names() {
-    static NameTable table;
-    return table;
+    static NameTable* table = new NameTable;
+    return *table;
 }
 
 template <typename T> std::shared_ptr<const T> Share(T value) {
@@ -41,9 +43,11 @@ unsigned RegisterMessage(std::string_view name) {
     return table.next++;
 }
 
+// Never destroyed, for the same reason: the heartbeat thread posts until
+// the process is gone.
 MessageQueue& MessageQueue::Main() {
-    static MessageQueue queue;
-    return queue;
+    static MessageQueue* queue = new MessageQueue;
+    return *queue;
 }
 
 bool MessageQueue::Post(const Message& message) {

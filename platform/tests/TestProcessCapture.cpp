@@ -36,6 +36,7 @@ TEST(ProcessCapture, ExitCodesAndOutput) {
         {"stdout then stderr", {child, "both", "to out;", "to err"}, 256, 0, "to out;to err"},
         {"exit code passed on", {child, "exit", "7"}, 256, 7, ""},
         {"large exit code", {child, "exit", "255"}, 256, 255, ""},
+        {"ended by a signal", {child, "signal", "9"}, 256, 128 + 9, ""},
         {"cut at capacity-1", {child, "write-bytes", "100"}, 11, 0, Pattern(10)},
         {"exact fit", {child, "write-bytes", "10"}, 11, 0, Pattern(10)},
         {"capacity 1 keeps nothing", {child, "write-bytes", "100"}, 1, 0, ""},

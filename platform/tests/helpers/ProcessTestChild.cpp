@@ -2,6 +2,7 @@
 //   write-bytes N              N bytes of a..z repeated on standard output
 //   both OUT ERR               OUT on standard output, then ERR on standard error
 //   exit N                     exit code N
+//   signal N                   end by signal N
 //   args FILE ARG...           the arguments, one per line, into FILE
 //   cwd FILE                   the working folder into FILE
 //   wait-then-mark GO MARK     wait (at most 20 s) for GO to exist, then create MARK
@@ -13,6 +14,7 @@
 #include "platform/NamedMutex.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +64,11 @@ int main(int argc, char** argv) {
     }
     if (mode == "exit" && argc == 3)
         return std::atoi(argv[2]);
+    if (mode == "signal" && argc == 3) {
+        std::signal(std::atoi(argv[2]), SIG_DFL);
+        std::raise(std::atoi(argv[2]));
+        return 0;
+    }
     if (mode == "args" && argc >= 3) {
         std::ofstream out(argv[2]);
         for (int i = 3; i < argc; ++i)
