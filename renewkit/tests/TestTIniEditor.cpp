@@ -1,0 +1,3 @@
+#include "renewkit/TIniEditor.h"
+#include <gtest/gtest.h>
+TEST(TIniEditor, Placeholder) { renewkit::TIniEditor editor; EXPECT_EQ(editor.FileName(), ""); }

@@ -1,0 +1,104 @@
+#include "taskplay/ScriptFiles.h"
+
+#include "taskplay/FileMask.h"
+
+#include "platform/Path.h"
+
+#include <atomic>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace taskplay {
+
+bool IsExistingFile(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+bool IsExistingFolder(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+bool IsHiddenOrSystem(const std::string& path)
+{
+    (void)path;
+    return false;
+}
+
+bool IsSystemEntry(const std::string& path)
+{
+    (void)path;
+    return false;
+}
+
+namespace {
+
+std::string TemporaryNameNextTo(const std::string& target)
+{
+    static std::atomic<unsigned> counter{0};
+    return platform::JoinPath(platform::FolderOf(target),
+                              "." + platform::FileNameOf(target) + ".taskplay-" + std::to_string(counter++));
+}
+
+int CodeOf(const std::error_code& error) { return error ? error.value() : 0; }
+
+} // namespace
+
+int CopyFileReplacing(const std::string& from, const std::string& to)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(from, error)) return error ? error.value() : ENOENT;
+    std::string temporary = TemporaryNameNextTo(to);
+    fs::copy_file(from, temporary, fs::copy_options::overwrite_existing, error);
+    if (!error) fs::rename(temporary, to, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+    }
+    return CodeOf(error);
+}
+
+int MoveFileReplacing(const std::string& from, const std::string& to)
+{
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error && error.value() == EXDEV) {
+        int copied = CopyFileReplacing(from, to);
+        if (copied) return copied;
+        fs::remove(from, error);
+    }
+    return CodeOf(error);
+}
+
+int DeleteFile(const std::string& path)
+{
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(path, error))) return EISDIR;
+    if (!fs::remove(path, error) && !error) return ENOENT;
+    return CodeOf(error);
+}
+
+std::vector<std::string> ListEntries(const std::string& folder, const std::string& mask, EntryKind kind)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator it(folder.empty() ? std::string(".") : folder, error), end;
+    for (; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (!MatchesFileMask(name, mask)) continue;
+        std::error_code statusError;
+        bool isFolder = it->is_directory(statusError) && !it->is_symlink(statusError);
+        bool wanted = kind == EntryKind::Folders ? isFolder : !it->is_directory(statusError);
+        if (wanted) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::string SystemErrorText(int code) { return std::system_category().message(code); }
+
+} // namespace taskplay
