@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationHome.h"
 #include "platform/Environment.h"
+#include "platform/EnvironmentFolders.h"
 #include "platform/Path.h"
 #include "platform/PrivateProfile.h"
 
@@ -30,13 +31,10 @@ bool ParseNumber(std::string_view text, double& value)
 std::string TIniEditor::WindowsFolder()
 {
     if (auto windir = platform::ReadEnvironmentNonEmpty("WINDIR")) return platform::WithTrailingSeparator(*windir);
-    std::string config;
-    if (auto xdg = platform::ReadEnvironmentNonEmpty("XDG_CONFIG_HOME")) {
-        config = *xdg;
-    } else if (auto home = platform::ReadEnvironmentNonEmpty("HOME")) {
-        config = platform::JoinPath(*home, ".config");
-    } else {
-        config = "/tmp";
+    std::string config = platform::UserConfigFolder();
+    if (config.empty()) {
+        auto temporary = platform::TemporaryFolder();
+        return temporary ? *temporary + "windows/" : std::string("/tmp/windows/");
     }
     return platform::WithTrailingSeparator(platform::JoinPath(platform::JoinPath(config, "kelvora"), "windows"));
 }
@@ -74,7 +72,7 @@ std::string TIniEditor::FullFileName() const
     }
     if (name.find('.') == std::string::npos) name += ".INI";
     // A bare name is looked for where the platform keeps such INI files.
-    if (name.find('/') == std::string::npos) name = WindowsFolder() + name;
+    if (name.find('/') == std::string::npos && !(name.size() > 1 && name[1] == ':')) name = WindowsFolder() + name;
     return name;
 }
 

@@ -6,9 +6,9 @@
 // Full file name: with no folder, or when FileName has a drive part (its
 // second character is ":"), FileName as it stands; else the folder followed
 // by FileName (a leading "/" of FileName dropped). ".INI" is appended when
-// the result holds no "." at all. A name without any folder is looked for
-// in the folder that stands for the Windows folder (WindowsFolder below),
-// as the platform's INI service does there.
+// the result holds no "." at all. A name without any folder or drive part
+// is looked for in the folder that stands for the Windows folder
+// (WindowsFolder below), as the platform's INI service does there.
 //
 // The folder comes from FileLocation, and only once it is assigned: a new
 // editor says ApplicationPath but behaves like PathInFileName until then.
@@ -61,9 +61,10 @@ public:
 
     // The folders that stand for the Windows folder and the system folder,
     // each with a trailing "/": $WINDIR when set and not empty, else the
-    // per-user folder $XDG_CONFIG_HOME/kelvora/windows (by default
-    // ~/.config/kelvora/windows); the system folder is its "system32".
-    // Neither is created here.
+    // per-user folder <configuration folder>/kelvora/windows (by default
+    // ~/.config/kelvora/windows; without a home, "windows" in the private
+    // temporary folder); the system folder is its "system32". Neither is
+    // created here.
     static std::string WindowsFolder();
     static std::string SystemFolder();
 
