@@ -2,6 +2,8 @@
 
 #include "platform/ProcessCapture.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -136,6 +138,38 @@ bool TestPki::Install(const std::string& home)
     fs::copy_file(Bea().p12, store / "chain-000002.p12");
     fs::copy_file(Root(), trust / "bridge-test-root.pem", fs::copy_options::overwrite_existing);
     return true;
+}
+
+} // namespace bridge::test
+
+namespace bridge::test {
+
+AuthoritySigner IssueFromAuthority(const std::string& home)
+{
+    AuthoritySigner result;
+    const std::string command = BRIDGE_AUTHORITY_COMMAND;
+    if (!fs::exists(command)) return result;
+    const std::string data = TestPki::Folder() + "/authority";
+    const std::string p12 = TestPki::Folder() + "/carla.p12";
+    if (!fs::exists(p12)) {
+        std::string output;
+        if (RunProgram({command, "issue", "--data", data, "--out", p12 + ".new", "--password", "carla-secret", "--cn",
+                        "Carla Autoridad", "--givenName", "Carla", "--surname", "Autoridad", "--serialNumber",
+                        "11111111H", "--ext.1.3.6.1.4.1.18332.40", ""},
+                       &output) != 0) {
+            ADD_FAILURE() << "authority issue: " << output;
+            return result;
+        }
+        fs::rename(p12 + ".new", p12);
+    }
+    std::string output;
+    if (RunProgram({command, "trust", "--data", data, "--home", home}, &output) != 0) {
+        ADD_FAILURE() << "authority trust: " << output;
+        return result;
+    }
+    result.available = true;
+    result.signer = {"carla", "carla-secret", p12, ""};
+    return result;
 }
 
 } // namespace bridge::test

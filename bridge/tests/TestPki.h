@@ -36,3 +36,16 @@ public:
 int RunProgram(const std::vector<std::string>& arguments, std::string* output = nullptr);
 
 } // namespace bridge::test
+
+namespace bridge::test {
+
+// A chain the local authority issues (build/authority/authority), with its
+// root added to the staged home's trust store; nothing when the authority
+// is not built.
+struct AuthoritySigner {
+    bool available = false;
+    TestSigner signer;
+};
+AuthoritySigner IssueFromAuthority(const std::string& home);
+
+} // namespace bridge::test
