@@ -1,0 +1,19 @@
+#pragma once
+// One Qt widget per kind of control, wired to the dialog's User* calls, and
+// the mirror of a control's state onto its widget. Signals from the
+// program's own changes are blocked while mirroring, so only the user's
+// actions reach the handlers.
+
+#include "ui/Control.h"
+
+class QWidget;
+
+namespace ui::qt {
+
+class DialogWindow;
+
+QWidget* CreateControlWidget(DialogWindow& window, const Control& control);
+void SyncControlWidget(QWidget* widget, const Control& control, Change what);
+void SyncWholeControl(QWidget* widget, const Control& control);
+
+} // namespace ui::qt

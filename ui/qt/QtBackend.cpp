@@ -1,0 +1,268 @@
+#include "ui/qt/QtBackend.h"
+
+#include "ui/qt/QtText.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextBrowser>
+
+#include <cerrno>
+
+namespace ui::qt {
+
+namespace {
+
+QMessageBox::Icon ToQt(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQt(MessageButtons buttons) {
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+int FromQt(QMessageBox::StandardButton button) {
+    switch (button) {
+    case QMessageBox::Ok: return kIdOk;
+    case QMessageBox::Cancel: return kIdCancel;
+    case QMessageBox::Yes: return kIdYes;
+    case QMessageBox::No: return kIdNo;
+    case QMessageBox::Retry: return kIdRetry;
+    default: return kIdCancel;
+    }
+}
+
+// Qt takes a filter's patterns from the parentheses that end its name.
+QStringList NameFilters(const std::string& filter) {
+    QStringList out;
+    for (const auto& entry : ParseFileFilter(filter)) {
+        QString name = ui::qt::ToQt(entry.name);
+        if (!name.endsWith(u')')) {
+            QStringList patterns;
+            for (const auto& p : entry.patterns) patterns << ui::qt::ToQt(p);
+            name += QStringLiteral(" (") + patterns.join(u' ') + u')';
+        }
+        out << name;
+    }
+    return out;
+}
+
+} // namespace
+
+QtBackend::QtBackend() : m_wakeTarget(std::make_unique<QObject>()) {}
+
+QtBackend::~QtBackend() {
+    for (auto& [dialog, window] : m_windows)
+        if (window) {
+            window->Detach();
+            delete window.data();
+        }
+    if (m_cursorOverridden) QGuiApplication::restoreOverrideCursor();
+}
+
+DialogWindow* QtBackend::WindowOf(const Dialog& dialog) const {
+    auto it = m_windows.find(&dialog);
+    return it == m_windows.end() ? nullptr : it->second.data();
+}
+
+QWidget* QtBackend::WidgetOf(const Dialog& dialog, int controlId) const {
+    DialogWindow* window = WindowOf(dialog);
+    return window ? window->ControlWidget(controlId) : nullptr;
+}
+
+QWidget* QtBackend::OwnerWindow(Dialog* owner) const {
+    if (!owner) return QApplication::activeWindow();
+    DialogWindow* window = WindowOf(*owner);
+    return window ? window->window() : nullptr;
+}
+
+platform::Result<void> QtBackend::CreateWindow(Dialog& dialog, const Rect* place) {
+    DialogWindow* window = nullptr;
+    if (dialog.Role() == WindowRole::Child) {
+        DialogWindow* parent = dialog.Parent() ? WindowOf(*dialog.Parent()) : nullptr;
+        if (!parent) return platform::Error{EINVAL, "dialog " + std::to_string(dialog.Id()) + ": no parent window"};
+        window = new DialogWindow(dialog, parent, Qt::Widget);
+        window->setAutoFillBackground(true);
+        window->setGeometry(place ? parent->PixelRect(*place) : QRect(QPoint(0, 0), window->ClientSize()));
+        window->hide();
+    } else {
+        QWidget* owner = dialog.Owner() ? OwnerWindow(dialog.Owner()) : nullptr;
+        window = new DialogWindow(dialog, owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+        window->setFixedSize(window->ClientSize());
+        window->setWindowTitle(ui::qt::ToQt(dialog.Caption()));
+        window->setAcceptDrops(true);
+        if (dialog.Role() == WindowRole::Modal) window->setWindowModality(Qt::ApplicationModal);
+    }
+    m_windows[&dialog] = window;
+    return {};
+}
+
+void QtBackend::DestroyWindow(Dialog& dialog) {
+    auto it = m_windows.find(&dialog);
+    if (it == m_windows.end()) return;
+    QPointer<DialogWindow> window = it->second;
+    m_windows.erase(it);
+    if (!window) return;
+    window->Detach();
+    window->hide();
+    // Later: the window may be inside one of its own widgets' signals.
+    window->deleteLater();
+}
+
+void QtBackend::ShowWindow(Dialog& dialog, bool shown) {
+    DialogWindow* window = WindowOf(dialog);
+    if (!window) return;
+    window->setVisible(shown);
+    if (shown && window->isWindow()) BringToForeground(dialog);
+}
+
+platform::Result<void> QtBackend::RunModalLoop(Dialog& dialog) {
+    DialogWindow* window = WindowOf(dialog);
+    if (!window) return platform::Error{EINVAL, "dialog " + std::to_string(dialog.Id()) + " has no window"};
+    if (dialog.HasEnded()) return {};
+    QEventLoop loop;
+    window->modalLoop = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    return {};
+}
+
+void QtBackend::EndModalLoop(Dialog& dialog) {
+    DialogWindow* window = WindowOf(dialog);
+    if (window && window->modalLoop) window->modalLoop->quit();
+}
+
+void QtBackend::ControlChanged(Dialog& dialog, const Control& control, Change what) {
+    if (DialogWindow* window = WindowOf(dialog)) window->Sync(control, what);
+}
+
+void QtBackend::CaptionChanged(Dialog& dialog) {
+    if (DialogWindow* window = WindowOf(dialog)) window->setWindowTitle(ui::qt::ToQt(dialog.Caption()));
+}
+
+void QtBackend::SetTimer(Dialog& dialog, int timerId, int milliseconds) {
+    if (DialogWindow* window = WindowOf(dialog)) window->StartTimer(timerId, milliseconds);
+}
+
+void QtBackend::KillTimer(Dialog& dialog, int timerId) {
+    if (DialogWindow* window = WindowOf(dialog)) window->StopTimer(timerId);
+}
+
+void QtBackend::SetFocus(Dialog& dialog, int controlId) {
+    if (QWidget* widget = WidgetOf(dialog, controlId)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+void QtBackend::BringToForeground(Dialog& dialog) {
+    DialogWindow* window = WindowOf(dialog);
+    if (!window) return;
+    // The offscreen platform has no stacking order to change.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->window()->raise();
+    window->window()->activateWindow();
+}
+
+bool QtBackend::CanLoadImage(const Image& image) { return !LoadImage(image).isNull(); }
+
+void QtBackend::SetCursor(Cursor cursor) {
+    m_cursor = cursor;
+    if (cursor == Cursor::Arrow) {
+        if (m_cursorOverridden) QGuiApplication::restoreOverrideCursor();
+        m_cursorOverridden = false;
+        return;
+    }
+    const QCursor shape(cursor == Cursor::Wait ? Qt::WaitCursor : Qt::BusyCursor);
+    if (m_cursorOverridden)
+        QGuiApplication::changeOverrideCursor(shape);
+    else
+        QGuiApplication::setOverrideCursor(shape);
+    m_cursorOverridden = true;
+}
+
+void QtBackend::ProcessPendingMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    PumpMessages();
+}
+
+void QtBackend::WakeFromAnyThread() {
+    if (m_wakePending.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        m_wakeTarget.get(),
+        [this] {
+            m_wakePending = false;
+            PumpMessages();
+        },
+        Qt::QueuedConnection);
+}
+
+int QtBackend::AskMessageBox(Dialog* owner, const MessageBoxRequest& request) {
+    QMessageBox box(ToQt(request.icon), ui::qt::ToQt(request.caption), ui::qt::ToQt(request.text),
+                    ToQt(request.buttons), OwnerWindow(owner));
+    box.exec();
+    return FromQt(box.standardButton(box.clickedButton()));
+}
+
+std::optional<std::string> QtBackend::AskFile(Dialog* owner, const FileDialogRequest& request) {
+    QFileDialog dialog(OwnerWindow(owner), ui::qt::ToQt(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const bool save = request.mode == FileDialogMode::Save;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save && !request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = NameFilters(request.filter);
+    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(ui::qt::ToQt(NormalizedExtension(request.defaultExtension)));
+    if (!request.proposedName.empty()) dialog.selectFile(ui::qt::ToQt(request.proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return ui::qt::FromQt(dialog.selectedFiles().front());
+}
+
+int QtBackend::AskPopupMenu(Dialog& owner, const PopupMenu& menu, int anchorControlId) {
+    QMenu popup(OwnerWindow(&owner));
+    for (const auto& item : menu.Items()) {
+        QAction* action = popup.addAction(ui::qt::ToQt(item.text));
+        action->setData(item.command);
+        action->setEnabled(item.enabled);
+    }
+    QWidget* anchor = WidgetOf(owner, anchorControlId);
+    const QPoint at = anchor ? anchor->mapToGlobal(anchor->rect().bottomLeft()) : QCursor::pos();
+    QAction* chosen = popup.exec(at);
+    return chosen ? chosen->data().toInt() : 0;
+}
+
+bool QtBackend::AskPrint(Dialog& dialog, int browserId) {
+    auto* browser = qobject_cast<QTextBrowser*>(WidgetOf(dialog, browserId));
+    if (!browser) return false;
+    QPrinter printer;
+    QPrintDialog ask(&printer, OwnerWindow(&dialog));
+    if (ask.exec() != QDialog::Accepted) return false;
+    browser->print(&printer);
+    return true;
+}
+
+bool QtBackend::PrintToFile(Dialog& dialog, int browserId, const std::string& pdfPath) {
+    auto* browser = qobject_cast<QTextBrowser*>(WidgetOf(dialog, browserId));
+    if (!browser) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(ui::qt::ToQt(pdfPath));
+    browser->print(&printer);
+    return QFileInfo(ui::qt::ToQt(pdfPath)).size() > 0;
+}
+
+} // namespace ui::qt

@@ -1,0 +1,278 @@
+#include "ui/DialogBuilder.h"
+#include "ui/MessageBox.h"
+#include "ui/MessageQueueBinding.h"
+#include "ui/tests/qt/QtTest.h"
+#include "ui/tests/samples/SampleColorList.h"
+#include "ui/tests/samples/SampleTabDialog.h"
+#include "ui/tests/samples/SampleWizard.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <thread>
+
+namespace ui {
+namespace {
+
+using namespace samples;
+using testing::QtTest;
+
+template <typename W> W* WidgetAs(qt::QtBackend& backend, Dialog& dialog, int id) {
+    return qobject_cast<W*>(backend.WidgetOf(dialog, id));
+}
+
+class QtBackendTest : public QtTest {};
+
+TEST_F(QtBackendTest, ControlsStandAtTheirRectanglesWithTheirTextsAndStates) {
+    SampleTabDialog dialog(resources, SampleSettings{"proxy.local", "8080", false, "ana", "", "Castellano(es)"},
+                           {"Inglés(en)", "Castellano(es)"});
+    ASSERT_TRUE(dialog.CreateModeless().ok());
+    dialog.ShowWindow(true);
+    qt::DialogWindow* window = backend.WindowOf(dialog);
+    ASSERT_NE(window, nullptr);
+
+    // Base units of an 8-point DejaVu Sans as the window system would measure them.
+    const BaseUnits base = window->Base();
+    const QFontMetrics metrics(qt::DialogFont(dialog.Template()));
+    EXPECT_EQ(base.cy, metrics.height());
+    EXPECT_GE(base.cx, 5);
+    EXPECT_LE(base.cx, 9);
+    EXPECT_EQ(window->size(), QSize(MulDivRound(260, base.cx, 4), MulDivRound(180, base.cy, 8)));
+
+    struct Case {
+        Dialog* owner;
+        int id;
+        const char* text;
+    } cases[] = {
+        {&dialog, kIdOk, "Aceptar"},
+        {&dialog, kIdCancel, "Cancelar"},
+        {&dialog.ProxyPage(), kLoginCheck, "Activar autentificación"},
+        {&dialog.ProxyPage(), kHostEdit, "proxy.local"},
+        {&dialog.ProxyPage(), 1188, "Servidor Proxy"},
+    };
+    for (const auto& c : cases) {
+        QWidget* widget = backend.WidgetOf(*c.owner, c.id);
+        ASSERT_NE(widget, nullptr) << c.id;
+        const Rect r = DialogUnitsToPixels(c.owner->ControlRect(c.id), base);
+        EXPECT_EQ(widget->geometry(), QRect(r.x, r.y, r.width, r.height)) << c.id;
+        QString shown;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) shown = button->text();
+        if (auto* label = qobject_cast<QLabel*>(widget)) shown = label->text();
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) shown = edit->text();
+        EXPECT_EQ(shown, QString::fromUtf8(c.text)) << c.id;
+    }
+
+    // The page lies on the placeholder's rectangle of the dialog.
+    qt::DialogWindow* page = backend.WindowOf(dialog.ProxyPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->parentWidget(), window);
+    EXPECT_EQ(page->geometry(), window->PixelRect(dialog.ControlRect(kPagePlaceholder)));
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(backend.WindowOf(dialog.LanguagePage())->isVisible());
+
+    auto* user = WidgetAs<QLineEdit>(backend, dialog.ProxyPage(), kUserEdit);
+    auto* password = WidgetAs<QLineEdit>(backend, dialog.ProxyPage(), kPasswordEdit);
+    auto* port = WidgetAs<QLineEdit>(backend, dialog.ProxyPage(), kPortEdit);
+    ASSERT_TRUE(user && password && port);
+    EXPECT_FALSE(user->isEnabled());
+    EXPECT_EQ(user->text(), "ana");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(port->maxLength(), 5);
+    EXPECT_TRUE(WidgetAs<QPushButton>(backend, dialog, kIdOk)->isDefault());
+    auto* tabs = WidgetAs<QTabWidget>(backend, dialog, kTabControl);
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), "Idioma");
+    auto* languages = WidgetAs<QListWidget>(backend, dialog.LanguagePage(), kLanguageList);
+    ASSERT_NE(languages, nullptr);
+    EXPECT_EQ(languages->item(0)->text(), "Castellano(es)");
+    EXPECT_EQ(languages->currentRow(), 0);
+    dialog.Destroy();
+}
+
+TEST_F(QtBackendTest, WhatTheUserDoesReachesTheHandlersAndTheModel) {
+    SampleTabDialog dialog(resources, SampleSettings{}, {"Inglés(en)", "Castellano(es)"});
+    ASSERT_TRUE(dialog.CreateModeless().ok());
+    dialog.ShowWindow(true);
+    Dialog& proxy = dialog.ProxyPage();
+
+    auto* login = WidgetAs<QCheckBox>(backend, proxy, kLoginCheck);
+    ASSERT_NE(login, nullptr);
+    QTest::mouseClick(login, Qt::LeftButton, {}, QPoint(5, login->height() / 2));
+    EXPECT_TRUE(proxy.IsChecked(kLoginCheck));
+    EXPECT_TRUE(proxy.IsEnabled(kUserEdit)) << "the handler ran";
+    EXPECT_TRUE(WidgetAs<QLineEdit>(backend, proxy, kUserEdit)->isEnabled()) << "and its change reached the widget";
+
+    auto* port = WidgetAs<QLineEdit>(backend, proxy, kPortEdit);
+    QTest::keyClicks(port, "80a8099");
+    EXPECT_EQ(proxy.Text(kPortEdit), "80809") << "digits only, five at most";
+
+    auto* tabs = WidgetAs<QTabWidget>(backend, dialog, kTabControl);
+    tabs->setCurrentIndex(1); // as a click on the tab does
+    EXPECT_EQ(dialog.Selection(kTabControl), 1);
+    EXPECT_TRUE(dialog.LanguagePage().IsShown());
+    EXPECT_FALSE(backend.WindowOf(proxy)->isVisible());
+    dialog.Destroy();
+}
+
+TEST_F(QtBackendTest, ModelChangesReachTheWidgets) {
+    SampleColorList list(resources, {{"Ana", true}, {"Pendiente", false}});
+    ASSERT_TRUE(list.CreateModeless().ok());
+    list.ShowWindow(true);
+    auto* widget = WidgetAs<QListWidget>(backend, list, kColorList);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(widget->count(), 2);
+    EXPECT_EQ(widget->item(0)->foreground().color(), QColor(0, 204, 51));
+    EXPECT_EQ(widget->item(1)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(widget->currentRow(), 0);
+
+    list.AddItem(kColorList, "Luis", 0, kUsable);
+    list.SetSelection(kColorList, 2);
+    list.SetText(kChooseButton, "Seleccionar");
+    list.EnableControl(kCloseButton, false);
+    list.ShowControl(1053, false);
+    list.SetCaption("Certificado para identificación web");
+    EXPECT_EQ(widget->count(), 3);
+    EXPECT_EQ(widget->currentRow(), 2);
+    EXPECT_EQ(WidgetAs<QPushButton>(backend, list, kChooseButton)->text(), "Seleccionar");
+    EXPECT_FALSE(backend.WidgetOf(list, kCloseButton)->isEnabled());
+    EXPECT_TRUE(backend.WidgetOf(list, 1053)->isHidden());
+    EXPECT_EQ(backend.WindowOf(list)->windowTitle(), QString::fromUtf8("Certificado para identificación web"));
+
+    // A double click on a red item is refused through a message box.
+    backend.SetNextMessageAnswer(kIdOk);
+    widget->setCurrentRow(1);
+    emit widget->itemDoubleClicked(widget->item(1));
+    EXPECT_EQ(list.Selection(kColorList), 1);
+    ASSERT_EQ(backend.Messages().size(), 1u);
+    EXPECT_EQ(backend.Messages()[0].request.icon, MessageIcon::Error);
+    EXPECT_FALSE(list.HasEnded());
+    list.Destroy();
+}
+
+TEST_F(QtBackendTest, AModalWizardRunsInItsOwnLoop) {
+    SampleWizard wizard(resources);
+    Watchdog(wizard);
+    Soon(0, [&] {
+        auto* name = WidgetAs<QLineEdit>(backend, wizard.Page(0), kNameEdit);
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(name->isVisible());
+        QTest::keyClicks(name, "Ana");
+        QTest::mouseClick(WidgetAs<QPushButton>(backend, wizard, kWizardNext), Qt::LeftButton);
+        QTest::mouseClick(WidgetAs<QPushButton>(backend, wizard, kWizardNext), Qt::LeftButton);
+        EXPECT_EQ(wizard.CurrentPage(), 503);
+        auto* bar = qobject_cast<QProgressBar*>(backend.WidgetOf(wizard.Page(2), kSummaryProgress));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->value(), 100);
+        EXPECT_EQ(WidgetAs<QPushButton>(backend, wizard, kWizardNext)->text(), "Finalizar");
+        QTest::mouseClick(WidgetAs<QPushButton>(backend, wizard, kWizardNext), Qt::LeftButton);
+    });
+    EXPECT_EQ(wizard.DoModal(), kIdOk);
+    EXPECT_EQ(wizard.Summary(), "Nombre: Ana\nFirma: con el documento");
+}
+
+TEST_F(QtBackendTest, ARealMessageBoxAnswersAndEscapeCancels) {
+    SampleWizard wizard(resources);
+    Watchdog(wizard);
+    Soon(0, [&] {
+        QTest::keyClick(backend.WindowOf(wizard), Qt::Key_Escape);
+    });
+    // The question box of Cancel is a real QMessageBox: press its Yes button.
+    Soon(100, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QString::fromUtf8("¿Desea cancelar el asistente?"));
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(wizard.DoModal(), kIdCancel);
+    ASSERT_EQ(backend.Messages().size(), 1u);
+    EXPECT_EQ(backend.Messages()[0].answer, kIdYes);
+}
+
+TEST_F(QtBackendTest, TimersAndDroppedFilesReachTheDialog) {
+    struct Timed : Dialog {
+        using Dialog::Dialog;
+        std::vector<std::string> dropped;
+        void OnInitDialog() override { SetTimer(5, 20); }
+        void OnTimer(int id) override { EndDialog(100 + id); }
+        void OnDropFiles(const std::vector<std::string>& paths) override { dropped = paths; }
+    } dialog(DialogBuilder(102, "Corvane", 120, 60).Label(1118, "Arrastre aquí", {5, 5, 100, 10}).Build());
+    Watchdog(dialog);
+    Soon(0, [&] {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile("/tmp/contrato.pdf"), QUrl("https://example.invalid/x")});
+        QWidget* window = backend.WindowOf(dialog);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+    });
+    EXPECT_EQ(dialog.DoModal(), 105) << "the QTimer fired the dialog's timer";
+    EXPECT_EQ(dialog.dropped, std::vector<std::string>{"/tmp/contrato.pdf"}) << "only local files are delivered";
+}
+
+TEST_F(QtBackendTest, TheEventLoopPumpsMessagesPostedFromAnotherThread) {
+    platform::MessageQueue queue;
+    MessageQueueBinding binding(backend, queue);
+    Dialog dialog(DialogBuilder(102, "Corvane", 120, 60).Build());
+    Watchdog(dialog);
+    const auto handle = queue.AddHandler([&](unsigned id, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+        dialog.EndDialog(static_cast<int>(id));
+        return 0;
+    });
+    std::thread heartbeat;
+    Soon(0, [&] { heartbeat = std::thread([&] { queue.Post({handle, 4000, 0, 0}); }); });
+    EXPECT_EQ(dialog.DoModal(), 4000);
+    heartbeat.join();
+}
+
+TEST_F(QtBackendTest, TheBrowserShowsAFileAndPrintsItToTheAnsweredFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString html = dir.filePath("report.html");
+    QFile file(html);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<html><body><h1>Informe de verificaci&oacute;n</h1><p>La firma es correcta.</p></body></html>");
+    file.close();
+
+    Dialog form(SampleTemplate(resources, 530));
+    ASSERT_TRUE(form.CreateModeless().ok());
+    form.ShowWindow(true);
+    form.Navigate(7, html.toStdString());
+    auto* browser = WidgetAs<QTextBrowser>(backend, form, 7);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains("La firma es correcta."));
+
+    const std::string pdf = dir.filePath("printed.pdf").toStdString();
+    backend.SetNextPrintAnswer(pdf);
+    EXPECT_TRUE(form.Print(7));
+    QFile printed(QString::fromStdString(pdf));
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5) == "%PDF-");
+    backend.SetNextPrintAnswer(std::nullopt);
+    EXPECT_FALSE(form.Print(7)) << "a cancelled print dialog prints nothing";
+
+    form.PlayAnimation(6, true);
+    EXPECT_EQ(WidgetAs<QProgressBar>(backend, form, 6)->maximum(), 0) << "busy";
+    form.SetRange(4, 0, 1000);
+    form.SetPosition(4, 250);
+    EXPECT_EQ(WidgetAs<QProgressBar>(backend, form, 4)->value(), 250);
+    form.Destroy();
+}
+
+} // namespace
+} // namespace ui

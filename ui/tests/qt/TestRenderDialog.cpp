@@ -1,0 +1,52 @@
+#include "ui/tests/samples/SampleResources.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace ui {
+namespace {
+
+// Counts the dark pixels of a region: printed text, not an empty box.
+int DarkPixels(const QImage& image, const QRect& region) {
+    int dark = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 96) ++dark;
+    return dark;
+}
+
+TEST(RenderDialog, WritesAReadablePictureOfATemplate) {
+    const char* fromEnvironment = std::getenv("CORVANE_RENDER_DIALOG");
+    const QString tool = fromEnvironment ? fromEnvironment : CORVANE_RENDER_DIALOG_PATH;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath("wizard.png");
+    QProcess render;
+    render.start(tool, {samples::SampleResourcePath(), "500", out, "--page", "1069:501"});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+
+    QImage image(out);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(image.width(), 300);
+    EXPECT_GT(image.height(), 200);
+    // The buttons' labels sit in the bottom band; with no font they would be empty boxes.
+    const QRect buttons(image.width() / 3, image.height() - 40, image.width() * 2 / 3 - 4, 30);
+    EXPECT_GT(DarkPixels(image, buttons), 150);
+    // The page's label "Escriba su nombre:" is drawn right of the picture.
+    EXPECT_GT(DarkPixels(image, QRect(80, 35, 150, 30)), 60);
+
+    QProcess bad;
+    bad.start(tool, {samples::SampleResourcePath(), "999", out});
+    ASSERT_TRUE(bad.waitForFinished(30000));
+    EXPECT_EQ(bad.exitCode(), 1);
+    EXPECT_TRUE(bad.readAllStandardError().contains("has no dialog 999"));
+}
+
+} // namespace
+} // namespace ui
