@@ -35,19 +35,20 @@ std::string ProxyHostPort(std::string_view url) {
 std::optional<RegistryData> ProxyValueFromEnvironment(std::string_view name) {
     const std::string http = ProxyFromVariables("http_proxy", "HTTP_PROXY");
     const std::string ftp = ProxyFromVariables("ftp_proxy", "FTP_PROXY");
+    std::optional<RegistryData> value;
     if (http.empty() && ftp.empty())
-        return std::nullopt;
-    if (EqualsIgnoreCase(name, "ProxyEnable"))
-        return RegistryData(std::uint32_t{1});
-    if (EqualsIgnoreCase(name, "ProxyServer")) {
+        return value;
+    if (EqualsIgnoreCase(name, "ProxyEnable")) {
+        value.emplace(std::in_place_type<std::uint32_t>, 1u);
+    } else if (EqualsIgnoreCase(name, "ProxyServer")) {
         std::string server;
         if (!http.empty())
             server = "http=" + http;
         if (!ftp.empty())
             server += (server.empty() ? "ftp=" : ";ftp=") + ftp;
-        return RegistryData(server);
+        value.emplace(std::in_place_type<std::string>, std::move(server));
     }
-    return std::nullopt;
+    return value;
 }
 
 } // namespace platform
