@@ -13,6 +13,10 @@ import org.bouncycastle.asn1.ASN1Primitive;
 import org.bouncycastle.asn1.ASN1Set;
 import org.bouncycastle.asn1.ASN1TaggedObject;
 import org.bouncycastle.asn1.cms.CMSObjectIdentifiers;
+import org.bouncycastle.asn1.ASN1OctetString;
+import org.bouncycastle.asn1.cms.AttributeTable;
+import org.bouncycastle.asn1.cms.IssuerAndSerialNumber;
+import org.bouncycastle.asn1.cms.SignerIdentifier;
 import org.bouncycastle.asn1.cms.SignerInfo;
 import org.bouncycastle.asn1.x509.AlgorithmIdentifier;
 import org.bouncycastle.cms.CMSException;
@@ -38,8 +42,9 @@ public final class CmsStreamReader {
             return parse(new TlvInput(in), sinks);
         } catch (EOFException e) {
             throw new CMSException("not CMS signed data: " + e.getMessage());
-        } catch (IllegalArgumentException | IllegalStateException | ClassCastException e) {
-            throw new CMSException("not CMS signed data: " + e.getMessage(), e);
+        } catch (RuntimeException e) {
+            // BC's ASN.1 classes report a wrong structure as one of several runtime exceptions.
+            throw new CMSException("not CMS signed data: " + e, e);
         }
     }
 
@@ -101,8 +106,24 @@ public final class CmsStreamReader {
         }
         if (signers == null) throw new CMSException("SignedData without signerInfos");
         List<SignerInfo> infos = new ArrayList<>();
-        for (ASN1Encodable e : signers) infos.add(SignerInfo.getInstance(e));
+        for (ASN1Encodable e : signers) infos.add(checked(SignerInfo.getInstance(e)));
         return new ParsedSignedData(version, digests, contentType, hasContent, certificates, crls, infos);
+    }
+
+    /**
+     * BC parses parts of a SignerInfo only when they are asked for; asking now turns a
+     * malformed signer into a CMSException here instead of a runtime error later.
+     */
+    private static SignerInfo checked(SignerInfo info) {
+        SignerIdentifier sid = info.getSID();
+        if (sid.isTagged()) ASN1OctetString.getInstance(sid.getId());
+        else IssuerAndSerialNumber.getInstance(sid.getId());
+        info.getDigestAlgorithm();
+        info.getDigestEncryptionAlgorithm();
+        info.getEncryptedDigest();
+        if (info.getAuthenticatedAttributes() != null) new AttributeTable(info.getAuthenticatedAttributes());
+        if (info.getUnauthenticatedAttributes() != null) new AttributeTable(info.getUnauthenticatedAttributes());
+        return info;
     }
 
     private static ASN1Primitive element(TlvInput tlv, int tag, String what) throws IOException, CMSException {

@@ -22,8 +22,8 @@ public final class FileContent implements ContentSource {
         BasicFileAttributes attrs;
         try {
             attrs = Files.readAttributes(path, BasicFileAttributes.class);
-        } catch (NoSuchFileException e) {
-            throw new java.io.FileNotFoundException(path + " (no such file)");
+        } catch (NoSuchFileException | java.nio.file.AccessDeniedException e) {
+            throw new java.io.FileNotFoundException(path + " (cannot be opened)");
         }
         if (!attrs.isRegularFile()) throw new java.io.FileNotFoundException(path + " (not a file)");
         this.path = path;

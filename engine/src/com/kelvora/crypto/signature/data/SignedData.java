@@ -109,16 +109,16 @@ public class SignedData {
     private static String nameFrom(List<SignerInfo> signers, String fallback) {
         for (SignerInfo s : signers) {
             if (s.getAuthenticatedAttributes() == null) continue;
-            org.bouncycastle.asn1.cms.Attribute a =
-                    new AttributeTable(s.getAuthenticatedAttributes()).get(CMSAttributes.contentHint);
-            if (a == null || a.getAttrValues().size() == 0) continue;
             try {
+                org.bouncycastle.asn1.cms.Attribute a =
+                        new AttributeTable(s.getAuthenticatedAttributes()).get(CMSAttributes.contentHint);
+                if (a == null || a.getAttrValues().size() == 0) continue;
                 ContentHints hints = ContentHints.getInstance(a.getAttrValues().getObjectAt(0));
                 if (hints.getContentDescriptionUTF8() != null) {
                     String name = safeFileName(hints.getContentDescriptionUTF8().getString());
                     if (name != null) return name;
                 }
-            } catch (IllegalArgumentException e) {
+            } catch (RuntimeException e) {
                 // malformed hints: try the next signer
             }
         }

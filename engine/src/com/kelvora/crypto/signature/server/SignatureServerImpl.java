@@ -187,8 +187,9 @@ public class SignatureServerImpl implements SignatureService {
         try {
             if (Files.isDirectory(file)) throw new FileNotFoundException(file + " (is a folder)");
             return new BufferedInputStream(Files.newInputStream(file), 1 << 16);
-        } catch (NoSuchFileException e) {
-            throw new FileNotFoundException(file + " (no such file)");
+        } catch (NoSuchFileException | java.nio.file.AccessDeniedException e) {
+            // As java.io.FileInputStream reports it: the file could not be opened.
+            throw new FileNotFoundException(file + " (cannot be opened)");
         }
     }
 
