@@ -18,6 +18,7 @@ ProxyList* WrapArray(EngineCall& call, jobjectArray array, std::size_t limit, Ma
     const jsize length = env->GetArrayLength(array);
     for (jsize i = 0; i < length && static_cast<std::size_t>(i) < limit; ++i) {
         jobject element = env->GetObjectArrayElement(array, i);
+        if (env->ExceptionCheck()) break; // the guard clears it
         std::unique_ptr<CryptoObject> proxy(makeProxy(element));
         list->push_back(proxy.get());
         proxy.release();

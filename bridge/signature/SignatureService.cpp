@@ -118,10 +118,15 @@ int SignatureService::readSignedData(std::u16string_view signaturePath, std::u16
         if (content == nullptr) return call.Failure(opening);
         jobject signature = call.NewStream(classes.fileInputStream, signaturePath);
         if (signature == nullptr) return call.Failure(opening);
-        return CallReader(call, engineObject(), "readSignedData",
-                          std::string("(Ljava/io/InputStream;Ljava/lang/String;Ljava/io/InputStream;)") +
-                              kSignedDataResult,
-                          data, content, call.Utf8(name), signature);
+        int code = CallReader(call, engineObject(), "readSignedData",
+                              std::string("(Ljava/io/InputStream;Ljava/lang/String;Ljava/io/InputStream;)") +
+                                  kSignedDataResult,
+                              data, content, call.Utf8(name), signature);
+        // The engine has read both streams by the time it returns (it keeps a
+        // copy of the content); closing them frees their files at once.
+        call.CloseStream(signature);
+        call.CloseStream(content);
+        return code;
     });
 }
 
