@@ -26,17 +26,11 @@ bool IsExistingFolder(const std::string& path)
     return !path.empty() && fs::is_directory(path, error);
 }
 
-bool IsHiddenOrSystem(const std::string& path)
-{
-    (void)path;
-    return false;
-}
+// FIXME: the platform layer has no query for the FAT hidden and system
+// attributes yet; until it has, no entry counts as hidden or system.
+bool IsHiddenOrSystem(const std::string&) { return false; }
 
-bool IsSystemEntry(const std::string& path)
-{
-    (void)path;
-    return false;
-}
+bool IsSystemEntry(const std::string&) { return false; }
 
 namespace {
 

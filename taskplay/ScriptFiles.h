@@ -16,7 +16,8 @@ namespace taskplay {
 bool IsExistingFile(const std::string& path);
 bool IsExistingFolder(const std::string& path);
 // Hidden and system entries are left out of folder copies, searches and
-// counts (on this platform only FAT volumes carry those marks).
+// counts. Only FAT volumes carry those marks here, and the platform layer
+// cannot read them yet, so for now nothing is hidden or system.
 bool IsHiddenOrSystem(const std::string& path);
 bool IsSystemEntry(const std::string& path);
 

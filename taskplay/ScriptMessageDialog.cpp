@@ -79,11 +79,6 @@ bool DefaultButton(const std::vector<DialogButton>& buttons, DialogButton& butto
     return FirstPresent(buttons, {DialogButton::Ok, DialogButton::Yes, DialogButton::Retry}, button);
 }
 
-bool CancelButton(const std::vector<DialogButton>& buttons, DialogButton& button)
-{
-    return FirstPresent(buttons, {DialogButton::Cancel, DialogButton::No, DialogButton::Ok}, button);
-}
-
 int ShowScriptMessage(const std::string& text, DialogType type, std::vector<DialogButton> buttons)
 {
     auto boxButtons = BoxButtonsOf(buttons);

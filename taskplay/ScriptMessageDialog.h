@@ -3,8 +3,9 @@
 // chooses the icon, and a row of buttons with fixed captions and results.
 // The caption is always the application's title.
 //
-// Default button (Enter): OK when present, else Yes, else Retry. Cancel
-// button (Esc): Cancel when present, else No, else OK.
+// Default button (Enter): OK when present, else Yes, else Retry. The
+// toolkit's message box chooses the Esc button itself (Cancel, else No,
+// else OK).
 //
 // The dialog goes through the window toolkit's message boxes (which lay
 // the text out and wrap it). In a process where no toolkit runs, nobody
@@ -29,9 +30,8 @@ struct ButtonFace {
 };
 
 ButtonFace FaceOf(DialogButton button);
-// nullptr-like: returns false when the set has no such button.
+// False when the set has no default button.
 bool DefaultButton(const std::vector<DialogButton>& buttons, DialogButton& button);
-bool CancelButton(const std::vector<DialogButton>& buttons, DialogButton& button);
 
 // The result of the button pressed (FaceOf(...).result).
 int ShowScriptMessage(const std::string& text, DialogType type, std::vector<DialogButton> buttons);

@@ -1,5 +1,7 @@
 #include "taskplay/ScriptSource.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -7,6 +9,8 @@ namespace taskplay {
 
 platform::Result<ScriptSource> ScriptSource::Open(const std::string& path)
 {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return platform::Error{EISDIR, "open " + path};
     std::ifstream file(path, std::ios::binary);
     if (!file) return platform::Error::FromErrno("open " + path);
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

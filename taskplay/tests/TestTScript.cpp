@@ -337,3 +337,34 @@ TEST(TScript, Programs)
 
 } // namespace
 } // namespace taskplay::test
+
+namespace taskplay::test {
+namespace {
+
+TEST(TScript, MessagesWithoutToolkitTakeTheDefaultButton)
+{
+    // No backend: nobody can answer, so Enter's button is the answer.
+    RunCases({
+        {"kind 2 answers Yes", {}, "MSG|q;2\nVAR|X=,ASSIGN;in\nENDIF", {{"X", "in"}}},
+        {"kind 3 answers OK", {}, "MSG|q;3\nVAR|X=,ASSIGN;in\nENDIF", {{"X", "in"}}},
+        {"kind 1 still skips", {}, "MSG|q;1\nVAR|X=,ASSIGN;in\nENDIF", {{"X", ""}}},
+    });
+}
+
+TEST(TScript, ScriptThatIsAFolderCannotBeOpened)
+{
+    ScratchFolder folder;
+    RunRecord record;
+    ScriptCallbacks callbacks;
+    callbacks.error = [](void* c, const char* message) -> int16_t {
+        static_cast<RunRecord*>(c)->errors.push_back(message);
+        return 2;
+    };
+    callbacks.errorContext = &record;
+    TScript script(folder / "windows", callbacks);
+    EXPECT_EQ(script.RunScript(), 2);
+    EXPECT_EQ(record.errors.size(), 1u);
+}
+
+} // namespace
+} // namespace taskplay::test
