@@ -2,45 +2,14 @@
 
 #include "bridge/CertificateClasses.h"
 #include "bridge/EngineCall.h"
-#include "bridge/JavaCalendar.h"
 #include "bridge/OutputFile.h"
 #include "bridge/ProxyArray.h"
+#include "bridge/certificate/StatusFromEngine.h"
 
 #include "platform/Text.h"
 
 namespace bridge::Certificate::Chain {
 
-namespace {
-
-Status::CertificateStatus* RevokedFrom(EngineCall& call, jobject status)
-{
-    JNIEnv* env = call.env();
-    auto time = std::make_unique<Status::RevocationTime>();
-    int reason = 0;
-    if (jmethodID getReason = call.MethodOfObject(status, "getRevocationReason", "()I")) {
-        reason = env->CallIntMethod(status, getReason);
-        call.ClearException(Describe::Yes);
-    }
-    bool timed = false;
-    if (jmethodID getTime = call.MethodOfObject(status, "getRevocationTime", "()Ljava/util/Date;")) {
-        jobject date = env->CallObjectMethod(status, getTime);
-        CalendarFields fields;
-        if (!call.Pending() && ReadCalendarFields(call, gCertificateStoreClasses.chain.calendar, date, fields)) {
-            time->seconds = fields.second;
-            time->minutes = fields.minute;
-            time->hour = fields.hour;
-            time->day = fields.day;
-            time->month = fields.month;
-            time->year = fields.year - 1900;
-            timed = true;
-        }
-        call.ClearException(Describe::Yes);
-    }
-    if (!timed) time.reset();
-    return new Status::RevokedCertificateStatus(reason, std::move(time));
-}
-
-} // namespace
 
 int CertificateChain::checkMainCertificateStatus(Status::CertificateStatus** status)
 {
@@ -55,14 +24,7 @@ int CertificateChain::checkMainCertificateStatus(Status::CertificateStatus** sta
                                        {classes.remoteSevere, kRemoteFailed},
                                        {classes.ioException, kIoFailure}});
         if (code != kSuccess) return code;
-        JNIEnv* env = call.env();
-        // An empty answer is good, as the old OCSP interface reported it.
-        if (answer == nullptr || (classes.goodStatus && env->IsInstanceOf(answer, classes.goodStatus)))
-            *status = new Status::GoodCertificateStatus();
-        else if (classes.revokedStatus && env->IsInstanceOf(answer, classes.revokedStatus))
-            *status = RevokedFrom(call, answer);
-        else
-            *status = new Status::UnknownCertificateStatus();
+        *status = Status::StatusFromEngine(call, answer);
         return int(kSuccess);
     });
 }

@@ -3,6 +3,7 @@
 #include "bridge/ApplicationOptions.h"
 #include "bridge/CertificateClasses.h"
 #include "bridge/ClassTable.h"
+#include "bridge/ClassTables.h"
 #include "bridge/EngineCall.h"
 #include "bridge/SignatureClasses.h"
 
@@ -87,4 +88,26 @@ TEST(EngineSession, MissingClassIsReportedAndLeavesNothingPending)
     EXPECT_FALSE(env->ExceptionCheck());
     ReleaseClassEntries(env, {&missing, &present});
     EXPECT_EQ(present, nullptr);
+}
+
+TEST(EngineSession, ReleasedTablesFailCleanlyAndReopeningRestoresThem)
+{
+    JNIEnv* env = OpenTestSession();
+    JavaVM* vm = TheEngineSession().vm;
+    // sealkit's finalisation releases every table; the VM stays.
+    ReleaseAllClassTables(env);
+    EXPECT_EQ(gCertificateServiceClasses.ioException, nullptr);
+    EXPECT_EQ(gSignatureServiceClasses.service, nullptr);
+    int code = GuardedCall("test", [&](EngineCall& call) {
+        return call.Method(gSignatureServiceClasses.data.signedData, "getContentFileName", "()Ljava/lang/String;")
+                   ? int(kSuccess)
+                   : int(kOtherFailure);
+    });
+    EXPECT_EQ(code, kOtherFailure);
+    EXPECT_FALSE(env->ExceptionCheck());
+
+    OpenEngineSession(); // a later initialisation: tables again, same VM
+    EXPECT_EQ(TheEngineSession().vm, vm);
+    EXPECT_NE(gCertificateServiceClasses.ioException, nullptr);
+    EXPECT_NE(gSignatureServiceClasses.byteArrayInputStream, nullptr);
 }
