@@ -32,4 +32,6 @@ void PumpMessagesFor(std::chrono::milliseconds span)
 
 void ShowBusyCursor() { ui::SetCursor(ui::Cursor::AppStarting); }
 
+void ShowNormalCursor() { ui::SetCursor(ui::Cursor::Arrow); }
+
 } // namespace taskplay

@@ -11,7 +11,9 @@ void PumpMessages();
 // Pumps, then handles messages as they arrive until `span` has passed, so
 // other work of the host gets that much time.
 void PumpMessagesFor(std::chrono::milliseconds span);
-// The working-in-background cursor, when a toolkit shows one.
+// The working-in-background cursor while lines run, the arrow after the
+// run; only when a toolkit shows a cursor.
 void ShowBusyCursor();
+void ShowNormalCursor();
 
 } // namespace taskplay

@@ -98,6 +98,7 @@ int16_t TScript::RunScript()
         std::error_code ignored;
         std::filesystem::create_directories(m_backupDir, ignored);
         SecondPass(*source);
+        ShowNormalCursor();
     }
     m_callbacks.End();
     m_dataFile.close();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -281,6 +282,10 @@ TEST(TScript, Messages)
             EXPECT_EQ(request.icon, c.icon) << c.name;
         }
         EXPECT_TRUE(backend.Failures().empty()) << c.name;
+        const auto& cursors = backend.CursorHistory();
+        EXPECT_NE(std::find(cursors.begin(), cursors.end(), ui::Cursor::AppStarting), cursors.end()) << c.name;
+        ASSERT_FALSE(cursors.empty());
+        EXPECT_EQ(cursors.back(), ui::Cursor::Arrow) << c.name << ": the arrow comes back after the run";
     }
 }
 
