@@ -30,6 +30,8 @@ public class CertificateStoreTest {
     private static Path ana;
     private static Path bea;
     private static Path provisional;
+    /** Not ASCII: the bridge hands passwords over as UTF-8 and OpenSSL must agree on the bytes. */
+    private static final String NEW_PASSWORD = "a\u00f1il-\u20ac";
 
     @BeforeClass
     public static void setUp() throws Exception {
@@ -107,9 +109,9 @@ public class CertificateStoreTest {
     @Test
     public void changedPasswordOpensTheKeyAndTheOldOneNoLonger() throws Exception {
         Path store = freshStore();
-        CryptoService.getLocalCertificateStoreService().changePassword(chain(0), "ana-pw", "ana-new");
+        CryptoService.getLocalCertificateStoreService().changePassword(chain(0), "ana-pw", NEW_PASSWORD);
         assertEquals(3, new StoreFolder(store).files().size());
-        assertTrue(chain(0).getPrivateKey("ana-new".toCharArray()) != null);
+        assertTrue(chain(0).getPrivateKey(NEW_PASSWORD.toCharArray()) != null);
         try {
             chain(0).getPrivateKey("ana-pw".toCharArray());
             fail("old password still works");
@@ -119,7 +121,7 @@ public class CertificateStoreTest {
         // Listing still works without a password, and OpenSSL reads the rewritten file.
         assertEquals("Ana Test", CertificateUtil.getSubjectOIDValue(chain(0).getMainCertificate(), "2.5.4.3"));
         Path file = new StoreFolder(store).files().get(0);
-        TestPki.run(pki.dir, "openssl", "pkcs12", "-in", file.toString(), "-passin", "pass:ana-new", "-noout");
+        TestPki.run(pki.dir, "openssl", "pkcs12", "-in", file.toString(), "-passin", "pass:" + NEW_PASSWORD, "-noout");
     }
 
     @Test

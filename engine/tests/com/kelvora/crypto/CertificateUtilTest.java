@@ -7,7 +7,6 @@ import com.kelvora.crypto.support.TestHome;
 import com.kelvora.crypto.support.TestPki;
 import java.io.InputStream;
 import java.nio.file.Files;
-import java.nio.file.Path;
 import java.security.cert.CertificateFactory;
 import java.security.cert.X509Certificate;
 import org.junit.BeforeClass;

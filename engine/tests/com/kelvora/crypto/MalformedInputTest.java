@@ -96,7 +96,8 @@ public class MalformedInputTest {
             Files.write(f, damaged);
             Files.createDirectories(home.store());
             Files.write(home.store().resolve("chain-000001.p12"), damaged);
-            for (String pw : new String[] {"pw", null}) {
+            // A password beyond ASCII takes the other reader.
+            for (String pw : new String[] {"pw", "p\u00f1", null}) {
                 try {
                     if (pw == null) {
                         // Listing skips what it cannot read.
@@ -112,6 +113,6 @@ public class MalformedInputTest {
                 }
             }
         }
-        assertTrue("some mutations should break the file", opened < 60);
+        assertTrue("some mutations should break the file", opened < 120);
     }
 }

@@ -7,25 +7,18 @@ import java.security.SecureRandom;
 import java.security.UnrecoverableKeyException;
 import java.security.cert.X509Certificate;
 import java.util.ArrayList;
-import java.util.Arrays;
 import java.util.List;
-import org.bouncycastle.asn1.ASN1Encodable;
-import org.bouncycastle.asn1.ASN1OctetString;
 import org.bouncycastle.asn1.DERBMPString;
 import org.bouncycastle.asn1.DEROctetString;
 import org.bouncycastle.asn1.nist.NISTObjectIdentifiers;
-import org.bouncycastle.asn1.pkcs.ContentInfo;
 import org.bouncycastle.asn1.pkcs.PKCSObjectIdentifiers;
 import org.bouncycastle.asn1.x509.AlgorithmIdentifier;
 import org.bouncycastle.asn1.DERNull;
-import org.bouncycastle.cert.X509CertificateHolder;
-import org.bouncycastle.cert.jcajce.JcaX509CertificateConverter;
 import org.bouncycastle.operator.OutputEncryptor;
 import org.bouncycastle.pkcs.PKCS12PfxPdu;
 import org.bouncycastle.pkcs.PKCS12PfxPduBuilder;
 import org.bouncycastle.pkcs.PKCS12SafeBag;
 import org.bouncycastle.pkcs.PKCS12SafeBagBuilder;
-import org.bouncycastle.pkcs.PKCS12SafeBagFactory;
 import org.bouncycastle.pkcs.jcajce.JcaPKCS12SafeBagBuilder;
 import org.bouncycastle.pkcs.jcajce.JcePKCS12MacCalculatorBuilder;
 import org.bouncycastle.pkcs.jcajce.JcePKCSPBEOutputEncryptorBuilder;
@@ -36,6 +29,9 @@ import org.bouncycastle.pkcs.jcajce.JcePKCSPBEOutputEncryptorBuilder;
  * (PBES2, AES-256-CBC, PBKDF2 with HMAC-SHA-256), with a SHA-256 integrity MAC: OpenSSL 3
  * and the JDK read them. Files of others may also hold encrypted certificate bags; those
  * are read when a password is given.
+ *
+ * Reading with a password uses the JDK's reader for ASCII passwords and Bouncy Castle's
+ * (Pkcs12BcReader) otherwise; without a password only plain certificate bags are read.
  *
  * Whatever the input, failures are the checked exceptions below, never a runtime error:
  * the bytes come from files anybody can put in the store folder.
@@ -66,7 +62,20 @@ public final class Pkcs12Codec {
     }
 
     private static Pkcs12Content parse(byte[] der, char[] password) throws Exception {
-        return password == null ? certificatesOnly(der) : withKey(der, password);
+        // The JDK's reader is quick to start but takes ASCII passwords only.
+        if (password != null && isAscii(password)) return withKey(der, password);
+        return Pkcs12BcReader.read(der, password);
+    }
+
+    private static boolean isAscii(char[] password) {
+        for (char c : password) {
+            if (c > 0x7e) return false;
+        }
+        return true;
+    }
+
+    static java.security.Provider bcProvider() {
+        return Bc.PROVIDER;
     }
 
     /**
@@ -110,65 +119,6 @@ public final class Pkcs12Codec {
         if (key == null) throw new BadFormatException("no private key");
         if (leaf == null) throw new BadFormatException("no certificate for the key");
         return new Pkcs12Content(ChainOrder.fromLeaf(leaf, all), key);
-    }
-
-    /** Without a password: the plain certificate bags only (our store files keep them so). */
-    private static Pkcs12Content certificatesOnly(byte[] der) throws Exception {
-        PKCS12PfxPdu pfx = new PKCS12PfxPdu(der);
-        List<X509CertificateHolder> certs = new ArrayList<>();
-        List<byte[]> certIds = new ArrayList<>();
-        for (ContentInfo info : pfx.getContentInfos()) {
-            if (info.getContentType().equals(PKCSObjectIdentifiers.encryptedData)) continue;
-            for (PKCS12SafeBag bag : new PKCS12SafeBagFactory(info).getSafeBags()) {
-                if (bag.getType().equals(PKCSObjectIdentifiers.certBag)) {
-                    Object value = bag.getBagValue();
-                    if (value instanceof X509CertificateHolder) {
-                        certs.add((X509CertificateHolder) value);
-                        certIds.add(localKeyId(bag));
-                    }
-                }
-            }
-        }
-        if (certs.isEmpty()) throw new BadFormatException("no readable certificate without the password");
-        X509Certificate[] all = new X509Certificate[certs.size()];
-        JcaX509CertificateConverter converter = new JcaX509CertificateConverter();
-        for (int i = 0; i < all.length; i++) all[i] = converter.getCertificate(certs.get(i));
-        int leaf = leafIndex(all, certIds, null);
-        return new Pkcs12Content(ChainOrder.fromLeaf(all[leaf], Arrays.asList(all)), null);
-    }
-
-    /** The certificate of the key: same local key id, else the one that issues no other. */
-    private static int leafIndex(X509Certificate[] all, List<byte[]> ids, byte[] keyId) {
-        if (keyId != null) {
-            for (int i = 0; i < all.length; i++) {
-                if (ids.get(i) != null && Arrays.equals(ids.get(i), keyId)) return i;
-            }
-        }
-        for (int i = 0; i < all.length; i++) {
-            if (ids.get(i) != null) return i;
-        }
-        for (int i = 0; i < all.length; i++) {
-            boolean issuesOther = false;
-            for (int j = 0; j < all.length; j++) {
-                if (i != j && all[j].getIssuerX500Principal().equals(all[i].getSubjectX500Principal())
-                        && !all[j].getSubjectX500Principal().equals(all[j].getIssuerX500Principal())) {
-                    issuesOther = true;
-                }
-            }
-            if (!issuesOther) return i;
-        }
-        return 0;
-    }
-
-    private static byte[] localKeyId(PKCS12SafeBag bag) {
-        if (bag.getAttributes() == null) return null;
-        for (org.bouncycastle.asn1.pkcs.Attribute a : bag.getAttributes()) {
-            if (a.getAttrType().equals(PKCSObjectIdentifiers.pkcs_9_at_localKeyId)) {
-                ASN1Encodable v = a.getAttributeValues()[0];
-                return ASN1OctetString.getInstance(v).getOctets();
-            }
-        }
-        return null;
     }
 
     /** Writes key and chain (end entity first) protected by the password. */

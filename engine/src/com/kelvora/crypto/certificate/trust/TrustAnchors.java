@@ -1,6 +1,5 @@
 package com.kelvora.crypto.certificate.trust;
 
-import java.io.IOException;
 import java.io.InputStream;
 import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
