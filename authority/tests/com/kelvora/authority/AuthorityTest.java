@@ -149,6 +149,36 @@ public class AuthorityTest {
         }
     }
 
+    private static String cli(String... args) throws Exception {
+        String[] cmd = new String[args.length + 1];
+        cmd[0] = System.getProperty("authority.command");
+        System.arraycopy(args, 0, cmd, 1, args.length);
+        Process p = new ProcessBuilder(cmd).redirectErrorStream(true).start();
+        String out = new String(p.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        if (p.waitFor() != 0) throw new AssertionError(String.join(" ", cmd) + ":\n" + out);
+        return out.trim();
+    }
+
+    @Test
+    public void commandLinePreparesAHomeForScripts() throws Exception {
+        Path home = work.resolve("cli-home");
+        Files.createDirectories(home.resolve("jre"));
+        String data = work.resolve("data").toString();
+        cli("trust", "--data", data, "--home", home.toString());
+        String file = cli("install", "--data", data, "--home", home.toString(), "--password", "clave",
+                "--cn", "Script User", "--ext.1.3.6.1.4.1.18332.19", "S-1", "--days", "2");
+        assertTrue(file, file.endsWith("chain-000001.p12"));
+        String pem = cli("root", "--data", data);
+        assertEquals(CertificationAuthority.pem(ca.root()).trim(), pem);
+        System.setProperty("application.home", home.toString());
+        PrivateKeyCertificateChain[] chains = CryptoService.getLocalCertificateStoreService().getPrivateKeyCertificateChains();
+        assertEquals(1, chains.length);
+        assertEquals("S-1", CertificateUtil.getExtensionForOIDAsString(chains[0].getMainCertificate(), "1.3.6.1.4.1.18332.19"));
+        assertTrue(chains[0].getPrivateKey("clave".toCharArray()) != null);
+        Process bad = new ProcessBuilder(System.getProperty("authority.command"), "issue", "--data", data).start();
+        assertEquals(2, bad.waitFor());
+    }
+
     @Test
     public void serverProcessPrintsItsPortAndStopsWhenStdinCloses() throws Exception {
         Process p = new ProcessBuilder(System.getProperty("authority.command"), "serve", "--data",
