@@ -10,12 +10,14 @@
 #include "platform/ApplicationHome.h"
 #include "platform/Environment.h"
 #include "platform/ProcessCapture.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 using namespace bridge;
@@ -50,11 +52,20 @@ long long UsedHeap(JNIEnv* env)
     return used;
 }
 
-// One of five operations, chosen by i: successes, a failure through an engine
-// exception, lists, texts and dates.
-void Operation(int i, Certificate::Chain::PrivateKeyCertificateChain* chain, const std::string& missing)
+// One of ten operations, chosen by i: successes, failures through engine
+// exceptions and before the engine, lists, texts, dates, verification.
+struct LoopSubjects {
+    Certificate::Chain::PrivateKeyCertificateChain* chain = nullptr;
+    Signature::SignatureService* service = nullptr;
+    Signature::Data::SignedData* document = nullptr; // signed once by chain
+    std::string missing;                            // a path that does not exist
+};
+
+void Operation(int i, const LoopSubjects& s)
 {
-    switch (i % 5) {
+    auto* chain = s.chain;
+    const std::string& missing = s.missing;
+    switch (i % 10) {
     case 0: {
         Certificate::X509Certificate* certificate = nullptr;
         ASSERT_EQ(chain->getMainCertificate(&certificate), kSuccess);
@@ -87,6 +98,42 @@ void Operation(int i, Certificate::Chain::PrivateKeyCertificateChain* chain, con
         DeleteProxy(&certificate);
         break;
     }
+    case 5: {
+        char* format = nullptr;
+        ASSERT_EQ(s.document->getEnvelopeFormatName(&format), kSuccess);
+        std::free(format);
+        break;
+    }
+    case 6: {
+        char16_t* name = nullptr;
+        ASSERT_EQ(s.document->getContentFileName(&name), kSuccess);
+        std::free(name);
+        break;
+    }
+    case 7: {
+        ProxyList* signatures = nullptr;
+        ASSERT_EQ(s.document->getSignatures(&signatures), kSuccess);
+        if (i % 100 == 7) {
+            // Verifying builds the signer's chain: costly, so one time in ten.
+            bool valid = false;
+            auto* signature = static_cast<Signature::Chain::SignatureCertificateChain*>(signatures->front());
+            ASSERT_EQ(signature->verify(&valid), kSuccess);
+            ASSERT_TRUE(valid);
+        }
+        DeleteProxyList(&signatures);
+        break;
+    }
+    case 8: {
+        // FileNotFoundException, tested before IOException.
+        Signature::Data::SignedData* none = nullptr;
+        ASSERT_EQ(s.service->readSignedData(platform::Utf8ToUtf16(missing), "CMS - Attached", &none), kFileNotFound);
+        break;
+    }
+    case 9: {
+        // Refused before the engine runs: the output folder is missing.
+        ASSERT_EQ(s.service->saveSignedData(s.document, platform::Utf8ToUtf16(missing + "/out.slc")), kFileNotFound);
+        break;
+    }
     }
 }
 
@@ -99,13 +146,22 @@ TEST(JniDiscipline, TenThousandOperationsLeaveNothingBehind)
     ASSERT_NE(env, nullptr);
     ProxyList* chains = nullptr;
     ASSERT_EQ(getLocalCertificateStoreService()->getPrivateKeyCertificateChains(&chains), kSuccess);
-    auto* ana = static_cast<Certificate::Chain::PrivateKeyCertificateChain*>(chains->front());
-    const std::string missing = TestPki::Folder() + "/missing.p12";
+    LoopSubjects subjects;
+    subjects.chain = static_cast<Certificate::Chain::PrivateKeyCertificateChain*>(chains->front());
+    subjects.missing = TestPki::Folder() + "/missing.p12";
+    subjects.service = getSignatureService("Kelvora", "bridge loop");
+    ASSERT_NE(subjects.service, nullptr);
+    const std::string document = TestPki::Folder() + "/loop.txt";
+    std::ofstream(document) << "signed once, read many times\n";
+    ASSERT_EQ(subjects.service->initSignedData(platform::Utf8ToUtf16(document), &subjects.document), kSuccess);
+    Signature::Chain::SignatureCertificateChain* signature = nullptr;
+    ASSERT_EQ(subjects.document->addSignature(subjects.chain, "ana-secret", &signature), kSuccess);
+    DeleteProxy(&signature);
 
-    for (int i = 0; i < 500; ++i) Operation(i, ana, missing); // warm-up: classes loaded, code compiled
+    for (int i = 0; i < 500; ++i) Operation(i, subjects); // warm-up: classes loaded, code compiled
     const long long before = UsedHeap(env);
     for (int i = 0; i < kOperations; ++i) {
-        Operation(i, ana, missing);
+        Operation(i, subjects);
         ASSERT_FALSE(env->ExceptionCheck()) << "operation " << i;
         if (HasFatalFailure()) return;
     }
@@ -115,6 +171,8 @@ TEST(JniDiscipline, TenThousandOperationsLeaveNothingBehind)
     // A leaked proxy keeps its engine object (a certificate is about 1 KiB):
     // ten thousand leaks would show as megabytes.
     EXPECT_LT(after - before, 1024 * 1024);
+    DeleteProxy(&subjects.document);
+    DeleteProxy(&subjects.service);
     DeleteProxyList(&chains);
 }
 

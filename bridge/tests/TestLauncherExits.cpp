@@ -99,3 +99,16 @@ TEST_F(LauncherExit, HomeWithoutSeparatorHasNone)
     }
     TheEngineSession().programPathOverride.clear();
 }
+
+TEST_F(LauncherExit, UnrecognisedOptionIsNotIgnored)
+{
+    const char* home = std::getenv("CORVANE_HOME_DIR");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EXIT(
+        {
+            (void)platform::SetHomeOverride(home);
+            AppendJavaOption("-Xno-such-option-for-the-bridge");
+            OpenEngineSession();
+        },
+        testing::ExitedWithCode(1), "Could not create the Java virtual machine\\.\n");
+}
