@@ -1,0 +1,36 @@
+#include "app/language/CDialogLanguage.h"
+
+#include "app/language/LanguageLookup.h"
+#include "app/language/ProgramResources.h"
+
+namespace {
+
+ui::DialogTemplate ProgramTemplate(int dialogNumber) {
+    if (auto found = ProgramResources().Dialog(dialogNumber)) return std::move(*found);
+    ui::DialogTemplate empty;
+    empty.id = dialogNumber;
+    return empty;
+}
+
+} // namespace
+
+CDialogLanguage::CDialogLanguage(int dialogNumber)
+    : ui::Dialog(ProgramTemplate(dialogNumber)), m_dialogNumber(dialogNumber) {}
+
+void CDialogLanguage::TranslateDialog(int dialogNumber) {
+    const ui::DialogTemplate* tmpl = ProgramResources().FindDialog(dialogNumber);
+    if (!tmpl) return;
+    SetCaption(LangStringOr(dialogNumber, Caption()));
+    for (const ui::ControlTemplate& item : tmpl->items) {
+        if (!HasControl(item.id)) continue;
+        const std::string current = Text(item.id);
+        if (current.empty()) continue;
+        std::string translated = LangStringOr(item.id, current);
+        if (translated != current) SetText(item.id, std::move(translated));
+    }
+}
+
+void CDialogLanguage::OnShowWindow(bool shown) {
+    ui::Dialog::OnShowWindow(shown);
+    TranslateDialog(m_dialogNumber);
+}

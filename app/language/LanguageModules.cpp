@@ -1,0 +1,54 @@
+#include "app/language/LanguageModules.h"
+
+#include "app/settings/IniFile.h"
+#include "app/settings/SettingsKeys.h"
+
+namespace {
+
+struct LanguageState {
+    LanguageHandle interfaceModule;
+    LanguageHandle notificationModule;
+};
+
+// Process-wide, as the application object holds it.
+LanguageState& State() {
+    static LanguageState state;
+    return state;
+}
+
+LanguageHandle LoadOrNone(const std::string& folder, const std::string& alias) {
+    auto module = LanguageModule::Load(LanguageModulePath(folder, alias));
+    return module ? *module : LanguageHandle();
+}
+
+} // namespace
+
+LanguageChoice LoadLanguageModules(const std::string& settingsFile, const std::string& languageFolder) {
+    IniFile ini;
+    ini.SetFile(settingsFile);
+    LanguageChoice choice;
+    choice.alias = ini.GetValue(kKeyAlias, kSectionLanguage, kBuiltInAlias);
+    choice.aliasExt = ini.GetValue(kKeyAliasExt, kSectionLanguage, kBuiltInAlias);
+
+    LanguageState& state = State();
+    state.interfaceModule = choice.alias != kBuiltInAlias ? LoadOrNone(languageFolder, choice.alias) : nullptr;
+    if (choice.aliasExt == choice.alias)
+        state.notificationModule = state.interfaceModule;
+    else
+        state.notificationModule =
+            choice.aliasExt != kBuiltInAlias ? LoadOrNone(languageFolder, choice.aliasExt) : nullptr;
+    return choice;
+}
+
+void ReleaseLanguageModules() {
+    State().interfaceModule.reset();
+    State().notificationModule.reset();
+}
+
+const LanguageHandle& InterfaceLanguageModule() { return State().interfaceModule; }
+const LanguageHandle& NotificationLanguageModule() { return State().notificationModule; }
+
+void SetLanguageModules(LanguageHandle interfaceModule, LanguageHandle notificationModule) {
+    State().interfaceModule = std::move(interfaceModule);
+    State().notificationModule = std::move(notificationModule);
+}
