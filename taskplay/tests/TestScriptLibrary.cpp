@@ -55,7 +55,7 @@ TEST(ScriptLibrary, OnlyTheTwoExportsAndCancelWithoutScript)
     Library library;
     ASSERT_NE(library.run, nullptr);
     ASSERT_NE(library.cancel, nullptr);
-    EXPECT_FALSE(library.module.Find("_ZN8taskplay7TScript9RunScriptEv").ok()) << "internals stay hidden";
+    EXPECT_FALSE(library.module.Find("_ZN8taskplay7TScript9RunScriptEv").ok()) << "the interpreter stays hidden";
     library.cancel(); // nothing runs: nothing happens
     ScratchFolder folder;
     folder.Write("s.txt", "VAR|A=,ASSIGN;1\n");
@@ -103,6 +103,34 @@ TEST(ScriptLibrary, ErrorsWithAndWithoutCallback)
                           &seen),
               3);
     EXPECT_EQ(seen.errors.back(), "Error al abrir archivo ");
+}
+
+} // namespace
+} // namespace taskplay::test
+
+#include "ui/headless/HeadlessBackend.h"
+
+namespace taskplay::test {
+namespace {
+
+TEST(ScriptLibrary, DialogsGoToTheHostsToolkit)
+{
+    // This test program exports its platform and ui layers, as a host
+    // does, so the library's message box reaches the backend installed here.
+    Library library;
+    ASSERT_NE(library.run, nullptr);
+    ui::HeadlessBackend backend;
+    ui::ScopedBackend scoped(backend);
+    backend.SetNextMessageAnswer(ui::kIdNo);
+    ScratchFolder folder;
+    folder.Write("s.txt", "MSG|Continue?;2\nRUNANDWAIT|touch '" + folder / "no" + "'\nENDIF\n");
+    EXPECT_EQ(library.run((folder / "s.txt").c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr, nullptr),
+              1);
+    ASSERT_EQ(backend.Messages().size(), 1u);
+    EXPECT_EQ(backend.Messages()[0].request.text, "Continue?");
+    EXPECT_EQ(backend.Messages()[0].request.buttons, ui::MessageButtons::YesNo);
+    EXPECT_FALSE(folder.Exists("no")) << "the No answer skipped the block";
 }
 
 } // namespace
