@@ -43,7 +43,8 @@ struct ApplicationOptions {
     std::string diagnostics;
 };
 
-ApplicationOptions BuildApplicationOptions(std::string_view home, const InternetProxySetting& proxy);
+ApplicationOptions BuildApplicationOptions(std::string_view home,
+                                           const InternetProxySetting& proxy);
 
 // <home>/jre/lib/ followed by the engine's archives, joined with ':'.
 std::string EngineClassPath(std::string_view home);

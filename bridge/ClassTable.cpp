@@ -4,8 +4,7 @@
 
 namespace bridge {
 
-void LoadClassEntries(JNIEnv* env, std::initializer_list<ClassEntry> entries)
-{
+void LoadClassEntries(JNIEnv* env, std::initializer_list<ClassEntry> entries) {
     for (const auto& entry : entries) {
         if (*entry.slot != nullptr) {
             env->DeleteGlobalRef(*entry.slot);
@@ -15,7 +14,8 @@ void LoadClassEntries(JNIEnv* env, std::initializer_list<ClassEntry> entries)
         if (local == nullptr) {
             // FindClass raised NoClassDefFoundError; the message says it all.
             env->ExceptionClear();
-            if (entry.message != nullptr) std::fputs(entry.message, stderr);
+            if (entry.message != nullptr)
+                std::fputs(entry.message, stderr);
             continue;
         }
         *entry.slot = static_cast<jclass>(env->NewGlobalRef(local));
@@ -23,10 +23,10 @@ void LoadClassEntries(JNIEnv* env, std::initializer_list<ClassEntry> entries)
     }
 }
 
-void ReleaseClassEntries(JNIEnv* env, std::initializer_list<jclass*> slots)
-{
+void ReleaseClassEntries(JNIEnv* env, std::initializer_list<jclass*> slots) {
     for (jclass* slot : slots) {
-        if (*slot == nullptr) continue;
+        if (*slot == nullptr)
+            continue;
         env->DeleteGlobalRef(*slot);
         *slot = nullptr;
     }

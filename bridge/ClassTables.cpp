@@ -6,8 +6,7 @@
 
 namespace bridge {
 
-void LoadAllClassTables(JNIEnv* env)
-{
+void LoadAllClassTables(JNIEnv* env) {
     LoadCertificateServiceClasses(env);
     LoadCertificateStoreClasses(env);
     LoadSignatureServiceClasses(env);
@@ -20,8 +19,7 @@ void LoadAllClassTables(JNIEnv* env)
     LoadCipherClasses(env);
 }
 
-void ReleaseAllClassTables(JNIEnv* env)
-{
+void ReleaseAllClassTables(JNIEnv* env) {
     ReleaseCertificateStoreClasses(env);
     ReleaseCertificateServiceClasses(env);
     ReleaseSignatureServiceClasses(env);

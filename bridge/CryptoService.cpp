@@ -22,8 +22,8 @@ struct StaticCall {
 
 // The facade class and the static method, or an empty result after the
 // message (missing may be nullptr: nothing written).
-StaticCall FindFacadeMethod(EngineCall& call, const char* name, const char* signature, const char* missing)
-{
+StaticCall FindFacadeMethod(EngineCall& call, const char* name, const char* signature,
+                            const char* missing) {
     StaticCall found;
     JNIEnv* env = call.env();
     found.facade = env->FindClass(kFacadeClass);
@@ -33,116 +33,125 @@ StaticCall FindFacadeMethod(EngineCall& call, const char* name, const char* sign
         return found;
     }
     found.method = call.StaticMethod(found.facade, name, signature);
-    if (found.method == nullptr && missing != nullptr) std::fputs(missing, stderr);
+    if (found.method == nullptr && missing != nullptr)
+        std::fputs(missing, stderr);
     return found;
 }
 
-void EnsureSessionOpen()
-{
-    if (TheEngineSession().env == nullptr) OpenEngineSession();
+void EnsureSessionOpen() {
+    if (TheEngineSession().env == nullptr)
+        OpenEngineSession();
 }
 
 // The common shape: call, then on an exception describe or just clear it
 // and give none; else wrap the result (none for an empty result).
 template <typename P>
 P* MakeService(const char* name, const char* signature, const char* missing, Describe describe,
-               std::string_view first = {}, std::string_view second = {}, int argumentCount = 0)
-{
+               std::string_view first = {}, std::string_view second = {}, int argumentCount = 0) {
     EnsureSessionOpen();
     return GuardedValue<P*>(name, nullptr, [&](EngineCall& call) -> P* {
         StaticCall found = FindFacadeMethod(call, name, signature, missing);
-        if (found.method == nullptr) return nullptr;
+        if (found.method == nullptr)
+            return nullptr;
         JNIEnv* env = call.env();
         jobject result = nullptr;
         if (argumentCount == 2)
-            result = env->CallStaticObjectMethod(found.facade, found.method, call.Utf8(first), call.Utf8(second));
+            result = env->CallStaticObjectMethod(found.facade, found.method, call.Utf8(first),
+                                                 call.Utf8(second));
         else
             result = env->CallStaticObjectMethod(found.facade, found.method);
         if (call.Pending()) {
             call.ClearException(describe);
             return nullptr;
         }
-        if (result == nullptr) return nullptr;
+        if (result == nullptr)
+            return nullptr;
         return call.Wrap<P>(result);
     });
 }
 
 } // namespace
 
-Signature::SignatureService* getSignatureService(std::string_view organisation, std::string_view application)
-{
+Signature::SignatureService* getSignatureService(std::string_view organisation,
+                                                 std::string_view application) {
     return MakeService<Signature::SignatureService>(
         "getSignatureService",
         "(Ljava/lang/String;Ljava/lang/String;)Lcom/kelvora/crypto/signature/SignatureService;",
-        "Can't find CryptoService.getSignatureService\n", Describe::Yes, organisation, application, 2);
+        "Can't find CryptoService.getSignatureService\n", Describe::Yes, organisation, application,
+        2);
 }
 
 Signature::Timestamp::TimestampService* getTimestampService(std::string_view organisation,
-                                                            std::string_view serviceName)
-{
+                                                            std::string_view serviceName) {
     return MakeService<Signature::Timestamp::TimestampService>(
         "getTimestampService",
-        "(Ljava/lang/String;Ljava/lang/String;)Lcom/kelvora/crypto/signature/timestamp/TimestampService;",
-        "Can't find CryptoService.getTimestampService\n", Describe::No, organisation, serviceName, 2);
+        "(Ljava/lang/String;Ljava/lang/String;)Lcom/kelvora/crypto/signature/timestamp/"
+        "TimestampService;",
+        "Can't find CryptoService.getTimestampService\n", Describe::No, organisation, serviceName,
+        2);
 }
 
-Certificate::CertificateStoreService* getLocalCertificateStoreService()
-{
+Certificate::CertificateStoreService* getLocalCertificateStoreService() {
     EnsureSessionOpen();
     EngineSession& session = TheEngineSession();
-    if (!session.storeList.empty()) return static_cast<Certificate::CertificateStoreService*>(session.storeList.front());
+    if (!session.storeList.empty())
+        return static_cast<Certificate::CertificateStoreService*>(session.storeList.front());
     // A failed attempt is not kept, so a later call asks the engine again.
     auto* store = MakeService<Certificate::CertificateStoreService>(
-        "getLocalCertificateStoreService", "()Lcom/kelvora/crypto/certificate/CertificateStoreService;",
+        "getLocalCertificateStoreService",
+        "()Lcom/kelvora/crypto/certificate/CertificateStoreService;",
         "Can't find CryptoService.getLocalCertificateStoreService\n", Describe::Yes);
-    if (store != nullptr) session.storeList.push_back(store);
+    if (store != nullptr)
+        session.storeList.push_back(store);
     return store;
 }
 
-Certificate::CertificateStoreService* getCertificateStoreService(std::string_view password, std::string_view path,
-                                                                 std::string_view type)
-{
+Certificate::CertificateStoreService* getCertificateStoreService(std::string_view password,
+                                                                 std::string_view path,
+                                                                 std::string_view type) {
     EnsureSessionOpen();
     return GuardedValue<Certificate::CertificateStoreService*>(
-        "getCertificateStoreService", nullptr, [&](EngineCall& call) -> Certificate::CertificateStoreService* {
-            StaticCall found = FindFacadeMethod(
-                call, "getCertificateStoreService",
-                "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Lcom/kelvora/crypto/certificate/"
-                "CertificateStoreService;",
-                nullptr);
-            if (found.method == nullptr) return nullptr;
-            jobject result = call.env()->CallStaticObjectMethod(found.facade, found.method, call.Utf8(password),
-                                                                call.Utf8(path), call.Utf8(type));
+        "getCertificateStoreService", nullptr,
+        [&](EngineCall& call) -> Certificate::CertificateStoreService* {
+            StaticCall found = FindFacadeMethod(call, "getCertificateStoreService",
+                                                "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/"
+                                                "String;)Lcom/kelvora/crypto/certificate/"
+                                                "CertificateStoreService;",
+                                                nullptr);
+            if (found.method == nullptr)
+                return nullptr;
+            jobject result = call.env()->CallStaticObjectMethod(
+                found.facade, found.method, call.Utf8(password), call.Utf8(path), call.Utf8(type));
             if (call.Pending()) {
                 call.ClearException();
                 return nullptr;
             }
-            return result != nullptr ? call.Wrap<Certificate::CertificateStoreService>(result) : nullptr;
+            return result != nullptr ? call.Wrap<Certificate::CertificateStoreService>(result)
+                                     : nullptr;
         });
 }
 
-Certificate::CertificateService* getCertificateService()
-{
+Certificate::CertificateService* getCertificateService() {
     return MakeService<Certificate::CertificateService>(
         "getCertificateService", "()Lcom/kelvora/crypto/certificate/CertificateService;",
         "Can't find CryptoService.getCertificateService\n", Describe::Yes);
 }
 
-Cipher::CipherService* getCipherService()
-{
-    return MakeService<Cipher::CipherService>("getCipherService", "()Lcom/kelvora/crypto/cipher/CipherService;",
-                                              "Can't find CryptoService.getCipherService\n", Describe::Yes);
+Cipher::CipherService* getCipherService() {
+    return MakeService<Cipher::CipherService>(
+        "getCipherService", "()Lcom/kelvora/crypto/cipher/CipherService;",
+        "Can't find CryptoService.getCipherService\n", Describe::Yes);
 }
 
-Certificate::Chain::PrivateKeyCertificateChain* getARKey()
-{
+Certificate::Chain::PrivateKeyCertificateChain* getARKey() {
     EnsureSessionOpen();
     using Chain = Certificate::Chain::PrivateKeyCertificateChain;
     return GuardedValue<Chain*>("getARKey", nullptr, [&](EngineCall& call) -> Chain* {
-        StaticCall found = FindFacadeMethod(call, "getARKey",
-                                            "()Lcom/kelvora/crypto/certificate/data/PrivateKeyCertificateChain;",
-                                            "Can't find CryptoService.getARKey\n");
-        if (found.method == nullptr) return nullptr;
+        StaticCall found = FindFacadeMethod(
+            call, "getARKey", "()Lcom/kelvora/crypto/certificate/data/PrivateKeyCertificateChain;",
+            "Can't find CryptoService.getARKey\n");
+        if (found.method == nullptr)
+            return nullptr;
         jobject result = call.env()->CallStaticObjectMethod(found.facade, found.method);
         if (call.Pending()) {
             call.ClearException(Describe::Yes);
@@ -152,8 +161,7 @@ Certificate::Chain::PrivateKeyCertificateChain* getARKey()
     });
 }
 
-Web::Signature::WebSignatureService* getWebSignatureService()
-{
+Web::Signature::WebSignatureService* getWebSignatureService() {
     EnsureSessionOpen();
     EngineSession& session = TheEngineSession();
     if (session.webSignatureService == nullptr)
@@ -163,55 +171,63 @@ Web::Signature::WebSignatureService* getWebSignatureService()
     return session.webSignatureService;
 }
 
-Web::Identification::WebIdentificationService* getWebIdentificationService()
-{
+Web::Identification::WebIdentificationService* getWebIdentificationService() {
     EnsureSessionOpen();
     EngineSession& session = TheEngineSession();
     if (session.webIdentificationService == nullptr)
-        session.webIdentificationService = MakeService<Web::Identification::WebIdentificationService>(
-            "getWebIdentificationService", "()Lcom/kelvora/crypto/web/identification/WebIdentificationService;",
-            "Can't find CryptoService.getWebIdentificationService\n", Describe::Yes);
+        session.webIdentificationService =
+            MakeService<Web::Identification::WebIdentificationService>(
+                "getWebIdentificationService",
+                "()Lcom/kelvora/crypto/web/identification/WebIdentificationService;",
+                "Can't find CryptoService.getWebIdentificationService\n", Describe::Yes);
     return session.webIdentificationService;
 }
 
-Transport::TransportSignatureService* getTransportSignatureService(const Signature::SignatureService* service)
-{
+Transport::TransportSignatureService*
+getTransportSignatureService(const Signature::SignatureService* service) {
     EnsureSessionOpen();
     using Service = Transport::TransportSignatureService;
-    return GuardedValue<Service*>("getTransportSignatureService", nullptr, [&](EngineCall& call) -> Service* {
-        StaticCall found = FindFacadeMethod(
-            call, "getTransportSignatureService",
-            "(Lcom/kelvora/crypto/signature/SignatureService;)Lcom/kelvora/crypto/transport/TransportSignatureService;",
-            "Can't find getTransportSignatureService");
-        if (found.method == nullptr) return nullptr;
-        call.ClearException();
-        jobject argument = service != nullptr ? service->engineObject() : nullptr;
-        jobject result = call.env()->CallStaticObjectMethod(found.facade, found.method, argument);
-        call.ClearException();
-        return call.Wrap<Service>(result);
-    });
+    return GuardedValue<Service*>(
+        "getTransportSignatureService", nullptr, [&](EngineCall& call) -> Service* {
+            StaticCall found =
+                FindFacadeMethod(call, "getTransportSignatureService",
+                                 "(Lcom/kelvora/crypto/signature/SignatureService;)Lcom/kelvora/"
+                                 "crypto/transport/TransportSignatureService;",
+                                 "Can't find getTransportSignatureService");
+            if (found.method == nullptr)
+                return nullptr;
+            call.ClearException();
+            jobject argument = service != nullptr ? service->engineObject() : nullptr;
+            jobject result =
+                call.env()->CallStaticObjectMethod(found.facade, found.method, argument);
+            call.ClearException();
+            return call.Wrap<Service>(result);
+        });
 }
 
-void setProxyHost(std::string_view host, int port)
-{
+void setProxyHost(std::string_view host, int port) {
     EnsureSessionOpen();
     GuardedCall("setProxyHost", [&](EngineCall& call) {
-        StaticCall found = FindFacadeMethod(call, "setProxyHost", "(Ljava/lang/String;I)V", nullptr);
-        if (found.method == nullptr) return int(kOtherFailure);
-        call.env()->CallStaticVoidMethod(found.facade, found.method, call.Utf8(host), static_cast<jint>(port));
+        StaticCall found =
+            FindFacadeMethod(call, "setProxyHost", "(Ljava/lang/String;I)V", nullptr);
+        if (found.method == nullptr)
+            return int(kOtherFailure);
+        call.env()->CallStaticVoidMethod(found.facade, found.method, call.Utf8(host),
+                                         static_cast<jint>(port));
         call.ClearException(Describe::Yes);
         return int(kSuccess);
     });
 }
 
-void setProxyAuthentication(std::string_view user, std::string_view password)
-{
+void setProxyAuthentication(std::string_view user, std::string_view password) {
     EnsureSessionOpen();
     GuardedCall("setProxyAuthentication", [&](EngineCall& call) {
-        StaticCall found =
-            FindFacadeMethod(call, "setProxyAuthentication", "(Ljava/lang/String;Ljava/lang/String;)V", nullptr);
-        if (found.method == nullptr) return int(kOtherFailure);
-        call.env()->CallStaticVoidMethod(found.facade, found.method, call.Utf8(user), call.Utf8(password));
+        StaticCall found = FindFacadeMethod(call, "setProxyAuthentication",
+                                            "(Ljava/lang/String;Ljava/lang/String;)V", nullptr);
+        if (found.method == nullptr)
+            return int(kOtherFailure);
+        call.env()->CallStaticVoidMethod(found.facade, found.method, call.Utf8(user),
+                                         call.Utf8(password));
         call.ClearException(Describe::Yes);
         return int(kSuccess);
     });

@@ -21,14 +21,15 @@
 namespace bridge {
 
 // organisation: the calling organisation; application: its name and version.
-Signature::SignatureService* getSignatureService(std::string_view organisation, std::string_view application);
+Signature::SignatureService* getSignatureService(std::string_view organisation,
+                                                 std::string_view application);
 Signature::Timestamp::TimestampService* getTimestampService(std::string_view organisation,
                                                             std::string_view serviceName);
 // The session's local store: the same proxy on every call.
 Certificate::CertificateStoreService* getLocalCertificateStoreService();
 // One PKCS#12 file as a store (type "PKCS12"); not kept by the session.
-Certificate::CertificateStoreService* getCertificateStoreService(std::string_view password, std::string_view path,
-                                                                 std::string_view type);
+Certificate::CertificateStoreService*
+getCertificateStoreService(std::string_view password, std::string_view path, std::string_view type);
 Certificate::CertificateService* getCertificateService();
 Cipher::CipherService* getCipherService();
 // The engine's built-in signing key. Made even when the engine failed, then
@@ -36,7 +37,8 @@ Cipher::CipherService* getCipherService();
 Certificate::Chain::PrivateKeyCertificateChain* getARKey();
 Web::Signature::WebSignatureService* getWebSignatureService();
 Web::Identification::WebIdentificationService* getWebIdentificationService();
-Transport::TransportSignatureService* getTransportSignatureService(const Signature::SignatureService* service);
+Transport::TransportSignatureService*
+getTransportSignatureService(const Signature::SignatureService* service);
 // The engine's own proxy for its outgoing connections.
 void setProxyHost(std::string_view host, int port);
 void setProxyAuthentication(std::string_view user, std::string_view password);

@@ -15,98 +15,102 @@ constexpr jint kFrameCapacity = 32;
 
 } // namespace
 
-EngineCall::EngineCall(JNIEnv* env) : m_env(env)
-{
+EngineCall::EngineCall(JNIEnv* env) : m_env(env) {
     if (m_env->ExceptionCheck()) {
         // Left over by code outside the bridge; never let it be mistaken for ours.
         m_env->ExceptionDescribe();
         m_env->ExceptionClear();
     }
     m_ready = m_env->PushLocalFrame(kFrameCapacity) == 0;
-    if (!m_ready) m_env->ExceptionClear();
+    if (!m_ready)
+        m_env->ExceptionClear();
 }
 
-EngineCall::~EngineCall()
-{
-    if (m_ready) m_env->PopLocalFrame(nullptr);
+EngineCall::~EngineCall() {
+    if (m_ready)
+        m_env->PopLocalFrame(nullptr);
 }
 
-jmethodID EngineCall::Method(jclass cls, const char* name, const char* signature)
-{
-    if (cls == nullptr) return nullptr;
+jmethodID EngineCall::Method(jclass cls, const char* name, const char* signature) {
+    if (cls == nullptr)
+        return nullptr;
     jmethodID method = m_env->GetMethodID(cls, name, signature);
-    if (method == nullptr) m_env->ExceptionClear(); // NoSuchMethodError
+    if (method == nullptr)
+        m_env->ExceptionClear(); // NoSuchMethodError
     return method;
 }
 
-jmethodID EngineCall::StaticMethod(jclass cls, const char* name, const char* signature)
-{
-    if (cls == nullptr) return nullptr;
+jmethodID EngineCall::StaticMethod(jclass cls, const char* name, const char* signature) {
+    if (cls == nullptr)
+        return nullptr;
     jmethodID method = m_env->GetStaticMethodID(cls, name, signature);
-    if (method == nullptr) m_env->ExceptionClear();
+    if (method == nullptr)
+        m_env->ExceptionClear();
     return method;
 }
 
-jmethodID EngineCall::MethodOfObject(jobject object, const char* name, const char* signature)
-{
-    if (object == nullptr) return nullptr;
+jmethodID EngineCall::MethodOfObject(jobject object, const char* name, const char* signature) {
+    if (object == nullptr)
+        return nullptr;
     jclass cls = m_env->GetObjectClass(object);
     jmethodID method = Method(cls, name, signature);
     m_env->DeleteLocalRef(cls);
     return method;
 }
 
-jstring EngineCall::Utf8(std::string_view text)
-{
+jstring EngineCall::Utf8(std::string_view text) {
     // Through UTF-16, so a character outside the BMP reaches the engine whole
     // (modified UTF-8 spells those differently from the caller's UTF-8).
     return Wide(platform::Utf8ToUtf16(text));
 }
 
-jstring EngineCall::Wide(std::u16string_view text)
-{
-    return m_env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
+jstring EngineCall::Wide(std::u16string_view text) {
+    return m_env->NewString(reinterpret_cast<const jchar*>(text.data()),
+                            static_cast<jsize>(text.size()));
 }
 
-jcharArray EngineCall::CharArray(std::string_view password)
-{
+jcharArray EngineCall::CharArray(std::string_view password) {
     jstring text = Utf8(password);
-    if (text == nullptr) return nullptr;
+    if (text == nullptr)
+        return nullptr;
     jmethodID toCharArray = MethodOfObject(text, "toCharArray", "()[C");
-    if (toCharArray == nullptr) return nullptr;
+    if (toCharArray == nullptr)
+        return nullptr;
     auto chars = static_cast<jcharArray>(m_env->CallObjectMethod(text, toCharArray));
     m_env->DeleteLocalRef(text);
     return chars;
 }
 
-jobject EngineCall::NewStream(jclass streamClass, std::u16string_view path)
-{
+jobject EngineCall::NewStream(jclass streamClass, std::u16string_view path) {
     jmethodID constructor = Method(streamClass, "<init>", "(Ljava/lang/String;)V");
-    if (constructor == nullptr) return nullptr;
+    if (constructor == nullptr)
+        return nullptr;
     jstring jpath = Wide(path);
-    if (jpath == nullptr) return nullptr;
+    if (jpath == nullptr)
+        return nullptr;
     jobject stream = m_env->NewObject(streamClass, constructor, jpath);
     m_env->DeleteLocalRef(jpath);
     return stream;
 }
 
-jobject EngineCall::NewFolderUrl(jclass urlClass, std::u16string_view folder)
-{
+jobject EngineCall::NewFolderUrl(jclass urlClass, std::u16string_view folder) {
     jmethodID constructor = Method(urlClass, "<init>", "(Ljava/lang/String;)V");
-    if (constructor == nullptr) return nullptr;
+    if (constructor == nullptr)
+        return nullptr;
     std::u16string spec = u"file:////";
     spec += folder;
     jstring jspec = Wide(spec);
-    if (jspec == nullptr) return nullptr;
+    if (jspec == nullptr)
+        return nullptr;
     jobject url = m_env->NewObject(urlClass, constructor, jspec);
     m_env->DeleteLocalRef(jspec);
     return url;
 }
 
-int EngineCall::CloseStream(jobject stream)
-{
+int EngineCall::CloseStream(jobject stream) {
     jmethodID close = MethodOfObject(stream, "close", "()V");
-    if (close == nullptr) return kOtherFailure;
+    if (close == nullptr)
+        return kOtherFailure;
     m_env->CallVoidMethod(stream, close);
     if (Pending()) {
         // What was written may not have reached the file.
@@ -116,15 +120,17 @@ int EngineCall::CloseStream(jobject stream)
     return kSuccess;
 }
 
-int EngineCall::TakeException(std::initializer_list<ExceptionCode> codes, Describe describe)
-{
-    if (!Pending()) return kSuccess;
+int EngineCall::TakeException(std::initializer_list<ExceptionCode> codes, Describe describe) {
+    if (!Pending())
+        return kSuccess;
     jthrowable exception = m_env->ExceptionOccurred();
-    if (describe == Describe::Yes) m_env->ExceptionDescribe();
+    if (describe == Describe::Yes)
+        m_env->ExceptionDescribe();
     m_env->ExceptionClear();
     int code = kOtherFailure;
     for (const auto& candidate : codes) {
-        if (candidate.exceptionClass != nullptr && m_env->IsInstanceOf(exception, candidate.exceptionClass)) {
+        if (candidate.exceptionClass != nullptr &&
+            m_env->IsInstanceOf(exception, candidate.exceptionClass)) {
             code = candidate.code;
             break;
         }
@@ -133,46 +139,49 @@ int EngineCall::TakeException(std::initializer_list<ExceptionCode> codes, Descri
     return code;
 }
 
-int EngineCall::Failure(std::initializer_list<ExceptionCode> codes, Describe describe)
-{
+int EngineCall::Failure(std::initializer_list<ExceptionCode> codes, Describe describe) {
     int code = TakeException(codes, describe);
     return code == kSuccess ? kOtherFailure : code;
 }
 
-void EngineCall::ClearException(Describe describe)
-{
-    if (!Pending()) return;
-    if (describe == Describe::Yes) m_env->ExceptionDescribe();
+void EngineCall::ClearException(Describe describe) {
+    if (!Pending())
+        return;
+    if (describe == Describe::Yes)
+        m_env->ExceptionDescribe();
     m_env->ExceptionClear();
 }
 
-std::u16string EngineCall::ToU16(jstring text)
-{
-    if (text == nullptr) return {};
+std::u16string EngineCall::ToU16(jstring text) {
+    if (text == nullptr)
+        return {};
     jsize length = m_env->GetStringLength(text);
     std::u16string out(static_cast<size_t>(length), u'\0');
     m_env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(out.data()));
     return out;
 }
 
-char16_t* EngineCall::CopyWide(jstring text)
-{
-    if (text == nullptr) return nullptr;
+char16_t* EngineCall::CopyWide(jstring text) {
+    if (text == nullptr)
+        return nullptr;
     jsize length = m_env->GetStringLength(text);
-    auto* out = static_cast<char16_t*>(std::malloc((static_cast<size_t>(length) + 1) * sizeof(char16_t)));
-    if (out == nullptr) return nullptr;
+    auto* out =
+        static_cast<char16_t*>(std::malloc((static_cast<size_t>(length) + 1) * sizeof(char16_t)));
+    if (out == nullptr)
+        return nullptr;
     m_env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(out));
     out[length] = u'\0';
     return out;
 }
 
-char* EngineCall::CopyModifiedUtf8(jstring text)
-{
-    if (text == nullptr) return nullptr;
+char* EngineCall::CopyModifiedUtf8(jstring text) {
+    if (text == nullptr)
+        return nullptr;
     jsize length = m_env->GetStringLength(text);
     jsize bytes = m_env->GetStringUTFLength(text);
     auto* out = static_cast<char*>(std::malloc(static_cast<size_t>(bytes) + 1));
-    if (out == nullptr) return nullptr;
+    if (out == nullptr)
+        return nullptr;
     m_env->GetStringUTFRegion(text, 0, length, out);
     out[bytes] = '\0';
     return out;

@@ -76,8 +76,7 @@ public:
     std::u16string ToU16(jstring text);
 
     // A new proxy of type P holding a global reference to object.
-    template <typename P> P* Wrap(jobject object)
-    {
+    template <typename P> P* Wrap(jobject object) {
         jobject global = object != nullptr ? m_env->NewGlobalRef(object) : nullptr;
         return new P(global);
     }
@@ -91,33 +90,36 @@ private:
 // (with a line on stderr naming the operation).
 JNIEnv* SessionEnvFor(const char* operation);
 
-template <typename Fn> int GuardedCall(const char* operation, Fn&& body)
-{
+template <typename Fn> int GuardedCall(const char* operation, Fn&& body) {
     JNIEnv* env = SessionEnvFor(operation);
-    if (env == nullptr) return kOtherFailure;
+    if (env == nullptr)
+        return kOtherFailure;
     int code = kOtherFailure;
     try {
         EngineCall call(env);
-        if (call.ready()) code = body(call);
+        if (call.ready())
+            code = body(call);
         call.ClearException(Describe::Yes);
     } catch (...) {
-        if (env->ExceptionCheck()) env->ExceptionClear();
+        if (env->ExceptionCheck())
+            env->ExceptionClear();
         code = kOtherFailure;
     }
     return code;
 }
 
-template <typename T, typename Fn> T GuardedValue(const char* operation, T fallback, Fn&& body)
-{
+template <typename T, typename Fn> T GuardedValue(const char* operation, T fallback, Fn&& body) {
     JNIEnv* env = SessionEnvFor(operation);
-    if (env == nullptr) return fallback;
+    if (env == nullptr)
+        return fallback;
     try {
         EngineCall call(env);
         T value = call.ready() ? body(call) : fallback;
         call.ClearException(Describe::Yes);
         return value;
     } catch (...) {
-        if (env->ExceptionCheck()) env->ExceptionClear();
+        if (env->ExceptionCheck())
+            env->ExceptionClear();
         return fallback;
     }
 }

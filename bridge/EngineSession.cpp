@@ -22,21 +22,18 @@ namespace {
 
 constexpr jint kJniVersion = 0x00010004; // JNI 1.4
 
-[[noreturn]] void EndProcess(int code)
-{
+[[noreturn]] void EndProcess(int code) {
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(code);
 }
 
-void WriteBoth(const char* text)
-{
+void WriteBoth(const char* text) {
     std::fputs(text, stderr);
     std::fputs(text, stdout);
 }
 
-void StartOrReuseVM(EngineSession& session)
-{
+void StartOrReuseVM(EngineSession& session) {
     std::string runtimePath, jvmPath, type;
     LocateJavaRuntime(runtimePath, jvmPath, type);
     if (!LoadJavaVM(jvmPath, session.entryPoints)) {
@@ -56,48 +53,46 @@ void StartOrReuseVM(EngineSession& session)
 
 } // namespace
 
-EngineSession& TheEngineSession()
-{
+EngineSession& TheEngineSession() {
     static EngineSession session;
     return session;
 }
 
-bool OnSessionThread()
-{
+bool OnSessionThread() {
     const EngineSession& session = TheEngineSession();
     return session.env != nullptr && session.thread == std::this_thread::get_id();
 }
 
-JNIEnv* SessionEnvFor(const char* operation)
-{
+JNIEnv* SessionEnvFor(const char* operation) {
     EngineSession& session = TheEngineSession();
     if (session.env == nullptr) {
         std::fprintf(stderr, "%s: the engine session is not open\n", operation);
         return nullptr;
     }
     if (session.thread != std::this_thread::get_id()) {
-        std::fprintf(stderr, "%s: called from a thread other than the engine session's\n", operation);
+        std::fprintf(stderr, "%s: called from a thread other than the engine session's\n",
+                     operation);
         return nullptr;
     }
     return session.env;
 }
 
-bool LocateApplicationHome(std::string& home)
-{
+bool LocateApplicationHome(std::string& home) {
     home = platform::HomeOverride();
-    if (!home.empty()) return true;
+    if (!home.empty())
+        return true;
     const EngineSession& session = TheEngineSession();
     std::string program = session.programPathOverride;
     if (program.empty()) {
         auto path = platform::ExecutablePath();
-        if (path) program = std::move(*path);
+        if (path)
+            program = std::move(*path);
     }
     home = platform::HomeFromProgramPath(program);
     return !home.empty();
 }
 
-void LocateJavaRuntime(std::string& runtimePath, std::string& jvmPath, std::string& type)
-{
+void LocateJavaRuntime(std::string& runtimePath, std::string& jvmPath, std::string& type) {
     std::string home;
     if (!LocateApplicationHome(home)) {
         std::fputs("Error: could not find java.dll\n", stderr);
@@ -111,8 +106,7 @@ void LocateJavaRuntime(std::string& runtimePath, std::string& jvmPath, std::stri
     jvmPath = runtimePath + "/lib/" + type + "/libjvm.so";
 }
 
-bool LoadJavaVM(const std::string& jvmPath, JavaEntryPoints& entryPoints)
-{
+bool LoadJavaVM(const std::string& jvmPath, JavaEntryPoints& entryPoints) {
     auto module = platform::Module::Load(jvmPath);
     if (!module) {
         std::fprintf(stderr, "Error loading: %s\n", jvmPath.c_str());
@@ -132,14 +126,12 @@ bool LoadJavaVM(const std::string& jvmPath, JavaEntryPoints& entryPoints)
     return true;
 }
 
-void AppendJavaOption(std::string_view text, void* extraInfo)
-{
+void AppendJavaOption(std::string_view text, void* extraInfo) {
     (void)extraInfo; // always empty
     TheEngineSession().options.Append(text);
 }
 
-bool AddApplicationOptions()
-{
+bool AddApplicationOptions() {
     std::string home;
     if (!LocateApplicationHome(home)) {
         std::fputs("Can't determine application home\n", stderr);
@@ -147,12 +139,12 @@ bool AddApplicationOptions()
     }
     ApplicationOptions built = BuildApplicationOptions(home, ReadInternetProxySetting());
     std::fputs(built.diagnostics.c_str(), stderr);
-    for (const auto& option : built.options) AppendJavaOption(option);
+    for (const auto& option : built.options)
+        AppendJavaOption(option);
     return true;
 }
 
-bool StartJavaVM(JavaVM** vm, JNIEnv** env, const JavaEntryPoints& entryPoints)
-{
+bool StartJavaVM(JavaVM** vm, JNIEnv** env, const JavaEntryPoints& entryPoints) {
     JavaOptionList& options = TheEngineSession().options;
     JavaVMInitArgs args{};
     args.version = kJniVersion;
@@ -162,7 +154,8 @@ bool StartJavaVM(JavaVM** vm, JNIEnv** env, const JavaEntryPoints& entryPoints)
 
     JavaVM* existing[1] = {nullptr};
     jsize found = 0;
-    if (entryPoints.getCreatedJavaVMs(existing, 1, &found) != JNI_OK) found = 0;
+    if (entryPoints.getCreatedJavaVMs(existing, 1, &found) != JNI_OK)
+        found = 0;
 
     jint status;
     if (found == 0) {
@@ -172,17 +165,19 @@ bool StartJavaVM(JavaVM** vm, JNIEnv** env, const JavaEntryPoints& entryPoints)
         status = (*vm)->GetEnv(reinterpret_cast<void**>(env), kJniVersion);
     }
     options.FreeRecords();
-    if (status != JNI_OK) *env = nullptr;
+    if (status != JNI_OK)
+        *env = nullptr;
     return status == JNI_OK && *env != nullptr;
 }
 
-void OpenEngineSession()
-{
+void OpenEngineSession() {
     EngineSession& session = TheEngineSession();
     try {
-        if (session.vm == nullptr) StartOrReuseVM(session);
+        if (session.vm == nullptr)
+            StartOrReuseVM(session);
         if (session.thread != std::this_thread::get_id()) {
-            std::fputs("OpenEngineSession: called from a thread other than the engine session's\n", stderr);
+            std::fputs("OpenEngineSession: called from a thread other than the engine session's\n",
+                       stderr);
             return;
         }
         LoadAllClassTables(session.env);

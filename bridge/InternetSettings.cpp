@@ -12,8 +12,7 @@ constexpr size_t kMaxProxyServer = 259;
 
 } // namespace
 
-InternetProxySetting ReadInternetProxySetting()
-{
+InternetProxySetting ReadInternetProxySetting() {
     using State = InternetProxySetting::State;
     InternetProxySetting setting;
     auto key = platform::RegistryKey::Open(platform::kInternetSettingsKey);
@@ -28,7 +27,8 @@ InternetProxySetting ReadInternetProxySetting()
     }
     setting.enable = *enable;
     setting.state = State::Read;
-    if (setting.enable != 1) return setting;
+    if (setting.enable != 1)
+        return setting;
     auto server = key->ReadString("ProxyServer");
     if (!server || server->size() > kMaxProxyServer) {
         setting.state = State::ServerUnreadable;

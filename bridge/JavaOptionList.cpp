@@ -4,8 +4,7 @@
 
 namespace bridge {
 
-void JavaOptionList::Append(std::string_view text)
-{
+void JavaOptionList::Append(std::string_view text) {
     if (!m_records) {
         m_records = std::make_unique<JavaVMOption[]>(kInitialCapacity);
         m_capacity = kInitialCapacity;
@@ -22,8 +21,7 @@ void JavaOptionList::Append(std::string_view text)
     ++m_count;
 }
 
-void JavaOptionList::FreeRecords()
-{
+void JavaOptionList::FreeRecords() {
     m_records.reset();
     m_count = 0;
     m_capacity = 0;

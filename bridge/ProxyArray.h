@@ -11,14 +11,15 @@
 namespace bridge {
 
 template <typename MakeProxy>
-ProxyList* WrapArray(EngineCall& call, jobjectArray array, std::size_t limit, MakeProxy&& makeProxy)
-{
+ProxyList* WrapArray(EngineCall& call, jobjectArray array, std::size_t limit,
+                     MakeProxy&& makeProxy) {
     JNIEnv* env = call.env();
     auto list = std::make_unique<ProxyList>();
     const jsize length = env->GetArrayLength(array);
     for (jsize i = 0; i < length && static_cast<std::size_t>(i) < limit; ++i) {
         jobject element = env->GetObjectArrayElement(array, i);
-        if (env->ExceptionCheck()) break; // the guard clears it
+        if (env->ExceptionCheck())
+            break; // the guard clears it
         std::unique_ptr<CryptoObject> proxy(makeProxy(element));
         list->push_back(proxy.get());
         proxy.release();

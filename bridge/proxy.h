@@ -51,9 +51,9 @@ private:
 using ProxyList = std::list<CryptoObject*>;
 
 // Destroys the proxy if there is one and empties the pointer.
-template <typename P> void DeleteProxy(P** proxy)
-{
-    if (proxy == nullptr) return;
+template <typename P> void DeleteProxy(P** proxy) {
+    if (proxy == nullptr)
+        return;
     delete *proxy;
     *proxy = nullptr;
 }

@@ -26,40 +26,40 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
-double Median(std::vector<double> values)
-{
+double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
 // `java -version` of the runtime the home links to, median of runs.
-double JavaVersionMilliseconds(const std::string& home, int runs)
-{
+double JavaVersionMilliseconds(const std::string& home, int runs) {
     auto jvm = std::filesystem::canonical(home + "/jre/lib/server/libjvm.so");
     const std::string java = (jvm.parent_path().parent_path().parent_path() / "bin/java").string();
     std::vector<double> times;
     char output[4096];
     for (int i = 0; i < runs; ++i) {
         auto start = Clock::now();
-        if (platform::RunAndCapture({java, "-version"}, output, sizeof output) != 0) return -1;
+        if (platform::RunAndCapture({java, "-version"}, output, sizeof output) != 0)
+            return -1;
         times.push_back(Milliseconds(Clock::now() - start));
     }
     return Median(times);
 }
 
-template <typename Fn> double NanosecondsPerCall(int calls, Fn&& fn)
-{
+template <typename Fn> double NanosecondsPerCall(int calls, Fn&& fn) {
     auto start = Clock::now();
-    for (int i = 0; i < calls; ++i) fn();
+    for (int i = 0; i < calls; ++i)
+        fn();
     return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / calls;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::string home = argc > 1 ? argv[1] : BRIDGE_STAGED_HOME;
     if (!platform::SetHomeOverride(home)) {
         std::fprintf(stderr, "bad home: %s\n", home.c_str());
@@ -77,14 +77,18 @@ int main(int argc, char** argv)
     std::printf("engine session open (JVM start + class tables): %8.1f ms\n", open);
     std::printf("  of which class tables (measured on reopening):  %8.1f ms\n", tables);
     std::printf("java -version (median of 5):                      %8.1f ms\n", javaVersion);
-    if (javaVersion > 0) std::printf("ratio session / java -version:                    %8.2f (aim: within 5)\n", open / javaVersion);
+    if (javaVersion > 0)
+        std::printf("ratio session / java -version:                    %8.2f (aim: within 5)\n",
+                    open / javaVersion);
 
     // Per-call overhead: a getter of a signed document.
-    const std::string document = (std::filesystem::temp_directory_path() / "bridge-bench.txt").string();
+    const std::string document =
+        (std::filesystem::temp_directory_path() / "bridge-bench.txt").string();
     std::ofstream(document) << "bench";
     auto* service = getSignatureService("Kelvora", "bridge bench");
     Signature::Data::SignedData* data = nullptr;
-    if (service == nullptr || service->initSignedData(platform::Utf8ToUtf16(document), &data) != kSuccess) {
+    if (service == nullptr ||
+        service->initSignedData(platform::Utf8ToUtf16(document), &data) != kSuccess) {
         std::fprintf(stderr, "the engine is not available in %s\n", home.c_str());
         return 1;
     }
@@ -95,8 +99,8 @@ int main(int argc, char** argv)
         std::free(name);
     });
     JNIEnv* env = TheEngineSession().env;
-    jmethodID method =
-        env->GetMethodID(gSignatureServiceClasses.data.signedData, "getContentFileName", "()Ljava/lang/String;");
+    jmethodID method = env->GetMethodID(gSignatureServiceClasses.data.signedData,
+                                        "getContentFileName", "()Ljava/lang/String;");
     const double bareCall = NanosecondsPerCall(kCalls, [&] {
         auto text = static_cast<jstring>(env->CallObjectMethod(data->engineObject(), method));
         jsize length = env->GetStringLength(text);
@@ -111,7 +115,8 @@ int main(int argc, char** argv)
     });
     std::printf("SignedData::getContentFileName through the bridge: %8.0f ns/call\n", bridgeCall);
     std::printf("the same engine call with bare JNI (cached id):     %8.0f ns/call\n", bareCall);
-    std::printf("bridge overhead (frame, lookup, guard):             %8.0f ns/call\n", bridgeCall - bareCall);
+    std::printf("bridge overhead (frame, lookup, guard):             %8.0f ns/call\n",
+                bridgeCall - bareCall);
     std::printf("a failing read (engine exception mapped to a code): %8.0f ns/call\n", failingCall);
     DeleteProxy(&data);
     DeleteProxy(&service);

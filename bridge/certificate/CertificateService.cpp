@@ -12,25 +12,30 @@ namespace {
 
 constexpr const char* kChainStreamUrl =
     "(Lcom/kelvora/crypto/certificate/data/CertificateChain;Ljava/io/OutputStream;Ljava/net/URL;)V";
-constexpr const char* kChainStream = "(Lcom/kelvora/crypto/certificate/data/CertificateChain;Ljava/io/OutputStream;)V";
+constexpr const char* kChainStream =
+    "(Lcom/kelvora/crypto/certificate/data/CertificateChain;Ljava/io/OutputStream;)V";
 
-jobject ChainObject(const Chain::CertificateChain* chain) { return chain != nullptr ? chain->engineObject() : nullptr; }
+jobject ChainObject(const Chain::CertificateChain* chain) {
+    return chain != nullptr ? chain->engineObject() : nullptr;
+}
 
 } // namespace
 
-int CertificateService::writeCertificateChain(const Chain::CertificateChain* chain, std::u16string_view path)
-{
+int CertificateService::writeCertificateChain(const Chain::CertificateChain* chain,
+                                              std::u16string_view path) {
     return GuardedCall("writeCertificateChain", [&](EngineCall& call) {
         const auto& classes = gCertificateServiceClasses;
         jmethodID method = call.Method(classes.service, "writeCertificateChain", kChainStream);
-        if (method == nullptr || engineObject() == nullptr) return int(kOtherFailure);
+        if (method == nullptr || engineObject() == nullptr)
+            return int(kOtherFailure);
         int code = kSuccess;
         OutputFile output(call);
         code = output.Open(classes.fileOutputStream, path);
         if (code == kSuccess) {
             call.env()->CallVoidMethod(engineObject(), method, ChainObject(chain), output.stream());
             code = call.TakeException({{classes.ioException, kIoFailure}});
-            if (code == kSuccess) code = output.Commit();
+            if (code == kSuccess)
+                code = output.Commit();
         }
         std::printf("error exportToCer %d\n", code);
         return code;
@@ -38,12 +43,12 @@ int CertificateService::writeCertificateChain(const Chain::CertificateChain* cha
 }
 
 int CertificateService::exportToHTML(const Chain::CertificateChain* chain, std::u16string_view path,
-                                     std::u16string_view baseFolder)
-{
+                                     std::u16string_view baseFolder) {
     return GuardedCall("exportToHTML", [&](EngineCall& call) {
         const auto& classes = gCertificateServiceClasses;
         jmethodID method = call.Method(classes.service, "exportToHTML", kChainStreamUrl);
-        if (method == nullptr || engineObject() == nullptr) return int(kOtherFailure);
+        if (method == nullptr || engineObject() == nullptr)
+            return int(kOtherFailure);
         int code = kSuccess;
         OutputFile output(call);
         code = output.Open(classes.fileOutputStream, path);
@@ -53,29 +58,35 @@ int CertificateService::exportToHTML(const Chain::CertificateChain* chain, std::
             if (url == nullptr) {
                 std::fputs("error jURL", stdout);
                 code = call.TakeException({{classes.fileNotFound, kFileNotFound}});
-                if (code == kSuccess) code = kOtherFailure;
+                if (code == kSuccess)
+                    code = kOtherFailure;
             }
         }
         if (code == kSuccess) {
-            call.env()->CallVoidMethod(engineObject(), method, ChainObject(chain), output.stream(), url);
+            call.env()->CallVoidMethod(engineObject(), method, ChainObject(chain), output.stream(),
+                                       url);
             code = call.TakeException({{classes.badFormat, kBadFormat}});
-            if (code == kSuccess) code = output.Commit();
+            if (code == kSuccess)
+                code = output.Commit();
         }
         std::printf("error exportToHTML %d\n", code);
         return code;
     });
 }
 
-int CertificateService::exportToHTML(const Chain::CertificateChain* chain, std::u16string_view path)
-{
+int CertificateService::exportToHTML(const Chain::CertificateChain* chain,
+                                     std::u16string_view path) {
     return GuardedCall("exportToHTML", [&](EngineCall& call) {
         const auto& classes = gCertificateServiceClasses;
         jmethodID method = call.Method(classes.service, "exportToHTML", kChainStream);
-        if (method == nullptr || engineObject() == nullptr) return int(kOtherFailure);
+        if (method == nullptr || engineObject() == nullptr)
+            return int(kOtherFailure);
         OutputFile output(call);
-        if (int code = output.Open(classes.fileOutputStream, path); code != kSuccess) return code;
+        if (int code = output.Open(classes.fileOutputStream, path); code != kSuccess)
+            return code;
         call.env()->CallVoidMethod(engineObject(), method, ChainObject(chain), output.stream());
-        if (int code = call.TakeException({{classes.badFormat, kBadFormat}}); code != kSuccess) return code;
+        if (int code = call.TakeException({{classes.badFormat, kBadFormat}}); code != kSuccess)
+            return code;
         return output.Commit();
     });
 }

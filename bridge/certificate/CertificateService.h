@@ -19,7 +19,8 @@ public:
     // An HTML page of the chain; the report's resources (pictures, layout)
     // come from baseFolder. Opening the file or making the folder's URL:
     // FileNotFoundException 3; call: BadFormatException 7.
-    int exportToHTML(const Chain::CertificateChain* chain, std::u16string_view path, std::u16string_view baseFolder);
+    int exportToHTML(const Chain::CertificateChain* chain, std::u16string_view path,
+                     std::u16string_view baseFolder);
     int exportToHTML(const Chain::CertificateChain* chain, std::u16string_view path);
 };
 

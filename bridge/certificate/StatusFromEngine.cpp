@@ -7,8 +7,7 @@ namespace bridge::Certificate::Status {
 
 namespace {
 
-CertificateStatus* RevokedFrom(EngineCall& call, jobject status)
-{
+CertificateStatus* RevokedFrom(EngineCall& call, jobject status) {
     JNIEnv* env = call.env();
     auto time = std::make_unique<RevocationTime>();
     int reason = 0;
@@ -17,10 +16,12 @@ CertificateStatus* RevokedFrom(EngineCall& call, jobject status)
         call.ClearException(Describe::Yes);
     }
     bool timed = false;
-    if (jmethodID getTime = call.MethodOfObject(status, "getRevocationTime", "()Ljava/util/Date;")) {
+    if (jmethodID getTime =
+            call.MethodOfObject(status, "getRevocationTime", "()Ljava/util/Date;")) {
         jobject date = env->CallObjectMethod(status, getTime);
         CalendarFields fields;
-        if (!call.Pending() && ReadCalendarFields(call, gCertificateStoreClasses.chain.calendar, date, fields)) {
+        if (!call.Pending() &&
+            ReadCalendarFields(call, gCertificateStoreClasses.chain.calendar, date, fields)) {
             time->seconds = fields.second;
             time->minutes = fields.minute;
             time->hour = fields.hour;
@@ -31,18 +32,19 @@ CertificateStatus* RevokedFrom(EngineCall& call, jobject status)
         }
         call.ClearException(Describe::Yes);
     }
-    if (!timed) time.reset();
+    if (!timed)
+        time.reset();
     return new RevokedCertificateStatus(reason, std::move(time));
 }
 
 } // namespace
 
-CertificateStatus* StatusFromEngine(EngineCall& call, jobject answer)
-{
+CertificateStatus* StatusFromEngine(EngineCall& call, jobject answer) {
     const auto& classes = gCertificateStoreClasses.chain;
     JNIEnv* env = call.env();
     // An empty answer is good, as the old OCSP interface reported it.
-    if (answer == nullptr || (classes.goodStatus != nullptr && env->IsInstanceOf(answer, classes.goodStatus)))
+    if (answer == nullptr ||
+        (classes.goodStatus != nullptr && env->IsInstanceOf(answer, classes.goodStatus)))
         return new GoodCertificateStatus();
     if (classes.revokedStatus != nullptr && env->IsInstanceOf(answer, classes.revokedStatus))
         return RevokedFrom(call, answer);

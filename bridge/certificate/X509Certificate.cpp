@@ -11,26 +11,29 @@ namespace bridge::Certificate {
 
 namespace {
 
-char16_t* CallCertificateUtil(jobject certificate, const char* method, std::u16string_view oid, const char* missing)
-{
+char16_t* CallCertificateUtil(jobject certificate, const char* method, std::u16string_view oid,
+                              const char* missing) {
     return GuardedValue<char16_t*>(method, nullptr, [&](EngineCall& call) -> char16_t* {
         const auto& classes = gCertificateStoreClasses.certificate;
-        jmethodID id = call.StaticMethod(classes.util, method,
-                                         "(Ljava/security/cert/X509Certificate;Ljava/lang/String;)Ljava/lang/String;");
+        jmethodID id = call.StaticMethod(
+            classes.util, method,
+            "(Ljava/security/cert/X509Certificate;Ljava/lang/String;)Ljava/lang/String;");
         if (id == nullptr) {
             std::fputs(missing, stderr);
             return nullptr;
         }
-        if (certificate == nullptr) return nullptr;
+        if (certificate == nullptr)
+            return nullptr;
         jstring joid = call.Wide(oid);
-        auto value = static_cast<jstring>(call.env()->CallStaticObjectMethod(classes.util, id, certificate, joid));
-        if (call.Pending()) return nullptr; // described and cleared by the guard
+        auto value = static_cast<jstring>(
+            call.env()->CallStaticObjectMethod(classes.util, id, certificate, joid));
+        if (call.Pending())
+            return nullptr; // described and cleared by the guard
         return call.CopyWide(value);
     });
 }
 
-bool HasExtension(X509Certificate& certificate, std::u16string_view oid)
-{
+bool HasExtension(X509Certificate& certificate, std::u16string_view oid) {
     char16_t* value = certificate.getExtensionForOIDAsString(oid);
     bool present = value != nullptr;
     std::free(value);
@@ -39,60 +42,77 @@ bool HasExtension(X509Certificate& certificate, std::u16string_view oid)
 
 } // namespace
 
-char16_t* X509Certificate::getSubjectOIDValue(std::u16string_view oid)
-{
+char16_t* X509Certificate::getSubjectOIDValue(std::u16string_view oid) {
     return CallCertificateUtil(engineObject(), "getSubjectOIDValue", oid,
                                "Can't find CertificateUtil.getOIDValue method.\n");
 }
 
-char16_t* X509Certificate::getExtensionForOIDAsString(std::u16string_view oid)
-{
+char16_t* X509Certificate::getExtensionForOIDAsString(std::u16string_view oid) {
     return CallCertificateUtil(engineObject(), "getExtensionForOIDAsString", oid,
                                "Can't find CertificateUtil.getExtensionForOIDAsString method.\n");
 }
 
-char16_t* X509Certificate::getCommonName() { return getSubjectOIDValue(u"2.5.4.3"); }
-char16_t* X509Certificate::getSurname() { return getSubjectOIDValue(u"2.5.4.4"); }
-char16_t* X509Certificate::getGivenName() { return getSubjectOIDValue(u"2.5.4.42"); }
-char16_t* X509Certificate::getSubjectSerial() { return getSubjectOIDValue(u"2.5.4.5"); }
+char16_t* X509Certificate::getCommonName() {
+    return getSubjectOIDValue(u"2.5.4.3");
+}
+char16_t* X509Certificate::getSurname() {
+    return getSubjectOIDValue(u"2.5.4.4");
+}
+char16_t* X509Certificate::getGivenName() {
+    return getSubjectOIDValue(u"2.5.4.42");
+}
+char16_t* X509Certificate::getSubjectSerial() {
+    return getSubjectOIDValue(u"2.5.4.5");
+}
 
-bool X509Certificate::isQualified() { return HasExtension(*this, u"1.3.6.1.4.1.18332.40"); }
-bool X509Certificate::allowsWindowsActivation() { return HasExtension(*this, u"1.3.6.1.4.1.18332.41.1"); }
+bool X509Certificate::isQualified() {
+    return HasExtension(*this, u"1.3.6.1.4.1.18332.40");
+}
+bool X509Certificate::allowsWindowsActivation() {
+    return HasExtension(*this, u"1.3.6.1.4.1.18332.41.1");
+}
 
-std::int32_t X509Certificate::getSerialNumber()
-{
+std::int32_t X509Certificate::getSerialNumber() {
     return GuardedValue<std::int32_t>("getSerialNumber", 0, [&](EngineCall& call) -> std::int32_t {
-        jmethodID method =
-            call.Method(gCertificateStoreClasses.certificate.x509, "getSerialNumber", "()Ljava/math/BigInteger;");
+        jmethodID method = call.Method(gCertificateStoreClasses.certificate.x509, "getSerialNumber",
+                                       "()Ljava/math/BigInteger;");
         if (method == nullptr) {
             std::fputs("Can't find ciserialnumner.getSerialNumber method.\n", stderr);
             return 0;
         }
-        if (engineObject() == nullptr) return 0;
+        if (engineObject() == nullptr)
+            return 0;
         jobject number = call.env()->CallObjectMethod(engineObject(), method);
-        if (number == nullptr || call.Pending()) return 0;
+        if (number == nullptr || call.Pending())
+            return 0;
         jmethodID longValue = call.MethodOfObject(number, "longValue", "()J");
-        if (longValue == nullptr) return 0;
+        if (longValue == nullptr)
+            return 0;
         jlong value = call.env()->CallLongMethod(number, longValue);
-        if (call.Pending()) return 0;
+        if (call.Pending())
+            return 0;
         // The low 32 bits, as the callers have always compared them.
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
     });
 }
 
-FileTime* X509Certificate::getNotAfter()
-{
+FileTime* X509Certificate::getNotAfter() {
     return GuardedValue<FileTime*>("getNotAfter", nullptr, [&](EngineCall& call) -> FileTime* {
         const auto& classes = gCertificateStoreClasses.certificate;
         jmethodID method = call.Method(classes.x509, "getNotAfter", "()Ljava/util/Date;");
-        if (method == nullptr || engineObject() == nullptr) return nullptr;
+        if (method == nullptr || engineObject() == nullptr)
+            return nullptr;
         jobject date = call.env()->CallObjectMethod(engineObject(), method);
-        if (call.Pending()) return nullptr;
+        if (call.Pending())
+            return nullptr;
         auto* out = static_cast<FileTime*>(std::malloc(sizeof(FileTime)));
-        if (out == nullptr) return nullptr;
+        if (out == nullptr)
+            return nullptr;
         *out = FileTime{};
         CalendarFields fields;
-        if (ReadCalendarFields(call, classes.calendar, date, fields)) *out = CalendarToFileTime(fields);
+        if (ReadCalendarFields(call, classes.calendar, date, fields))
+            *out = CalendarToFileTime(fields);
         return out;
     });
 }

@@ -19,11 +19,11 @@ public:
 
     char16_t* getSubjectOIDValue(std::u16string_view oid);
     char16_t* getExtensionForOIDAsString(std::u16string_view oid);
-    char16_t* getCommonName();    // 2.5.4.3
-    char16_t* getSurname();       // 2.5.4.4
-    char16_t* getGivenName();     // 2.5.4.42
-    char16_t* getSubjectSerial(); // 2.5.4.5
-    bool isQualified();           // extension 1.3.6.1.4.1.18332.40 present
+    char16_t* getCommonName();      // 2.5.4.3
+    char16_t* getSurname();         // 2.5.4.4
+    char16_t* getGivenName();       // 2.5.4.42
+    char16_t* getSubjectSerial();   // 2.5.4.5
+    bool isQualified();             // extension 1.3.6.1.4.1.18332.40 present
     bool allowsWindowsActivation(); // extension 1.3.6.1.4.1.18332.41.1 present
     // The low 32 bits of the serial number; 0 when it cannot be read.
     std::int32_t getSerialNumber();

@@ -5,14 +5,16 @@
 
 namespace bridge::Signature::Chain {
 
-int SignatureCertificateChain::verify(bool* valid)
-{
-    if (valid != nullptr) *valid = false;
+int SignatureCertificateChain::verify(bool* valid) {
+    if (valid != nullptr)
+        *valid = false;
     return GuardedCall("verify", [&](EngineCall& call) {
         jmethodID method = call.Method(gSignatureServiceClasses.signatureChain, "verify", "()Z");
-        if (method == nullptr || engineObject() == nullptr || valid == nullptr) return int(kOtherFailure);
+        if (method == nullptr || engineObject() == nullptr || valid == nullptr)
+            return int(kOtherFailure);
         jboolean answer = call.env()->CallBooleanMethod(engineObject(), method);
-        if (call.TakeException({}) != kSuccess) return int(kOtherFailure);
+        if (call.TakeException({}) != kSuccess)
+            return int(kOtherFailure);
         *valid = answer == JNI_TRUE;
         return int(kSuccess);
     });

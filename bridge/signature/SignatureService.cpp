@@ -14,14 +14,16 @@ namespace bridge::Signature {
 namespace {
 
 constexpr const char* kSignedDataResult = "Lcom/kelvora/crypto/signature/data/SignedData;";
-constexpr const char* kWriteSignature = "(Lcom/kelvora/crypto/signature/data/SignedData;Ljava/io/OutputStream;)V";
+constexpr const char* kWriteSignature =
+    "(Lcom/kelvora/crypto/signature/data/SignedData;Ljava/io/OutputStream;)V";
 constexpr const char* kWriteWithUrlSignature =
     "(Lcom/kelvora/crypto/signature/data/SignedData;Ljava/io/OutputStream;Ljava/net/URL;)V";
 
-jobject ObjectOf(const CryptoObject* proxy) { return proxy != nullptr ? proxy->engineObject() : nullptr; }
+jobject ObjectOf(const CryptoObject* proxy) {
+    return proxy != nullptr ? proxy->engineObject() : nullptr;
+}
 
-int ReadCodes(EngineCall& call)
-{
+int ReadCodes(EngineCall& call) {
     const auto& classes = gSignatureServiceClasses;
     return call.TakeException({{classes.fileNotFound, kFileNotFound},
                                {classes.ioException, kIoFailure},
@@ -32,13 +34,15 @@ int ReadCodes(EngineCall& call)
 // document it returns.
 template <typename... Args>
 int CallReader(EngineCall& call, jobject service, const char* name, const std::string& signature,
-               Data::SignedData** data, Args... args)
-{
+               Data::SignedData** data, Args... args) {
     jmethodID method = call.Method(gSignatureServiceClasses.service, name, signature.c_str());
-    if (method == nullptr || service == nullptr || data == nullptr) return kOtherFailure;
+    if (method == nullptr || service == nullptr || data == nullptr)
+        return kOtherFailure;
     jobject document = call.env()->CallObjectMethod(service, method, args...);
-    if (int code = ReadCodes(call); code != kSuccess) return code;
-    if (document == nullptr) return kOtherFailure;
+    if (int code = ReadCodes(call); code != kSuccess)
+        return code;
+    if (document == nullptr)
+        return kOtherFailure;
     *data = call.Wrap<Data::SignedData>(document);
     return kSuccess;
 }
@@ -47,16 +51,18 @@ enum class WriteErrors { AnyIsIo, IoExceptionOnly };
 
 // One writing operation: the output file, an optional base-folder URL, the
 // engine call, the exception test, the output put in place.
-int Write(jobject service, const char* operation, const CryptoObject* data, std::u16string_view path,
-          const std::u16string_view* baseFolder, WriteErrors errors)
-{
+int Write(jobject service, const char* operation, const CryptoObject* data,
+          std::u16string_view path, const std::u16string_view* baseFolder, WriteErrors errors) {
     return GuardedCall(operation, [&](EngineCall& call) {
         const auto& classes = gSignatureServiceClasses;
         jmethodID method =
-            call.Method(classes.service, operation, baseFolder != nullptr ? kWriteWithUrlSignature : kWriteSignature);
-        if (method == nullptr || service == nullptr) return int(kOtherFailure);
+            call.Method(classes.service, operation,
+                        baseFolder != nullptr ? kWriteWithUrlSignature : kWriteSignature);
+        if (method == nullptr || service == nullptr)
+            return int(kOtherFailure);
         OutputFile output(call);
-        if (int code = output.Open(classes.fileOutputStream, path); code != kSuccess) return code;
+        if (int code = output.Open(classes.fileOutputStream, path); code != kSuccess)
+            return code;
         if (baseFolder != nullptr) {
             jobject url = call.NewFolderUrl(classes.url, *baseFolder);
             if (url == nullptr) {
@@ -75,53 +81,60 @@ int Write(jobject service, const char* operation, const CryptoObject* data, std:
         } else {
             code = call.TakeException({{classes.ioException, kIoFailure}});
         }
-        if (code != kSuccess) return code;
+        if (code != kSuccess)
+            return code;
         return output.Commit();
     });
 }
 
 } // namespace
 
-int SignatureService::readSignedData(std::u16string_view path, Data::SignedData** data)
-{
+int SignatureService::readSignedData(std::u16string_view path, Data::SignedData** data) {
     std::string extension = platform::LowerExtensionOf(platform::Utf16ToUtf8(path));
     std::printf("\nextension %s\n", extension.c_str());
-    if (extension == ".html" || extension == ".htm") return readSignedData(path, "HTML - S/MIME", data);
-    if (data != nullptr) *data = nullptr;
+    if (extension == ".html" || extension == ".htm")
+        return readSignedData(path, "HTML - S/MIME", data);
+    if (data != nullptr)
+        *data = nullptr;
     return GuardedCall("readSignedData", [&](EngineCall& call) {
-        return CallReader(call, engineObject(), "readSignedData", std::string("(Ljava/lang/String;)") + kSignedDataResult,
-                          data, call.Wide(path));
+        return CallReader(call, engineObject(), "readSignedData",
+                          std::string("(Ljava/lang/String;)") + kSignedDataResult, data,
+                          call.Wide(path));
     });
 }
 
 int SignatureService::readSignedData(std::u16string_view path, std::string_view envelopeFormatName,
-                                     Data::SignedData** data)
-{
-    if (data != nullptr) *data = nullptr;
+                                     Data::SignedData** data) {
+    if (data != nullptr)
+        *data = nullptr;
     return GuardedCall("readSignedData", [&](EngineCall& call) {
         return CallReader(call, engineObject(), "readSignedData",
-                          std::string("(Ljava/lang/String;Ljava/lang/String;)") + kSignedDataResult, data,
-                          call.Wide(path), call.Utf8(envelopeFormatName));
+                          std::string("(Ljava/lang/String;Ljava/lang/String;)") + kSignedDataResult,
+                          data, call.Wide(path), call.Utf8(envelopeFormatName));
     });
 }
 
-int SignatureService::readSignedData(std::u16string_view signaturePath, std::u16string_view contentPath,
-                                     Data::SignedData** data)
-{
-    if (data != nullptr) *data = nullptr;
+int SignatureService::readSignedData(std::u16string_view signaturePath,
+                                     std::u16string_view contentPath, Data::SignedData** data) {
+    if (data != nullptr)
+        *data = nullptr;
     return GuardedCall("readSignedData", [&](EngineCall& call) {
         const auto& classes = gSignatureServiceClasses;
         std::string name = platform::FileNameOf(platform::Utf16ToUtf8(contentPath));
         std::printf("name %s\n", name.c_str());
-        const std::initializer_list<ExceptionCode> opening = {{classes.fileNotFound, kFileNotFound}};
+        const std::initializer_list<ExceptionCode> opening = {
+            {classes.fileNotFound, kFileNotFound}};
         jobject content = call.NewStream(classes.fileInputStream, contentPath);
-        if (content == nullptr) return call.Failure(opening);
+        if (content == nullptr)
+            return call.Failure(opening);
         jobject signature = call.NewStream(classes.fileInputStream, signaturePath);
-        if (signature == nullptr) return call.Failure(opening);
-        int code = CallReader(call, engineObject(), "readSignedData",
-                              std::string("(Ljava/io/InputStream;Ljava/lang/String;Ljava/io/InputStream;)") +
-                                  kSignedDataResult,
-                              data, content, call.Utf8(name), signature);
+        if (signature == nullptr)
+            return call.Failure(opening);
+        int code = CallReader(
+            call, engineObject(), "readSignedData",
+            std::string("(Ljava/io/InputStream;Ljava/lang/String;Ljava/io/InputStream;)") +
+                kSignedDataResult,
+            data, content, call.Utf8(name), signature);
         // The engine has read both streams by the time it returns (it keeps a
         // copy of the content); closing them frees their files at once.
         call.CloseStream(signature);
@@ -130,115 +143,122 @@ int SignatureService::readSignedData(std::u16string_view signaturePath, std::u16
     });
 }
 
-int SignatureService::initSignedData(std::u16string_view path, Data::SignedData** data)
-{
-    if (data != nullptr) *data = nullptr;
+int SignatureService::initSignedData(std::u16string_view path, Data::SignedData** data) {
+    if (data != nullptr)
+        *data = nullptr;
     return GuardedCall("initSignedData", [&](EngineCall& call) {
-        return CallReader(call, engineObject(), "initSignedData", std::string("(Ljava/lang/String;)") + kSignedDataResult,
-                          data, call.Wide(path));
+        return CallReader(call, engineObject(), "initSignedData",
+                          std::string("(Ljava/lang/String;)") + kSignedDataResult, data,
+                          call.Wide(path));
     });
 }
 
-int SignatureService::initSignedData(const void* bytes, std::size_t count, std::u16string_view fileName,
-                                     Data::SignedData** data)
-{
-    if (data != nullptr) *data = nullptr;
+int SignatureService::initSignedData(const void* bytes, std::size_t count,
+                                     std::u16string_view fileName, Data::SignedData** data) {
+    if (data != nullptr)
+        *data = nullptr;
     std::fputs("Initsigned data mem\n", stdout);
     return GuardedCall("initSignedData", [&](EngineCall& call) {
         const auto& classes = gSignatureServiceClasses;
         JNIEnv* env = call.env();
-        if (bytes == nullptr && count != 0) return int(kOtherFailure);
+        if (bytes == nullptr && count != 0)
+            return int(kOtherFailure);
         std::fputs("jByteArrayStreamClass data mem\n", stdout);
         jmethodID constructor = call.Method(classes.byteArrayInputStream, "<init>", "([B)V");
-        if (constructor == nullptr || count > static_cast<std::size_t>(INT32_MAX)) return int(kOtherFailure);
+        if (constructor == nullptr || count > static_cast<std::size_t>(INT32_MAX))
+            return int(kOtherFailure);
         jbyteArray array = env->NewByteArray(static_cast<jsize>(count));
-        if (array == nullptr) return call.Failure();
-        env->SetByteArrayRegion(array, 0, static_cast<jsize>(count), static_cast<const jbyte*>(bytes));
+        if (array == nullptr)
+            return call.Failure();
+        env->SetByteArrayRegion(array, 0, static_cast<jsize>(count),
+                                static_cast<const jbyte*>(bytes));
         std::fputs("antes NewObject jByteArrayStreamClass data mem\n", stdout);
         jobject stream = env->NewObject(classes.byteArrayInputStream, constructor, array);
         std::fputs("despues NewObject jByteArrayStreamClass data mem\n", stdout);
-        if (stream == nullptr) return call.Failure();
-        int code = CallReader(call, engineObject(), "initSignedData",
-                              std::string("(Ljava/io/InputStream;Ljava/lang/String;)") + kSignedDataResult, data, stream,
-                              call.Wide(fileName));
+        if (stream == nullptr)
+            return call.Failure();
+        int code =
+            CallReader(call, engineObject(), "initSignedData",
+                       std::string("(Ljava/io/InputStream;Ljava/lang/String;)") + kSignedDataResult,
+                       data, stream, call.Wide(fileName));
         std::fputs("despues CallObjectMethod jByteArrayStreamClass data mem\n", stdout);
-        if (code != kSuccess) std::fputs("error", stdout);
+        if (code != kSuccess)
+            std::fputs("error", stdout);
         return code;
     });
 }
 
-int SignatureService::saveSignatures(const Data::SignedData* data, std::u16string_view path)
-{
+int SignatureService::saveSignatures(const Data::SignedData* data, std::u16string_view path) {
     return Write(engineObject(), "saveSignatures", data, path, nullptr, WriteErrors::AnyIsIo);
 }
 
-int SignatureService::saveSignedData(const Data::SignedData* data, std::u16string_view path)
-{
+int SignatureService::saveSignedData(const Data::SignedData* data, std::u16string_view path) {
     return Write(engineObject(), "saveSignedData", data, path, nullptr, WriteErrors::AnyIsIo);
 }
 
-int SignatureService::saveSignedContent(const Data::SignedData* data, std::u16string_view path)
-{
+int SignatureService::saveSignedContent(const Data::SignedData* data, std::u16string_view path) {
     return Write(engineObject(), "saveSignedContent", data, path, nullptr, WriteErrors::AnyIsIo);
 }
 
-int SignatureService::exportToHTML(const Data::SignedData* data, std::u16string_view path)
-{
+int SignatureService::exportToHTML(const Data::SignedData* data, std::u16string_view path) {
     return Write(engineObject(), "exportToHTML", data, path, nullptr, WriteErrors::IoExceptionOnly);
 }
 
 int SignatureService::exportToHTML(const Data::SignedData* data, std::u16string_view path,
-                                   std::u16string_view baseFolder)
-{
-    return Write(engineObject(), "exportToHTML", data, path, &baseFolder, WriteErrors::IoExceptionOnly);
+                                   std::u16string_view baseFolder) {
+    return Write(engineObject(), "exportToHTML", data, path, &baseFolder,
+                 WriteErrors::IoExceptionOnly);
 }
 
-int SignatureService::exportToHTMLDoc(const Data::SignedData* data, std::u16string_view path)
-{
-    return Write(engineObject(), "exportToHTMLDoc", data, path, nullptr, WriteErrors::IoExceptionOnly);
+int SignatureService::exportToHTMLDoc(const Data::SignedData* data, std::u16string_view path) {
+    return Write(engineObject(), "exportToHTMLDoc", data, path, nullptr,
+                 WriteErrors::IoExceptionOnly);
 }
 
-int SignatureService::verifyToHTML(const Data::SignedData* data, std::u16string_view path)
-{
+int SignatureService::verifyToHTML(const Data::SignedData* data, std::u16string_view path) {
     return Write(engineObject(), "verifyToHTML", data, path, nullptr, WriteErrors::IoExceptionOnly);
 }
 
 int SignatureService::verifyToHTML(const Data::SignedData* data, std::u16string_view path,
-                                   std::u16string_view baseFolder)
-{
-    return Write(engineObject(), "verifyToHTML", data, path, &baseFolder, WriteErrors::IoExceptionOnly);
+                                   std::u16string_view baseFolder) {
+    return Write(engineObject(), "verifyToHTML", data, path, &baseFolder,
+                 WriteErrors::IoExceptionOnly);
 }
 
-int SignatureService::verifyReport(const Data::SignedData* data, bool* matches)
-{
-    if (matches != nullptr) *matches = false;
+int SignatureService::verifyReport(const Data::SignedData* data, bool* matches) {
+    if (matches != nullptr)
+        *matches = false;
     return GuardedCall("verifyReport", [&](EngineCall& call) {
         const auto& classes = gSignatureServiceClasses;
-        jmethodID method =
-            call.Method(classes.service, "verifyReport", "(Lcom/kelvora/crypto/signature/data/SignedData;)Z");
-        if (method == nullptr || engineObject() == nullptr || matches == nullptr) return int(kOtherFailure);
+        jmethodID method = call.Method(classes.service, "verifyReport",
+                                       "(Lcom/kelvora/crypto/signature/data/SignedData;)Z");
+        if (method == nullptr || engineObject() == nullptr || matches == nullptr)
+            return int(kOtherFailure);
         jboolean answer = call.env()->CallBooleanMethod(engineObject(), method, ObjectOf(data));
-        if (int code = call.TakeException({{classes.ioException, kIoFailure}}); code != kSuccess) return code;
+        if (int code = call.TakeException({{classes.ioException, kIoFailure}}); code != kSuccess)
+            return code;
         *matches = answer == JNI_TRUE;
         return int(kSuccess);
     });
 }
 
 int SignatureService::SignedPDF(std::u16string_view inputPath, std::u16string_view outputPath,
-                                const Certificate::Chain::PrivateKeyCertificateChain* chain, std::string_view password)
-{
+                                const Certificate::Chain::PrivateKeyCertificateChain* chain,
+                                std::string_view password) {
     return GuardedCall("SignedPDF", [&](EngineCall& call) {
         jclass pdfClass = gSignatureServiceClasses.signaturePdf;
         jmethodID constructor = call.Method(pdfClass, "<init>", "()V");
-        jmethodID method = call.Method(
-            pdfClass, "SignedPDF",
-            "(Ljava/lang/String;Ljava/lang/String;Lcom/kelvora/crypto/certificate/data/PrivateKeyCertificateChain;"
-            "Ljava/lang/String;)V");
-        if (constructor == nullptr || method == nullptr) return int(kOtherFailure);
+        jmethodID method = call.Method(pdfClass, "SignedPDF",
+                                       "(Ljava/lang/String;Ljava/lang/String;Lcom/kelvora/crypto/"
+                                       "certificate/data/PrivateKeyCertificateChain;"
+                                       "Ljava/lang/String;)V");
+        if (constructor == nullptr || method == nullptr)
+            return int(kOtherFailure);
         jobject signer = call.env()->NewObject(pdfClass, constructor);
-        if (signer == nullptr) return call.Failure({}, Describe::Yes);
-        call.env()->CallVoidMethod(signer, method, call.Wide(inputPath), call.Wide(outputPath), ObjectOf(chain),
-                                   call.Utf8(password));
+        if (signer == nullptr)
+            return call.Failure({}, Describe::Yes);
+        call.env()->CallVoidMethod(signer, method, call.Wide(inputPath), call.Wide(outputPath),
+                                   ObjectOf(chain), call.Utf8(password));
         return call.TakeException({}, Describe::Yes);
     });
 }

@@ -25,12 +25,15 @@ public:
     // FileNotFoundException 3, IOException 4, CMSException 7.
     // A path ending in .htm or .html (any case) is read as "HTML - S/MIME".
     int readSignedData(std::u16string_view path, Data::SignedData** data);
-    int readSignedData(std::u16string_view path, std::string_view envelopeFormatName, Data::SignedData** data);
+    int readSignedData(std::u16string_view path, std::string_view envelopeFormatName,
+                       Data::SignedData** data);
     // A detached signature and the content it signs.
-    int readSignedData(std::u16string_view signaturePath, std::u16string_view contentPath, Data::SignedData** data);
+    int readSignedData(std::u16string_view signaturePath, std::u16string_view contentPath,
+                       Data::SignedData** data);
     int initSignedData(std::u16string_view path, Data::SignedData** data);
     // A new document over a copy of count bytes, named fileName.
-    int initSignedData(const void* bytes, std::size_t count, std::u16string_view fileName, Data::SignedData** data);
+    int initSignedData(const void* bytes, std::size_t count, std::u16string_view fileName,
+                       Data::SignedData** data);
 
     // Writing: 0; a failure to create the file 3; any engine exception 4.
     int saveSignatures(const Data::SignedData* data, std::u16string_view path);
@@ -39,17 +42,20 @@ public:
     // Reports: 0; a failure to create the file 3; IOException 4, others 6.
     // The forms with a base folder take the report template found there.
     int exportToHTML(const Data::SignedData* data, std::u16string_view path);
-    int exportToHTML(const Data::SignedData* data, std::u16string_view path, std::u16string_view baseFolder);
+    int exportToHTML(const Data::SignedData* data, std::u16string_view path,
+                     std::u16string_view baseFolder);
     int exportToHTMLDoc(const Data::SignedData* data, std::u16string_view path);
     int verifyToHTML(const Data::SignedData* data, std::u16string_view path);
-    int verifyToHTML(const Data::SignedData* data, std::u16string_view path, std::u16string_view baseFolder);
+    int verifyToHTML(const Data::SignedData* data, std::u16string_view path,
+                     std::u16string_view baseFolder);
 
     // 0 and true exactly when the visible part of an interpretable HTML
     // signature still matches its signed content; IOException 4.
     int verifyReport(const Data::SignedData* data, bool* matches);
     // Signs a PDF file into outputPath; any engine exception 6.
     int SignedPDF(std::u16string_view inputPath, std::u16string_view outputPath,
-                  const Certificate::Chain::PrivateKeyCertificateChain* chain, std::string_view password);
+                  const Certificate::Chain::PrivateKeyCertificateChain* chain,
+                  std::string_view password);
 };
 
 } // namespace bridge::Signature

@@ -24,13 +24,14 @@ public:
     // SignatureCertificateChain proxies.
     int getSignatures(ProxyList** signatures);
     // 0 and the new signature; UnrecoverableKeyException 1.
-    int addSignature(const Certificate::Chain::PrivateKeyCertificateChain* chain, std::string_view password,
-                     Chain::SignatureCertificateChain** signature);
+    int addSignature(const Certificate::Chain::PrivateKeyCertificateChain* chain,
+                     std::string_view password, Chain::SignatureCertificateChain** signature);
     // 0 and the new signature with a time stamp of the connected responder;
     // UnrecoverableKeyException 1, CommunicationException 4,
     // BadFormatException 2 (a token that does not fit the signature).
     int addTimestampedSignature(const Certificate::Chain::PrivateKeyCertificateChain* chain,
-                                std::string_view password, const Timestamp::Responder::TimestampResponder* responder,
+                                std::string_view password,
+                                const Timestamp::Responder::TimestampResponder* responder,
                                 Chain::TimestampedSignatureCertificateChain** signature);
     // 0 and a new text (the engine's modified UTF-8) the caller frees with
     // free(); 6 when the engine names none.

@@ -6,15 +6,19 @@
 
 namespace bridge::Signature::Timestamp {
 
-int TimestampService::getResponders(ProxyList** responders)
-{
-    if (responders != nullptr) *responders = nullptr;
+int TimestampService::getResponders(ProxyList** responders) {
+    if (responders != nullptr)
+        *responders = nullptr;
     return GuardedCall("getResponders", [&](EngineCall& call) {
-        jmethodID method = call.Method(gTimestampServiceClasses.service, "getResponders",
-                                       "()[Lcom/kelvora/crypto/signature/timestamp/data/TimestampResponder;");
-        if (method == nullptr || engineObject() == nullptr || responders == nullptr) return int(kOtherFailure);
-        auto array = static_cast<jobjectArray>(call.env()->CallObjectMethod(engineObject(), method));
-        if (call.TakeException({}) != kSuccess || array == nullptr) return int(kOtherFailure);
+        jmethodID method =
+            call.Method(gTimestampServiceClasses.service, "getResponders",
+                        "()[Lcom/kelvora/crypto/signature/timestamp/data/TimestampResponder;");
+        if (method == nullptr || engineObject() == nullptr || responders == nullptr)
+            return int(kOtherFailure);
+        auto array =
+            static_cast<jobjectArray>(call.env()->CallObjectMethod(engineObject(), method));
+        if (call.TakeException({}) != kSuccess || array == nullptr)
+            return int(kOtherFailure);
         *responders = WrapArray(call, array, SIZE_MAX, [&](jobject element) -> CryptoObject* {
             return call.Wrap<Responder::TimestampResponder>(element);
         });
@@ -22,14 +26,15 @@ int TimestampService::getResponders(ProxyList** responders)
     });
 }
 
-int Responder::TimestampResponder::connect(const Certificate::Chain::PrivateKeyCertificateChain* chain,
-                                           std::string_view password)
-{
+int Responder::TimestampResponder::connect(
+    const Certificate::Chain::PrivateKeyCertificateChain* chain, std::string_view password) {
     return GuardedCall("connect", [&](EngineCall& call) {
         const auto& classes = gTimestampServiceClasses.responder;
-        jmethodID method = call.Method(classes.responder, "connect",
-                                       "(Lcom/kelvora/crypto/certificate/data/PrivateKeyCertificateChain;[C)V");
-        if (method == nullptr || engineObject() == nullptr || chain == nullptr) return int(kOtherFailure);
+        jmethodID method =
+            call.Method(classes.responder, "connect",
+                        "(Lcom/kelvora/crypto/certificate/data/PrivateKeyCertificateChain;[C)V");
+        if (method == nullptr || engineObject() == nullptr || chain == nullptr)
+            return int(kOtherFailure);
         jcharArray chars = call.CharArray(password);
         if (chars == nullptr) {
             call.ClearException(Describe::Yes);

@@ -27,7 +27,8 @@ public:
     // Opens the responder with the signer's chain and its password (UTF-8).
     // UnrecoverableKeyException 1, AuthorizationException 5,
     // CommunicationException 4.
-    int connect(const Certificate::Chain::PrivateKeyCertificateChain* chain, std::string_view password);
+    int connect(const Certificate::Chain::PrivateKeyCertificateChain* chain,
+                std::string_view password);
 };
 
 } // namespace Responder

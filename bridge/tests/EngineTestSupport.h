@@ -14,14 +14,12 @@
 
 namespace bridge::test {
 
-inline std::string StagedHome()
-{
+inline std::string StagedHome() {
     const char* home = std::getenv("CORVANE_HOME_DIR");
     return home != nullptr ? home : "";
 }
 
-inline JNIEnv* OpenTestSession()
-{
+inline JNIEnv* OpenTestSession() {
     if (TheEngineSession().env == nullptr) {
         EXPECT_TRUE(platform::SetHomeOverride(StagedHome()).ok());
         OpenEngineSession();
@@ -30,10 +28,10 @@ inline JNIEnv* OpenTestSession()
 }
 
 // A Java system property of the running virtual machine.
-inline std::string SystemProperty(JNIEnv* env, const char* name)
-{
+inline std::string SystemProperty(JNIEnv* env, const char* name) {
     jclass system = env->FindClass("java/lang/System");
-    jmethodID get = env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
+    jmethodID get =
+        env->GetStaticMethodID(system, "getProperty", "(Ljava/lang/String;)Ljava/lang/String;");
     jstring key = env->NewStringUTF(name);
     auto value = static_cast<jstring>(env->CallStaticObjectMethod(system, get, key));
     std::string out;

@@ -21,16 +21,14 @@ using Certificate::Chain::PrivateKeyCertificateChain;
 namespace {
 
 // A text the bridge handed out, freed with free().
-std::u16string Take(char16_t* text)
-{
+std::u16string Take(char16_t* text) {
     std::unique_ptr<char16_t, decltype(&std::free)> owned(text, &std::free);
     return text != nullptr ? std::u16string(text) : u"<none>";
 }
 
 class CertificateProxies : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(TestPki::Install(StagedHome()));
         ASSERT_NE(OpenTestSession(), nullptr);
         m_store = getLocalCertificateStoreService();
@@ -40,16 +38,14 @@ protected:
     }
     void TearDown() override { DeleteProxyList(&m_chains); }
 
-    PrivateKeyCertificateChain* Chain(size_t index)
-    {
+    PrivateKeyCertificateChain* Chain(size_t index) {
         auto it = m_chains->begin();
         std::advance(it, index);
         return dynamic_cast<PrivateKeyCertificateChain*>(*it);
     }
 
     // The main certificate of chain index; the test owns it.
-    std::unique_ptr<X509Certificate> Main(size_t index)
-    {
+    std::unique_ptr<X509Certificate> Main(size_t index) {
         X509Certificate* certificate = nullptr;
         EXPECT_EQ(Chain(index)->getMainCertificate(&certificate), kSuccess);
         return std::unique_ptr<X509Certificate>(certificate);
@@ -61,8 +57,7 @@ protected:
 
 } // namespace
 
-TEST_F(CertificateProxies, LocalStoreIsMadeOnceOtherServicesAreNew)
-{
+TEST_F(CertificateProxies, LocalStoreIsMadeOnceOtherServicesAreNew) {
     EXPECT_EQ(getLocalCertificateStoreService(), m_store);
     auto* first = getSignatureService("Kelvora", "bridge tests 1.0");
     auto* second = getSignatureService("Kelvora", "bridge tests 1.0");
@@ -79,18 +74,17 @@ TEST_F(CertificateProxies, LocalStoreIsMadeOnceOtherServicesAreNew)
     EXPECT_EQ(empty, nullptr);
 }
 
-TEST_F(CertificateProxies, StoreListsChainsInOrderWithTheirKinds)
-{
+TEST_F(CertificateProxies, StoreListsChainsInOrderWithTheirKinds) {
     for (CryptoObject* proxy : *m_chains) {
         EXPECT_NE(dynamic_cast<PrivateKeyCertificateChain*>(proxy), nullptr);
-        EXPECT_EQ(dynamic_cast<Certificate::Enrollment::Chain::SelfSignedCertificateChain*>(proxy), nullptr);
+        EXPECT_EQ(dynamic_cast<Certificate::Enrollment::Chain::SelfSignedCertificateChain*>(proxy),
+                  nullptr);
     }
     EXPECT_EQ(Take(Main(0)->getCommonName()), u"Ana Test");
     EXPECT_EQ(Take(Main(1)->getCommonName()), u"Bea Test");
 }
 
-TEST_F(CertificateProxies, SubjectFieldsAndExtensions)
-{
+TEST_F(CertificateProxies, SubjectFieldsAndExtensions) {
     auto ana = Main(0);
     auto bea = Main(1);
     struct Case {
@@ -105,24 +99,25 @@ TEST_F(CertificateProxies, SubjectFieldsAndExtensions)
         {"subject serial", Take(ana->getSubjectSerial()), u"12345678Z"},
         {"absent attribute is no text", Take(bea->getGivenName()), u"<none>"},
         {"by identifier", Take(bea->getSubjectOIDValue(u"2.5.4.5")), u"87654321X"},
-        {"identifier extension", Take(ana->getExtensionForOIDAsString(u"1.3.6.1.4.1.18332.19")), u"ID-ANA-1"},
-        {"absent extension", Take(bea->getExtensionForOIDAsString(u"1.3.6.1.4.1.18332.19")), u"<none>"},
+        {"identifier extension", Take(ana->getExtensionForOIDAsString(u"1.3.6.1.4.1.18332.19")),
+         u"ID-ANA-1"},
+        {"absent extension", Take(bea->getExtensionForOIDAsString(u"1.3.6.1.4.1.18332.19")),
+         u"<none>"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.actual, c.expected) << c.name;
     EXPECT_TRUE(ana->isQualified());
     EXPECT_FALSE(bea->isQualified());
     EXPECT_FALSE(ana->allowsWindowsActivation());
 }
 
-TEST_F(CertificateProxies, SerialsThatDifferAboveTheLow32BitsCompareEqual)
-{
+TEST_F(CertificateProxies, SerialsThatDifferAboveTheLow32BitsCompareEqual) {
     // 0x100000005 and 0x200000005.
     EXPECT_EQ(Main(0)->getSerialNumber(), 5);
     EXPECT_EQ(Main(0)->getSerialNumber(), Main(1)->getSerialNumber());
 }
 
-TEST_F(CertificateProxies, EndOfValidityIsLocalTime)
-{
+TEST_F(CertificateProxies, EndOfValidityIsLocalTime) {
     // Ana is valid until 13:30 UTC, 15:30 in Madrid (the tests' TZ, summer time).
     std::unique_ptr<FileTime, decltype(&std::free)> notAfter(Main(0)->getNotAfter(), &std::free);
     ASSERT_NE(notAfter, nullptr);
@@ -131,8 +126,7 @@ TEST_F(CertificateProxies, EndOfValidityIsLocalTime)
     EXPECT_EQ(notAfter->ticks(), expected.ticks());
 }
 
-TEST_F(CertificateProxies, MainCertificateChainEndsWithTheRoot)
-{
+TEST_F(CertificateProxies, MainCertificateChainEndsWithTheRoot) {
     ProxyList* certificates = nullptr;
     ASSERT_EQ(Chain(0)->getMainCertificateChain(&certificates), kSuccess);
     ASSERT_EQ(certificates->size(), 2u);
@@ -142,8 +136,7 @@ TEST_F(CertificateProxies, MainCertificateChainEndsWithTheRoot)
     DeleteProxyList(&certificates);
 }
 
-TEST_F(CertificateProxies, ChangePasswordChecksTheOldOne)
-{
+TEST_F(CertificateProxies, ChangePasswordChecksTheOldOne) {
     auto* ana = Chain(0);
     EXPECT_EQ(m_store->changePassword(ana, "wrong", "new-secret"), kKeyUnusable);
     EXPECT_EQ(m_store->changePassword(ana, "ana-secret", "ana-secret"), kSuccess);
@@ -153,8 +146,7 @@ TEST_F(CertificateProxies, ChangePasswordChecksTheOldOne)
     EXPECT_EQ(m_store->changePassword(nullptr, "a", "b"), kOtherFailure);
 }
 
-TEST_F(CertificateProxies, Pkcs12FileAsAStore)
-{
+TEST_F(CertificateProxies, Pkcs12FileAsAStore) {
     const TestSigner bea = TestPki::Bea();
     auto* file = getCertificateStoreService(bea.password, bea.p12, "PKCS12");
     ASSERT_NE(file, nullptr);
@@ -163,7 +155,9 @@ TEST_F(CertificateProxies, Pkcs12FileAsAStore)
     ASSERT_EQ(file->getPrivateKeyCertificateChains(&chains), kSuccess);
     ASSERT_EQ(chains->size(), 1u);
     X509Certificate* main = nullptr;
-    ASSERT_EQ(static_cast<Certificate::Chain::CertificateChain*>(chains->front())->getMainCertificate(&main), kSuccess);
+    ASSERT_EQ(static_cast<Certificate::Chain::CertificateChain*>(chains->front())
+                  ->getMainCertificate(&main),
+              kSuccess);
     EXPECT_EQ(Take(main->getCommonName()), u"Bea Test");
     DeleteProxy(&main);
     DeleteProxyList(&chains);
@@ -173,12 +167,12 @@ TEST_F(CertificateProxies, Pkcs12FileAsAStore)
     const std::string garbage = TestPki::Folder() + "/garbage.p12";
     std::ofstream(garbage) << "not a PKCS#12 file";
     EXPECT_EQ(getCertificateStoreService("x", garbage, "PKCS12"), nullptr);
-    EXPECT_EQ(getCertificateStoreService("x", TestPki::Folder() + "/missing.p12", "PKCS12"), nullptr);
+    EXPECT_EQ(getCertificateStoreService("x", TestPki::Folder() + "/missing.p12", "PKCS12"),
+              nullptr);
     EXPECT_FALSE(TheEngineSession().env->ExceptionCheck());
 }
 
-TEST_F(CertificateProxies, ExportsWriteFilesOthersRead)
-{
+TEST_F(CertificateProxies, ExportsWriteFilesOthersRead) {
     const std::string dir = TestPki::Folder() + "/exports";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -194,9 +188,9 @@ TEST_F(CertificateProxies, ExportsWriteFilesOthersRead)
     EXPECT_FALSE(std::filesystem::exists(dir + "/ana-out.p12")) << "a failed export leaves no file";
     ASSERT_EQ(ana->exportToPKCS12(dir + "/ana-out.p12", "ana-secret"), kSuccess);
     std::string subject;
-    EXPECT_EQ(RunProgram({"openssl", "pkcs12", "-in", dir + "/ana-out.p12", "-passin", "pass:ana-secret", "-nokeys",
-                   "-clcerts"},
-                  &subject),
+    EXPECT_EQ(RunProgram({"openssl", "pkcs12", "-in", dir + "/ana-out.p12", "-passin",
+                          "pass:ana-secret", "-nokeys", "-clcerts"},
+                         &subject),
               0)
         << subject;
     EXPECT_NE(subject.find("Ana Test"), std::string::npos) << subject;

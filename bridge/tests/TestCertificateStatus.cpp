@@ -19,13 +19,15 @@ namespace {
 
 // bridgetest.FakeRevokedStatus, defined in the running VM from the class
 // file the build compiled.
-jclass FakeRevokedStatusClass(JNIEnv* env)
-{
+jclass FakeRevokedStatusClass(JNIEnv* env) {
     static jclass cls = nullptr;
-    if (cls != nullptr) return cls;
-    std::ifstream in(std::string(BRIDGE_TEST_CLASSES) + "/bridgetest/FakeRevokedStatus.class", std::ios::binary);
+    if (cls != nullptr)
+        return cls;
+    std::ifstream in(std::string(BRIDGE_TEST_CLASSES) + "/bridgetest/FakeRevokedStatus.class",
+                     std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    jclass local = env->DefineClass("bridgetest/FakeRevokedStatus", nullptr, reinterpret_cast<const jbyte*>(bytes.data()),
+    jclass local = env->DefineClass("bridgetest/FakeRevokedStatus", nullptr,
+                                    reinterpret_cast<const jbyte*>(bytes.data()),
                                     static_cast<jsize>(bytes.size()));
     if (local == nullptr) {
         env->ExceptionDescribe();
@@ -36,8 +38,7 @@ jclass FakeRevokedStatusClass(JNIEnv* env)
     return cls;
 }
 
-std::unique_ptr<CertificateStatus> StatusOf(std::function<jobject(JNIEnv*)> makeAnswer)
-{
+std::unique_ptr<CertificateStatus> StatusOf(std::function<jobject(JNIEnv*)> makeAnswer) {
     CertificateStatus* status = nullptr;
     GuardedCall("test", [&](EngineCall& call) {
         status = StatusFromEngine(call, makeAnswer(call.env()));
@@ -48,8 +49,7 @@ std::unique_ptr<CertificateStatus> StatusOf(std::function<jobject(JNIEnv*)> make
 
 } // namespace
 
-TEST(CertificateStatus, KindsFromTheEngineAnswer)
-{
+TEST(CertificateStatus, KindsFromTheEngineAnswer) {
     JNIEnv* env = OpenTestSession();
     ASSERT_NE(env, nullptr);
     jclass fake = FakeRevokedStatusClass(env);
@@ -71,7 +71,8 @@ TEST(CertificateStatus, KindsFromTheEngineAnswer)
 
     // Revoked 2024-03-10 14:30:00 UTC: 15:30 in Madrid (winter time), reason 1.
     auto revoked = StatusOf([&](JNIEnv* e) -> jobject {
-        return e->NewObject(fake, e->GetMethodID(fake, "<init>", "(JI)V"), jlong(1710081000000LL), jint(1));
+        return e->NewObject(fake, e->GetMethodID(fake, "<init>", "(JI)V"), jlong(1710081000000LL),
+                            jint(1));
     });
     revokedSlot = saved;
     ASSERT_NE(revoked, nullptr);
@@ -86,8 +87,10 @@ TEST(CertificateStatus, KindsFromTheEngineAnswer)
         int actual;
         int expected;
     };
-    const Field fields[] = {{"year", time->year, 124},  {"month", time->month, 2},     {"day", time->day, 10},
-                            {"hour", time->hour, 15},   {"minutes", time->minutes, 30}, {"seconds", time->seconds, 0}};
-    for (const auto& f : fields) EXPECT_EQ(f.actual, f.expected) << f.name;
+    const Field fields[] = {{"year", time->year, 124},      {"month", time->month, 2},
+                            {"day", time->day, 10},         {"hour", time->hour, 15},
+                            {"minutes", time->minutes, 30}, {"seconds", time->seconds, 0}};
+    for (const auto& f : fields)
+        EXPECT_EQ(f.actual, f.expected) << f.name;
     EXPECT_FALSE(env->ExceptionCheck());
 }

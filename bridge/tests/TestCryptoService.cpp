@@ -6,9 +6,9 @@
 #include "bridge/SignatureClasses.h"
 
 #include "platform/Environment.h"
-#include "platform/Text.h"
 #include "platform/Registry.h"
 #include "platform/RegistryProxyDefaults.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A static getter of the engine's ProxySettings, as text.
-std::string EngineProxySetting(JNIEnv* env, const char* getter, const char* signature)
-{
+std::string EngineProxySetting(JNIEnv* env, const char* getter, const char* signature) {
     jclass settings = env->FindClass("com/kelvora/crypto/utils/ProxySettings");
     EXPECT_NE(settings, nullptr);
     if (settings == nullptr) {
@@ -53,14 +52,12 @@ std::string EngineProxySetting(JNIEnv* env, const char* getter, const char* sign
 // operations of that family look their methods up where they do not exist.
 class SwappedClass {
 public:
-    SwappedClass(JNIEnv* env, jclass& slot) : m_env(env), m_slot(slot), m_saved(slot)
-    {
+    SwappedClass(JNIEnv* env, jclass& slot) : m_env(env), m_slot(slot), m_saved(slot) {
         jclass object = env->FindClass("java/lang/Object");
         m_slot = static_cast<jclass>(env->NewGlobalRef(object));
         env->DeleteLocalRef(object);
     }
-    ~SwappedClass()
-    {
+    ~SwappedClass() {
         m_env->DeleteGlobalRef(m_slot);
         m_slot = m_saved;
     }
@@ -73,8 +70,7 @@ private:
 
 } // namespace
 
-TEST(CryptoService, ServicesAreNewExceptTheCachedOnes)
-{
+TEST(CryptoService, ServicesAreNewExceptTheCachedOnes) {
     ASSERT_NE(OpenTestSession(), nullptr);
     auto* first = getCertificateService();
     auto* second = getCertificateService();
@@ -91,8 +87,7 @@ TEST(CryptoService, ServicesAreNewExceptTheCachedOnes)
     EXPECT_EQ(TheEngineSession().storeList.front(), store);
 }
 
-TEST(CryptoService, ProxySettingsReachTheEngine)
-{
+TEST(CryptoService, ProxySettingsReachTheEngine) {
     JNIEnv* env = OpenTestSession();
     ASSERT_NE(env, nullptr);
     setProxyHost("proxy.test", 3128);
@@ -104,8 +99,7 @@ TEST(CryptoService, ProxySettingsReachTheEngine)
     EXPECT_EQ(EngineProxySetting(env, "host", "()Ljava/lang/String;"), "");
 }
 
-TEST(CryptoService, BuiltInKeyComesFromTheHome)
-{
+TEST(CryptoService, BuiltInKeyComesFromTheHome) {
     ASSERT_NE(OpenTestSession(), nullptr);
     const fs::path keyFile = fs::path(StagedHome()) / "jre/builtin-key.p12";
     fs::remove(keyFile);
@@ -120,9 +114,11 @@ TEST(CryptoService, BuiltInKeyComesFromTheHome)
     DeleteProxy(&none);
 
     const std::string command = BRIDGE_AUTHORITY_COMMAND;
-    if (!fs::exists(command)) GTEST_SKIP() << "the local authority is not built";
+    if (!fs::exists(command))
+        GTEST_SKIP() << "the local authority is not built";
     std::string output;
-    ASSERT_EQ(RunProgram({command, "builtin-key", "--data", TestPki::Folder() + "/authority", "--home", StagedHome()},
+    ASSERT_EQ(RunProgram({command, "builtin-key", "--data", TestPki::Folder() + "/authority",
+                          "--home", StagedHome()},
                          &output),
               0)
         << output;
@@ -136,8 +132,7 @@ TEST(CryptoService, BuiltInKeyComesFromTheHome)
     DeleteProxy(&key);
 }
 
-TEST(CryptoService, MissingEngineMethodGivesSixAndLeavesNothingPending)
-{
+TEST(CryptoService, MissingEngineMethodGivesSixAndLeavesNothingPending) {
     ASSERT_TRUE(TestPki::Install(StagedHome()));
     JNIEnv* env = OpenTestSession();
     ProxyList* chains = nullptr;
@@ -174,8 +169,7 @@ TEST(CryptoService, MissingEngineMethodGivesSixAndLeavesNothingPending)
     DeleteProxyList(&chains);
 }
 
-TEST(CryptoService, InternetProxySettingBecomesVirtualMachineOptions)
-{
+TEST(CryptoService, InternetProxySettingBecomesVirtualMachineOptions) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // In a child process of its own: the options are fixed when the VM starts.
     EXPECT_EXIT(
@@ -186,8 +180,9 @@ TEST(CryptoService, InternetProxySettingBecomesVirtualMachineOptions)
             (void)platform::WriteEnvironment("http_proxy", std::nullopt);
             (void)platform::WriteEnvironment("HTTP_PROXY", std::nullopt);
             auto key = platform::RegistryKey::Create(platform::kInternetSettingsKey);
-            bool written = key && key->WriteDword("ProxyEnable", 1).ok() &&
-                           key->WriteString("ProxyServer", "ftp=files:21;http=proxy.test:8123").ok();
+            bool written =
+                key && key->WriteDword("ProxyEnable", 1).ok() &&
+                key->WriteString("ProxyServer", "ftp=files:21;http=proxy.test:8123").ok();
             JNIEnv* env = OpenTestSession();
             bool right = written && env != nullptr && SystemProperty(env, "proxySet") == "true" &&
                          SystemProperty(env, "proxyHost") == "proxy.test" &&

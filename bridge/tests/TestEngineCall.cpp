@@ -17,15 +17,13 @@ struct JdkClasses {
     jclass security;
 };
 
-JdkClasses FindJdkClasses(EngineCall& call)
-{
+JdkClasses FindJdkClasses(EngineCall& call) {
     JNIEnv* env = call.env();
     return {env->FindClass("java/io/IOException"), env->FindClass("java/io/FileNotFoundException"),
             env->FindClass("java/security/GeneralSecurityException")};
 }
 
-void Throw(JNIEnv* env, const char* className)
-{
+void Throw(JNIEnv* env, const char* className) {
     jclass cls = env->FindClass(className);
     ASSERT_NE(cls, nullptr) << className;
     env->ThrowNew(cls, "raised by the test");
@@ -34,8 +32,7 @@ void Throw(JNIEnv* env, const char* className)
 
 } // namespace
 
-TEST(EngineCall, ExceptionTakesTheCodeOfTheFirstMatchingClass)
-{
+TEST(EngineCall, ExceptionTakesTheCodeOfTheFirstMatchingClass) {
     OpenTestSession();
     struct Case {
         const char* name;
@@ -44,7 +41,8 @@ TEST(EngineCall, ExceptionTakesTheCodeOfTheFirstMatchingClass)
         int expected;
     };
     const Case cases[] = {
-        {"subclass tested after its own class", "java/io/FileNotFoundException", true, kFileNotFound},
+        {"subclass tested after its own class", "java/io/FileNotFoundException", true,
+         kFileNotFound},
         {"subclass caught by its base first", "java/io/FileNotFoundException", false, kIoFailure},
         {"base class only", "java/io/IOException", true, kIoFailure},
         {"no listed class", "java/lang/IllegalStateException", true, kOtherFailure},
@@ -55,9 +53,11 @@ TEST(EngineCall, ExceptionTakesTheCodeOfTheFirstMatchingClass)
             JdkClasses jdk = FindJdkClasses(call);
             Throw(call.env(), c.thrown);
             if (c.fileNotFoundFirst)
-                return call.TakeException({{jdk.fileNotFound, kFileNotFound}, {jdk.ioException, kIoFailure},
+                return call.TakeException({{jdk.fileNotFound, kFileNotFound},
+                                           {jdk.ioException, kIoFailure},
                                            {jdk.security, kKeyUnusable}});
-            return call.TakeException({{jdk.ioException, kIoFailure}, {jdk.fileNotFound, kFileNotFound},
+            return call.TakeException({{jdk.ioException, kIoFailure},
+                                       {jdk.fileNotFound, kFileNotFound},
                                        {jdk.security, kKeyUnusable}});
         });
         EXPECT_EQ(code, c.expected) << c.name;
@@ -65,8 +65,7 @@ TEST(EngineCall, ExceptionTakesTheCodeOfTheFirstMatchingClass)
     }
 }
 
-TEST(EngineCall, MissingMethodGivesNoIdentifierAndNothingPending)
-{
+TEST(EngineCall, MissingMethodGivesNoIdentifierAndNothingPending) {
     OpenTestSession();
     int code = GuardedCall("test", [&](EngineCall& call) {
         jclass object = call.env()->FindClass("java/lang/Object");
@@ -80,8 +79,7 @@ TEST(EngineCall, MissingMethodGivesNoIdentifierAndNothingPending)
     EXPECT_EQ(code, kSuccess);
 }
 
-TEST(EngineCall, GuardClearsWhatAnOperationLeftPending)
-{
+TEST(EngineCall, GuardClearsWhatAnOperationLeftPending) {
     JNIEnv* env = OpenTestSession();
     int code = GuardedCall("test", [&](EngineCall& call) {
         Throw(call.env(), "java/lang/IllegalStateException");
@@ -94,8 +92,7 @@ TEST(EngineCall, GuardClearsWhatAnOperationLeftPending)
     EXPECT_EQ(code, kOtherFailure);
 }
 
-TEST(EngineCall, OtherThreadIsRefused)
-{
+TEST(EngineCall, OtherThreadIsRefused) {
     OpenTestSession();
     int code = kSuccess;
     bool ran = false;
@@ -110,8 +107,7 @@ TEST(EngineCall, OtherThreadIsRefused)
     EXPECT_FALSE(ran);
 }
 
-TEST(EngineCall, TextsCrossUnchanged)
-{
+TEST(EngineCall, TextsCrossUnchanged) {
     OpenTestSession();
     const std::u16string wide = u"Mu\u00F1oz \u20AC \U0001F50F";
     GuardedCall("test", [&](EngineCall& call) {

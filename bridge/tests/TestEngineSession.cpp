@@ -15,8 +15,7 @@
 using namespace bridge;
 using namespace bridge::test;
 
-TEST(EngineSession, StartsTheVirtualMachineFromTheHome)
-{
+TEST(EngineSession, StartsTheVirtualMachineFromTheHome) {
     JNIEnv* env = OpenTestSession();
     ASSERT_NE(env, nullptr);
     EXPECT_TRUE(OnSessionThread());
@@ -34,8 +33,7 @@ TEST(EngineSession, StartsTheVirtualMachineFromTheHome)
     EXPECT_FALSE(env->ExceptionCheck());
 }
 
-TEST(EngineSession, OpeningAgainReusesTheVirtualMachine)
-{
+TEST(EngineSession, OpeningAgainReusesTheVirtualMachine) {
     OpenTestSession();
     EngineSession& session = TheEngineSession();
     JavaVM* vm = session.vm;
@@ -54,8 +52,7 @@ TEST(EngineSession, OpeningAgainReusesTheVirtualMachine)
     EXPECT_EQ(session.options.records(), nullptr) << "option records are freed after the attempt";
 }
 
-TEST(EngineSession, ThreadWithoutTheVirtualMachineGetsNoEnvironment)
-{
+TEST(EngineSession, ThreadWithoutTheVirtualMachineGetsNoEnvironment) {
     OpenTestSession();
     EngineSession& session = TheEngineSession();
     bool started = true;
@@ -71,16 +68,16 @@ TEST(EngineSession, ThreadWithoutTheVirtualMachineGetsNoEnvironment)
     EXPECT_FALSE(onSessionThread);
 }
 
-TEST(EngineSession, MissingClassIsReportedAndLeavesNothingPending)
-{
+TEST(EngineSession, MissingClassIsReportedAndLeavesNothingPending) {
     JNIEnv* env = OpenTestSession();
     jclass present = nullptr;
     jclass missing = nullptr;
     testing::internal::CaptureStderr();
-    LoadClassEntries(env, {
-        {&missing, "com/kelvora/crypto/NoSuchThing", "Can't find NoSuchThing class\n"},
-        {&present, "java/io/IOException", "Can't find IOException class\n"},
-    });
+    LoadClassEntries(
+        env, {
+                 {&missing, "com/kelvora/crypto/NoSuchThing", "Can't find NoSuchThing class\n"},
+                 {&present, "java/io/IOException", "Can't find IOException class\n"},
+             });
     std::string written = testing::internal::GetCapturedStderr();
     EXPECT_EQ(written, "Can't find NoSuchThing class\n");
     EXPECT_EQ(missing, nullptr);
@@ -90,8 +87,7 @@ TEST(EngineSession, MissingClassIsReportedAndLeavesNothingPending)
     EXPECT_EQ(present, nullptr);
 }
 
-TEST(EngineSession, ReleasedTablesFailCleanlyAndReopeningRestoresThem)
-{
+TEST(EngineSession, ReleasedTablesFailCleanlyAndReopeningRestoresThem) {
     JNIEnv* env = OpenTestSession();
     JavaVM* vm = TheEngineSession().vm;
     // sealkit's finalisation releases every table; the VM stays.
@@ -99,7 +95,8 @@ TEST(EngineSession, ReleasedTablesFailCleanlyAndReopeningRestoresThem)
     EXPECT_EQ(gCertificateServiceClasses.ioException, nullptr);
     EXPECT_EQ(gSignatureServiceClasses.service, nullptr);
     int code = GuardedCall("test", [&](EngineCall& call) {
-        return call.Method(gSignatureServiceClasses.data.signedData, "getContentFileName", "()Ljava/lang/String;")
+        return call.Method(gSignatureServiceClasses.data.signedData, "getContentFileName",
+                           "()Ljava/lang/String;")
                    ? int(kSuccess)
                    : int(kOtherFailure);
     });

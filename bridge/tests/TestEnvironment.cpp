@@ -9,7 +9,8 @@
 namespace {
 
 const bool kEnvironmentSet = [] {
-    (void)platform::WriteEnvironment("KELVORA_REGISTRY_DIR", (std::filesystem::current_path() / "registry").string());
+    (void)platform::WriteEnvironment("KELVORA_REGISTRY_DIR",
+                                     (std::filesystem::current_path() / "registry").string());
     (void)platform::WriteEnvironment("TZ", "Europe/Madrid");
     return true;
 }();

@@ -28,12 +28,12 @@ namespace {
 constexpr int kOperations = 10000;
 
 // Java heap in use after collecting garbage.
-long long UsedHeap(JNIEnv* env)
-{
+long long UsedHeap(JNIEnv* env) {
     jclass system = env->FindClass("java/lang/System");
     jmethodID gc = env->GetStaticMethodID(system, "gc", "()V");
     jclass runtimeClass = env->FindClass("java/lang/Runtime");
-    jmethodID getRuntime = env->GetStaticMethodID(runtimeClass, "getRuntime", "()Ljava/lang/Runtime;");
+    jmethodID getRuntime =
+        env->GetStaticMethodID(runtimeClass, "getRuntime", "()Ljava/lang/Runtime;");
     jmethodID total = env->GetMethodID(runtimeClass, "totalMemory", "()J");
     jmethodID free = env->GetMethodID(runtimeClass, "freeMemory", "()J");
     for (int i = 0; i < 3; ++i) {
@@ -58,11 +58,10 @@ struct LoopSubjects {
     Certificate::Chain::PrivateKeyCertificateChain* chain = nullptr;
     Signature::SignatureService* service = nullptr;
     Signature::Data::SignedData* document = nullptr; // signed once by chain
-    std::string missing;                            // a path that does not exist
+    std::string missing;                             // a path that does not exist
 };
 
-void Operation(int i, const LoopSubjects& s)
-{
+void Operation(int i, const LoopSubjects& s) {
     auto* chain = s.chain;
     const std::string& missing = s.missing;
     switch (i % 10) {
@@ -85,7 +84,8 @@ void Operation(int i, const LoopSubjects& s)
     }
     case 3: {
         ProxyList* chains = nullptr;
-        ASSERT_EQ(getLocalCertificateStoreService()->getPrivateKeyCertificateChains(&chains), kSuccess);
+        ASSERT_EQ(getLocalCertificateStoreService()->getPrivateKeyCertificateChains(&chains),
+                  kSuccess);
         DeleteProxyList(&chains);
         break;
     }
@@ -116,7 +116,8 @@ void Operation(int i, const LoopSubjects& s)
         if (i % 100 == 7) {
             // Verifying builds the signer's chain: costly, so one time in ten.
             bool valid = false;
-            auto* signature = static_cast<Signature::Chain::SignatureCertificateChain*>(signatures->front());
+            auto* signature =
+                static_cast<Signature::Chain::SignatureCertificateChain*>(signatures->front());
             ASSERT_EQ(signature->verify(&valid), kSuccess);
             ASSERT_TRUE(valid);
         }
@@ -126,12 +127,16 @@ void Operation(int i, const LoopSubjects& s)
     case 8: {
         // FileNotFoundException, tested before IOException.
         Signature::Data::SignedData* none = nullptr;
-        ASSERT_EQ(s.service->readSignedData(platform::Utf8ToUtf16(missing), "CMS - Attached", &none), kFileNotFound);
+        ASSERT_EQ(
+            s.service->readSignedData(platform::Utf8ToUtf16(missing), "CMS - Attached", &none),
+            kFileNotFound);
         break;
     }
     case 9: {
         // Refused before the engine runs: the output folder is missing.
-        ASSERT_EQ(s.service->saveSignedData(s.document, platform::Utf8ToUtf16(missing + "/out.slc")), kFileNotFound);
+        ASSERT_EQ(
+            s.service->saveSignedData(s.document, platform::Utf8ToUtf16(missing + "/out.slc")),
+            kFileNotFound);
         break;
     }
     }
@@ -139,8 +144,7 @@ void Operation(int i, const LoopSubjects& s)
 
 } // namespace
 
-TEST(JniDiscipline, TenThousandOperationsLeaveNothingBehind)
-{
+TEST(JniDiscipline, TenThousandOperationsLeaveNothingBehind) {
     ASSERT_TRUE(TestPki::Install(StagedHome()));
     JNIEnv* env = OpenTestSession();
     ASSERT_NE(env, nullptr);
@@ -153,21 +157,24 @@ TEST(JniDiscipline, TenThousandOperationsLeaveNothingBehind)
     ASSERT_NE(subjects.service, nullptr);
     const std::string document = TestPki::Folder() + "/loop.txt";
     std::ofstream(document) << "signed once, read many times\n";
-    ASSERT_EQ(subjects.service->initSignedData(platform::Utf8ToUtf16(document), &subjects.document), kSuccess);
+    ASSERT_EQ(subjects.service->initSignedData(platform::Utf8ToUtf16(document), &subjects.document),
+              kSuccess);
     Signature::Chain::SignatureCertificateChain* signature = nullptr;
     ASSERT_EQ(subjects.document->addSignature(subjects.chain, "ana-secret", &signature), kSuccess);
     DeleteProxy(&signature);
 
-    for (int i = 0; i < 500; ++i) Operation(i, subjects); // warm-up: classes loaded, code compiled
+    for (int i = 0; i < 500; ++i)
+        Operation(i, subjects); // warm-up: classes loaded, code compiled
     const long long before = UsedHeap(env);
     for (int i = 0; i < kOperations; ++i) {
         Operation(i, subjects);
         ASSERT_FALSE(env->ExceptionCheck()) << "operation " << i;
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
     }
     const long long after = UsedHeap(env);
-    std::printf("java heap in use: %lld KiB before, %lld KiB after %d operations\n", before / 1024, after / 1024,
-                kOperations);
+    std::printf("java heap in use: %lld KiB before, %lld KiB after %d operations\n", before / 1024,
+                after / 1024, kOperations);
     // A leaked proxy keeps its engine object (a certificate is about 1 KiB):
     // ten thousand leaks would show as megabytes.
     EXPECT_LT(after - before, 1024 * 1024);
@@ -176,19 +183,19 @@ TEST(JniDiscipline, TenThousandOperationsLeaveNothingBehind)
     DeleteProxyList(&chains);
 }
 
-TEST(JniDiscipline, CheckedByTheVirtualMachine)
-{
+TEST(JniDiscipline, CheckedByTheVirtualMachine) {
     auto program = platform::ExecutablePath();
     ASSERT_TRUE(program.ok());
     ASSERT_TRUE(platform::WriteEnvironment("JAVA_TOOL_OPTIONS", "-Xcheck:jni").ok());
     std::vector<char> output(16 << 20);
     int code = platform::RunAndCapture(
-        {*program, "--gtest_filter=JniDiscipline.TenThousandOperationsLeaveNothingBehind"}, output.data(),
-        output.size());
+        {*program, "--gtest_filter=JniDiscipline.TenThousandOperationsLeaveNothingBehind"},
+        output.data(), output.size());
     (void)platform::WriteEnvironment("JAVA_TOOL_OPTIONS", std::nullopt);
     const std::string text = output.data();
     EXPECT_EQ(code, 0) << text.substr(0, 4000);
-    EXPECT_NE(text.find("Picked up JAVA_TOOL_OPTIONS: -Xcheck:jni"), std::string::npos) << text.substr(0, 2000);
+    EXPECT_NE(text.find("Picked up JAVA_TOOL_OPTIONS: -Xcheck:jni"), std::string::npos)
+        << text.substr(0, 2000);
     EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos);
     for (const char* alarm : {"WARNING", "FATAL ERROR"}) {
         auto at = text.find(alarm);

@@ -13,8 +13,7 @@ using namespace bridge;
 
 namespace {
 
-std::filesystem::path FreshFolder(const char* name)
-{
+std::filesystem::path FreshFolder(const char* name) {
     // The same in the parent and in the re-run child: under the test's own
     // working folder.
     auto folder = std::filesystem::current_path() / (std::string("launcher-") + name);
@@ -24,11 +23,11 @@ std::filesystem::path FreshFolder(const char* name)
 }
 
 // The text as a regular expression that matches exactly it.
-std::string Literal(const std::string& text)
-{
+std::string Literal(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (std::string_view(".[]()*+?{}|^$\\").find(c) != std::string_view::npos) out += '\\';
+        if (std::string_view(".[]()*+?{}|^$\\").find(c) != std::string_view::npos)
+            out += '\\';
         out += c;
     }
     return out;
@@ -41,8 +40,7 @@ protected:
 
 } // namespace
 
-TEST_F(LauncherExit, ProgramInTheRootHasNoHome)
-{
+TEST_F(LauncherExit, ProgramInTheRootHasNoHome) {
     EXPECT_EXIT(
         {
             (void)platform::SetHomeOverride("");
@@ -53,10 +51,10 @@ TEST_F(LauncherExit, ProgramInTheRootHasNoHome)
         "Error: could not find java.dll\nError: could not find Java 2 Runtime Environment.\n");
 }
 
-TEST_F(LauncherExit, MissingJvmLibraryEndsWithSix)
-{
+TEST_F(LauncherExit, MissingJvmLibraryEndsWithSix) {
     auto home = FreshFolder("nojvm");
-    const std::string expected = "Error loading: " + home.string() + "/jre/lib/server/libjvm.so\nexit in LoadJavaVM \n";
+    const std::string expected =
+        "Error loading: " + home.string() + "/jre/lib/server/libjvm.so\nexit in LoadJavaVM \n";
     EXPECT_EXIT(
         {
             (void)platform::SetHomeOverride(home.string());
@@ -66,14 +64,14 @@ TEST_F(LauncherExit, MissingJvmLibraryEndsWithSix)
     std::filesystem::remove_all(home);
 }
 
-TEST_F(LauncherExit, LibraryWithoutJniEntryPointsEndsWithSix)
-{
+TEST_F(LauncherExit, LibraryWithoutJniEntryPointsEndsWithSix) {
     auto home = FreshFolder("notjvm");
     std::filesystem::create_directories(home / "jre/lib/server");
     // Any shared library that is not a JVM.
-    std::filesystem::create_symlink("/lib/x86_64-linux-gnu/libz.so.1", home / "jre/lib/server/libjvm.so");
-    const std::string expected =
-        "Error: can't find JNI interfaces in: " + home.string() + "/jre/lib/server/libjvm.so\nexit in LoadJavaVM \n";
+    std::filesystem::create_symlink("/lib/x86_64-linux-gnu/libz.so.1",
+                                    home / "jre/lib/server/libjvm.so");
+    const std::string expected = "Error: can't find JNI interfaces in: " + home.string() +
+                                 "/jre/lib/server/libjvm.so\nexit in LoadJavaVM \n";
     EXPECT_EXIT(
         {
             (void)platform::SetHomeOverride(home.string());
@@ -83,13 +81,13 @@ TEST_F(LauncherExit, LibraryWithoutJniEntryPointsEndsWithSix)
     std::filesystem::remove_all(home);
 }
 
-TEST_F(LauncherExit, HomeWithoutSeparatorHasNone)
-{
+TEST_F(LauncherExit, HomeWithoutSeparatorHasNone) {
     struct Case {
         const char* program;
         bool hasHome;
     };
-    const Case cases[] = {{"/corvane", false}, {"/opt/corvane", true}, {"/opt/kelvora/corvane", true}};
+    const Case cases[] = {
+        {"/corvane", false}, {"/opt/corvane", true}, {"/opt/kelvora/corvane", true}};
     for (const auto& c : cases) {
         (void)platform::SetHomeOverride("");
         TheEngineSession().programPathOverride = c.program;
@@ -100,8 +98,7 @@ TEST_F(LauncherExit, HomeWithoutSeparatorHasNone)
     TheEngineSession().programPathOverride.clear();
 }
 
-TEST_F(LauncherExit, UnrecognisedOptionIsNotIgnored)
-{
+TEST_F(LauncherExit, UnrecognisedOptionIsNotIgnored) {
     const char* home = std::getenv("CORVANE_HOME_DIR");
     ASSERT_NE(home, nullptr);
     EXPECT_EXIT(

@@ -22,21 +22,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path)
-{
+std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
-std::u16string Wide(const fs::path& path) { return platform::Utf8ToUtf16(path.string()); }
+std::u16string Wide(const fs::path& path) {
+    return platform::Utf8ToUtf16(path.string());
+}
 
 // The proxies a test owns, deleted at its end.
 struct Owned {
     std::vector<std::unique_ptr<CryptoObject>> proxies;
-    template <typename P> P* Keep(P* proxy)
-    {
+    template <typename P> P* Keep(P* proxy) {
         proxies.emplace_back(proxy);
         return proxy;
     }
@@ -44,18 +46,20 @@ struct Owned {
 
 class SignatureProxies : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(TestPki::Install(StagedHome()));
         ASSERT_NE(OpenTestSession(), nullptr);
-        m_dir = fs::current_path() / "signing" / testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_dir = fs::current_path() / "signing" /
+                testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         m_service = m_owned.Keep(getSignatureService("Kelvora", "bridge tests 1.0"));
         ASSERT_NE(m_service, nullptr);
         ProxyList* chains = nullptr;
-        ASSERT_EQ(getLocalCertificateStoreService()->getPrivateKeyCertificateChains(&chains), kSuccess);
-        for (CryptoObject* chain : *chains) m_chains.push_back(m_owned.Keep(static_cast<PrivateKeyCertificateChain*>(chain)));
+        ASSERT_EQ(getLocalCertificateStoreService()->getPrivateKeyCertificateChains(&chains),
+                  kSuccess);
+        for (CryptoObject* chain : *chains)
+            m_chains.push_back(m_owned.Keep(static_cast<PrivateKeyCertificateChain*>(chain)));
         delete chains; // the proxies are kept above
         ASSERT_EQ(m_chains.size(), 2u);
         m_document = m_dir / "doc.txt";
@@ -66,11 +70,12 @@ protected:
     PrivateKeyCertificateChain* Bea() { return m_chains[1]; }
 
     // A new signed document over m_document with the given signers.
-    SignedData* SignedBy(std::initializer_list<std::pair<PrivateKeyCertificateChain*, const char*>> signers)
-    {
+    SignedData*
+    SignedBy(std::initializer_list<std::pair<PrivateKeyCertificateChain*, const char*>> signers) {
         SignedData* data = nullptr;
         EXPECT_EQ(m_service->initSignedData(Wide(m_document), &data), kSuccess);
-        if (data == nullptr) return nullptr;
+        if (data == nullptr)
+            return nullptr;
         m_owned.Keep(data);
         for (const auto& [chain, password] : signers) {
             SignatureCertificateChain* signature = nullptr;
@@ -81,15 +86,17 @@ protected:
     }
 
     // openssl cms -verify on a file; true when OpenSSL accepts it.
-    bool OpenSslVerifies(const fs::path& signature, const fs::path* content = nullptr)
-    {
-        std::vector<std::string> args = {"openssl", "cms", "-verify", "-binary", "-inform", "DER", "-in",
-                                         signature.string(), "-CAfile", TestPki::Root(), "-out",
-                                         (m_dir / "openssl-content").string()};
-        if (content != nullptr) args.insert(args.end(), {"-content", content->string()});
+    bool OpenSslVerifies(const fs::path& signature, const fs::path* content = nullptr) {
+        std::vector<std::string> args = {
+            "openssl", "cms",           "-verify", "-binary",
+            "-inform", "DER",           "-in",     signature.string(),
+            "-CAfile", TestPki::Root(), "-out",    (m_dir / "openssl-content").string()};
+        if (content != nullptr)
+            args.insert(args.end(), {"-content", content->string()});
         std::string output;
         int code = RunProgram(args, &output);
-        if (code != 0) ADD_FAILURE() << output;
+        if (code != 0)
+            ADD_FAILURE() << output;
         return code == 0 && ReadFile(m_dir / "openssl-content") == ReadFile(m_document);
     }
 
@@ -104,8 +111,7 @@ protected:
 
 } // namespace
 
-TEST_F(SignatureProxies, EnvelopedSignatureVerifiesHereAndInOpenSsl)
-{
+TEST_F(SignatureProxies, EnvelopedSignatureVerifiesHereAndInOpenSsl) {
     SignedData* data = SignedBy({{Ana(), "ana-secret"}});
     ASSERT_NE(data, nullptr);
     const fs::path out = m_dir / "doc.txt.slc";
@@ -136,8 +142,7 @@ TEST_F(SignatureProxies, EnvelopedSignatureVerifiesHereAndInOpenSsl)
     EXPECT_EQ(ReadFile(content), ReadFile(m_document));
 }
 
-TEST_F(SignatureProxies, DetachedSignatureWithItsContent)
-{
+TEST_F(SignatureProxies, DetachedSignatureWithItsContent) {
     SignedData* data = SignedBy({{Bea(), "bea-secret"}});
     ASSERT_NE(data, nullptr);
     const fs::path p7s = m_dir / "doc.txt.p7s";
@@ -151,13 +156,13 @@ TEST_F(SignatureProxies, DetachedSignatureWithItsContent)
     ASSERT_EQ(read->getSignatures(&signatures), kSuccess);
     ASSERT_EQ(signatures->size(), 1u);
     bool valid = false;
-    EXPECT_EQ(static_cast<SignatureCertificateChain*>(signatures->front())->verify(&valid), kSuccess);
+    EXPECT_EQ(static_cast<SignatureCertificateChain*>(signatures->front())->verify(&valid),
+              kSuccess);
     EXPECT_TRUE(valid);
     DeleteProxyList(&signatures);
 }
 
-TEST_F(SignatureProxies, WrongPasswordIsKeyUnusable)
-{
+TEST_F(SignatureProxies, WrongPasswordIsKeyUnusable) {
     SignedData* data = SignedBy({});
     ASSERT_NE(data, nullptr);
     SignatureCertificateChain* signature = nullptr;
@@ -166,8 +171,7 @@ TEST_F(SignatureProxies, WrongPasswordIsKeyUnusable)
     EXPECT_FALSE(TheEngineSession().env->ExceptionCheck());
 }
 
-TEST_F(SignatureProxies, ReadingFailuresMapToTheirCodes)
-{
+TEST_F(SignatureProxies, ReadingFailuresMapToTheirCodes) {
     WriteFile(m_dir / "plain.slc", "this is not a CMS structure at all");
     struct Case {
         const char* name;
@@ -187,12 +191,13 @@ TEST_F(SignatureProxies, ReadingFailuresMapToTheirCodes)
         EXPECT_FALSE(TheEngineSession().env->ExceptionCheck()) << c.name;
     }
     SignedData* data = nullptr;
-    EXPECT_EQ(m_service->readSignedData(Wide(m_dir / "missing.p7s"), Wide(m_document), &data), kFileNotFound);
-    EXPECT_EQ(m_service->readSignedData(Wide(m_dir / "plain.slc"), Wide(m_dir / "none.txt"), &data), kFileNotFound);
+    EXPECT_EQ(m_service->readSignedData(Wide(m_dir / "missing.p7s"), Wide(m_document), &data),
+              kFileNotFound);
+    EXPECT_EQ(m_service->readSignedData(Wide(m_dir / "plain.slc"), Wide(m_dir / "none.txt"), &data),
+              kFileNotFound);
 }
 
-TEST_F(SignatureProxies, HtmlExtensionInAnyCaseIsReadAsHtmlEnveloped)
-{
+TEST_F(SignatureProxies, HtmlExtensionInAnyCaseIsReadAsHtmlEnveloped) {
     SignedData* data = SignedBy({{Ana(), "ana-secret"}});
     ASSERT_NE(data, nullptr);
     const fs::path slc = m_dir / "doc.slc";
@@ -203,8 +208,8 @@ TEST_F(SignatureProxies, HtmlExtensionInAnyCaseIsReadAsHtmlEnveloped)
         const char* name;
         bool readsAsCms;
     };
-    const Case cases[] = {{"copy.HTM", false}, {"copy.Html", false}, {"copy.htm", false},
-                          {"copy.htm.slc", true}, {"copy.HTMX", true}, {"copy", true}};
+    const Case cases[] = {{"copy.HTM", false},    {"copy.Html", false}, {"copy.htm", false},
+                          {"copy.htm.slc", true}, {"copy.HTMX", true},  {"copy", true}};
     for (const auto& c : cases) {
         fs::copy_file(slc, m_dir / c.name, fs::copy_options::overwrite_existing);
         SignedData* read = nullptr;
@@ -220,8 +225,7 @@ TEST_F(SignatureProxies, HtmlExtensionInAnyCaseIsReadAsHtmlEnveloped)
     }
 }
 
-TEST_F(SignatureProxies, SixSignaturesListAsFour)
-{
+TEST_F(SignatureProxies, SixSignaturesListAsFour) {
     SignedData* data = SignedBy({{Ana(), "ana-secret"},
                                  {Bea(), "bea-secret"},
                                  {Ana(), "ana-secret"},
@@ -241,7 +245,8 @@ TEST_F(SignatureProxies, SixSignaturesListAsFour)
     size_t i = 0;
     for (CryptoObject* proxy : *signatures) {
         Certificate::X509Certificate* certificate = nullptr;
-        ASSERT_EQ(static_cast<SignatureCertificateChain*>(proxy)->getMainCertificate(&certificate), kSuccess);
+        ASSERT_EQ(static_cast<SignatureCertificateChain*>(proxy)->getMainCertificate(&certificate),
+                  kSuccess);
         char16_t* name = certificate->getCommonName();
         EXPECT_EQ(std::u16string(name), expected[i++]);
         std::free(name);
@@ -250,8 +255,7 @@ TEST_F(SignatureProxies, SixSignaturesListAsFour)
     DeleteProxyList(&signatures);
 }
 
-TEST_F(SignatureProxies, SignatureAddedToAReadFileIsWrittenBackOverIt)
-{
+TEST_F(SignatureProxies, SignatureAddedToAReadFileIsWrittenBackOverIt) {
     const fs::path out = m_dir / "doc.txt.slc";
     ASSERT_EQ(m_service->saveSignedData(SignedBy({{Ana(), "ana-secret"}}), Wide(out)), kSuccess);
     SignedData* read = nullptr;
@@ -263,13 +267,13 @@ TEST_F(SignatureProxies, SignatureAddedToAReadFileIsWrittenBackOverIt)
     ASSERT_EQ(m_service->saveSignedData(read, Wide(out)), kSuccess);
     EXPECT_TRUE(OpenSslVerifies(out));
     std::string signers;
-    RunProgram({"openssl", "cms", "-cmsout", "-print", "-inform", "DER", "-in", out.string()}, &signers);
+    RunProgram({"openssl", "cms", "-cmsout", "-print", "-inform", "DER", "-in", out.string()},
+               &signers);
     EXPECT_NE(signers.find("Ana Test"), std::string::npos);
     EXPECT_NE(signers.find("Bea Test"), std::string::npos);
 }
 
-TEST_F(SignatureProxies, TamperedContentDoesNotVerify)
-{
+TEST_F(SignatureProxies, TamperedContentDoesNotVerify) {
     const fs::path out = m_dir / "doc.txt.slc";
     ASSERT_EQ(m_service->saveSignedData(SignedBy({{Ana(), "ana-secret"}}), Wide(out)), kSuccess);
     std::string bytes = ReadFile(out);
@@ -284,13 +288,13 @@ TEST_F(SignatureProxies, TamperedContentDoesNotVerify)
     ASSERT_EQ(read->getSignatures(&signatures), kSuccess);
     ASSERT_EQ(signatures->size(), 1u);
     bool valid = true;
-    EXPECT_EQ(static_cast<SignatureCertificateChain*>(signatures->front())->verify(&valid), kSuccess);
+    EXPECT_EQ(static_cast<SignatureCertificateChain*>(signatures->front())->verify(&valid),
+              kSuccess);
     EXPECT_FALSE(valid);
     DeleteProxyList(&signatures);
 }
 
-TEST_F(SignatureProxies, MissingOutputFolderGivesThreeBeforeTheEngineRuns)
-{
+TEST_F(SignatureProxies, MissingOutputFolderGivesThreeBeforeTheEngineRuns) {
     const std::u16string missing = Wide(m_dir / "no-such-folder" / "out.slc");
     const std::u16string present = Wide(m_dir / "out.slc");
     // With no document the engine would fail (4); the missing folder is found first.
@@ -308,8 +312,7 @@ TEST_F(SignatureProxies, MissingOutputFolderGivesThreeBeforeTheEngineRuns)
     }
 }
 
-TEST_F(SignatureProxies, DocumentFromMemory)
-{
+TEST_F(SignatureProxies, DocumentFromMemory) {
     const std::string bytes = "bytes held in memory\n";
     SignedData* data = nullptr;
     ASSERT_EQ(m_service->initSignedData(bytes.data(), bytes.size(), u"memo.txt", &data), kSuccess);
@@ -326,11 +329,12 @@ TEST_F(SignatureProxies, DocumentFromMemory)
     std::free(name);
 }
 
-TEST_F(SignatureProxies, ChainIssuedByTheAuthoritySigns)
-{
+TEST_F(SignatureProxies, ChainIssuedByTheAuthoritySigns) {
     AuthoritySigner issued = IssueFromAuthority(StagedHome());
-    if (!issued.available) GTEST_SKIP() << "the local authority is not built";
-    auto* file = m_owned.Keep(getCertificateStoreService(issued.signer.password, issued.signer.p12, "PKCS12"));
+    if (!issued.available)
+        GTEST_SKIP() << "the local authority is not built";
+    auto* file = m_owned.Keep(
+        getCertificateStoreService(issued.signer.password, issued.signer.p12, "PKCS12"));
     ASSERT_NE(file, nullptr);
     ProxyList* chains = nullptr;
     ASSERT_EQ(file->getPrivateKeyCertificateChains(&chains), kSuccess);
