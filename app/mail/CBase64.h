@@ -1,0 +1,25 @@
+#pragma once
+// Base64 of RFC 2045 6.8: the standard alphabet, "=" padding to a multiple
+// of four characters, no line breaks inside one call (callers feed 54-byte
+// blocks to get 72-character lines).
+//
+// Decode skips "=" and gives 0 when the text or the buffer is missing or a
+// character lies outside the alphabet (CR and LF included).
+
+#include "app/mail/CMIMECode.h"
+
+namespace mail {
+
+class CBase64 : public CMIMECode {
+public:
+    std::string Encode(const unsigned char* data, size_t length) const override;
+    size_t Decode(const char* text, unsigned char* output) const override;
+
+    std::string Encode(std::string_view bytes) const {
+        return Encode(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    }
+    // Appends the encoding to out, without building a temporary text.
+    static void AppendEncoded(const unsigned char* data, size_t length, std::string& out);
+};
+
+} // namespace mail

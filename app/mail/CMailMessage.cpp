@@ -1,0 +1,78 @@
+#include "app/mail/CMailMessage.h"
+
+#include "app/mail/MailDate.h"
+
+namespace mail {
+
+bool CMailMessage::AppendRecipient(std::string address, std::string name, int kind) {
+    m_recipients.push_back(CRecipient{kind, std::move(address), std::move(name)});
+    return true;
+}
+
+bool CMailMessage::AppendRecipientList(std::string_view text, int kind) {
+    size_t start = 0;
+    while (true) {
+        const size_t end = text.find(';', start);
+        const std::string_view piece = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        const size_t open = piece.find('<');
+        if (open == piece.npos) {
+            AppendRecipient(std::string(piece), {}, kind);
+        } else {
+            const size_t close = piece.find('>');
+            if (close == piece.npos || close < open) return false;
+            AppendRecipient(std::string(piece.substr(open + 1, close - open - 1)), std::string(piece.substr(0, open)),
+                            kind);
+        }
+        if (end == std::string_view::npos) return true;
+        start = end + 1;
+    }
+}
+
+bool CMailMessage::RecipientAt(int index, CRecipient& out) const {
+    if (index < 0 || index >= RecipientCount()) return false;
+    out = m_recipients[static_cast<size_t>(index)];
+    return true;
+}
+
+void CMailMessage::ReportProgress(int, long) {}
+
+void CMailMessage::BuildMessageText() {
+    ReportProgress(0, 0);
+    OpenHeader();
+    ComposeHeader();
+    CloseHeader();
+    ComposeBody();
+    ReportProgress(2, 0);
+}
+
+void CMailMessage::AppendHeaderLine(std::string_view text) {
+    m_header.append(text);
+    m_header.append("\r\n");
+}
+
+void CMailMessage::CloseHeader() {
+    m_header.append("\r\n");
+}
+
+void CMailMessage::ComposeHeader() {
+    AppendHeaderLine("From: " + m_senderName + m_senderAddress);
+    if (!m_replyTo.empty()) AppendHeaderLine("Reply-To: " + m_replyTo);
+
+    // Bcc recipients get the mail but appear in no line.
+    std::string to, cc;
+    for (const CRecipient& r : m_recipients) {
+        std::string* line = r.kind == kTo ? &to : r.kind == kCc ? &cc : nullptr;
+        if (!line) continue;
+        if (!line->empty()) line->push_back(',');
+        *line += r.name + "<" + r.address + ">";
+    }
+    if (!to.empty()) AppendHeaderLine("To: " + to);
+    if (!cc.empty()) AppendHeaderLine("Cc: " + cc);
+
+    m_time = std::time(nullptr);
+    AppendHeaderLine("Date: " + FormatMailDate(m_time));
+    AppendHeaderLine("Subject: " + m_subject);
+    AppendHeaderLine("X-Mailer: " + m_mailer);
+}
+
+} // namespace mail
