@@ -47,6 +47,14 @@ public:
     virtual void SetFocus(Dialog& dialog, int controlId) = 0;
     virtual void BringToForeground(Dialog& dialog) = 0;
     virtual bool CanLoadImage(const Image& image) = 0;
+    virtual void SetIcon(Dialog& dialog, const Image& icon) = 0;
+
+    // --- measuring, for windows laid out at run time (message forms)
+    // The base units of a font (average character width and height).
+    virtual BaseUnits MeasureFont(const std::string& fontName, int points) = 0;
+    // The size of text in that font, wrapped at maxWidth pixels (0 = no wrapping).
+    virtual Size MeasureText(const std::string& fontName, int points, const std::string& text, int maxWidth) = 0;
+    virtual Size ScreenSize() = 0;
 
     // --- application-wide
     virtual void SetCursor(Cursor cursor) = 0;

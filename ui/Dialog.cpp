@@ -437,6 +437,12 @@ void Dialog::BringToForeground() {
     if (m_created) m_backend->BringToForeground(*this);
 }
 
+bool Dialog::SetIcon(Image icon) {
+    if (!m_created || icon.Empty() || !m_backend->CanLoadImage(icon)) return false;
+    m_backend->SetIcon(*this, icon);
+    return true;
+}
+
 // --- what the user did
 
 void Dialog::Dispatch(int id, Notify notification) {

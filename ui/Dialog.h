@@ -144,6 +144,8 @@ public:
     void SetFocus(int controlId);
     int FocusedControl() const { return m_focus; }
     void BringToForeground();
+    // The window's icon (title bar and task switcher); false when unreadable.
+    bool SetIcon(Image icon);
 
     // --- what the user did (called by backends and the scripted user)
     void UserClick(int id);                     // checks/unchecks boxes and radios, then Click

@@ -15,6 +15,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+struct Size {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const Size&) const = default;
+};
+
 // Average character width and height of a dialog font, in pixels.
 struct BaseUnits {
     int cx = 6;

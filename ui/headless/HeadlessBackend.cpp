@@ -163,6 +163,25 @@ bool HeadlessBackend::CanLoadImage(const Image& image) {
            head.rfind("\xFF\xD8\xFF", 0) == 0;
 }
 
+Size HeadlessBackend::MeasureText(const std::string& fontName, int points, const std::string& text, int maxWidth) {
+    const BaseUnits base = MeasureFont(fontName, points);
+    const int perLine = maxWidth > 0 ? std::max(1, maxWidth / base.cx) : 0;
+    int lines = 0;
+    int widest = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        int characters = 0;
+        for (size_t i = start; i < end; ++i)
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++characters;
+        const int wrapped = perLine > 0 ? std::max(1, (characters + perLine - 1) / perLine) : 1;
+        lines += wrapped;
+        widest = std::max(widest, (perLine > 0 ? std::min(characters, perLine) : characters) * base.cx);
+        start = end + 1;
+    }
+    return Size{widest, lines * base.cy};
+}
+
 void HeadlessBackend::SetCursor(Cursor cursor) {
     m_cursor = cursor;
     m_cursors.push_back(cursor);

@@ -57,6 +57,11 @@ public:
     void SetFocus(Dialog&, int) override {}
     void BringToForeground(Dialog& dialog) override { m_foreground.push_back(dialog.Id()); }
     bool CanLoadImage(const Image& image) override;
+    void SetIcon(Dialog&, const Image&) override {}
+    // Fixed metrics: 6 by 13 pixels per character (an 8-point dialog font), a 1024 by 768 screen.
+    BaseUnits MeasureFont(const std::string&, int) override { return BaseUnits{6, 13}; }
+    Size MeasureText(const std::string& fontName, int points, const std::string& text, int maxWidth) override;
+    Size ScreenSize() override { return Size{1024, 768}; }
     void SetCursor(Cursor cursor) override;
     void ProcessPendingMessages() override;
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
+#include <QScreen>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -178,6 +180,37 @@ void QtBackend::BringToForeground(Dialog& dialog) {
 }
 
 bool QtBackend::CanLoadImage(const Image& image) { return !LoadImage(image).isNull(); }
+
+void QtBackend::SetIcon(Dialog& dialog, const Image& icon) {
+    if (DialogWindow* window = WindowOf(dialog)) window->setWindowIcon(QIcon(QPixmap::fromImage(LoadImage(icon))));
+}
+
+namespace {
+QFont FontOf(const std::string& name, int points) {
+    QFont font(ui::qt::ToQt(name));
+    font.setPointSize(points > 0 ? points : 8);
+    return font;
+}
+} // namespace
+
+BaseUnits QtBackend::MeasureFont(const std::string& fontName, int points) {
+    return MeasureBaseUnits(FontOf(fontName, points));
+}
+
+Size QtBackend::MeasureText(const std::string& fontName, int points, const std::string& text, int maxWidth) {
+    const QFontMetrics metrics(FontOf(fontName, points));
+    const QRect bounds = maxWidth > 0 ? metrics.boundingRect(QRect(0, 0, maxWidth, 100000), Qt::TextWordWrap,
+                                                             ui::qt::ToQt(text))
+                                      : metrics.boundingRect(QRect(), 0, ui::qt::ToQt(text));
+    return Size{bounds.width(), bounds.height()};
+}
+
+Size QtBackend::ScreenSize() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return Size{1024, 768};
+    const QSize size = screen->size();
+    return Size{size.width(), size.height()};
+}
 
 void QtBackend::SetCursor(Cursor cursor) {
     m_cursor = cursor;

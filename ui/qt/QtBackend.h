@@ -40,6 +40,10 @@ public:
     void SetFocus(Dialog& dialog, int controlId) override;
     void BringToForeground(Dialog& dialog) override;
     bool CanLoadImage(const Image& image) override;
+    void SetIcon(Dialog& dialog, const Image& icon) override;
+    BaseUnits MeasureFont(const std::string& fontName, int points) override;
+    Size MeasureText(const std::string& fontName, int points, const std::string& text, int maxWidth) override;
+    Size ScreenSize() override;
     void SetCursor(Cursor cursor) override;
     void ProcessPendingMessages() override;
     void WakeFromAnyThread() override;

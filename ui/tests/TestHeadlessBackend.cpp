@@ -234,5 +234,19 @@ TEST_F(HeadlessFlows, ModelessWindowsAreVisitedWhenPendingMessagesAreProcessed) 
     messages.Destroy();
 }
 
+TEST_F(HeadlessFlows, TextIsMeasuredWithFixedMetrics) {
+    struct Case {
+        const char* text;
+        int maxWidth;
+        Size expected;
+    } cases[] = {
+        {"Aceptar", 0, {42, 13}},
+        {"línea uno\nsegunda", 0, {54, 26}},
+        {"abcdefghij", 30, {30, 26}}, // five characters a line
+        {"", 0, {0, 13}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(backend.MeasureText("DejaVu Sans", 8, c.text, c.maxWidth), c.expected) << c.text;
+}
+
 } // namespace
 } // namespace ui

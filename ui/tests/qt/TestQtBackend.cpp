@@ -1,4 +1,5 @@
 #include "ui/DialogBuilder.h"
+#include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageQueueBinding.h"
 #include "ui/tests/qt/QtTest.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -272,6 +274,48 @@ TEST_F(QtBackendTest, TheBrowserShowsAFileAndPrintsItToTheAnsweredFile) {
     form.SetPosition(4, 250);
     EXPECT_EQ(WidgetAs<QProgressBar>(backend, form, 4)->value(), 250);
     form.Destroy();
+}
+
+TEST_F(QtBackendTest, TheFileDialogTakesTheFilterAndAddsTheDefaultExtension) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Dialog owner(DialogBuilder(172, "Salida", 100, 40).Build());
+    ASSERT_TRUE(owner.CreateModeless().ok());
+    owner.ShowWindow(true);
+    Soon(50, [&] {
+        QFileDialog* files = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<QFileDialog*>(widget); candidate && candidate->isVisible()) files = candidate;
+        if (!files) {
+            ADD_FAILURE() << "no file dialog is shown";
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+            return;
+        }
+        EXPECT_EQ(files->windowTitle(), "Guardar como...");
+        EXPECT_EQ(files->nameFilters(), QStringList{"Archivos firmados (*.slc)"});
+        files->selectFile(dir.filePath("factura"));
+        static_cast<QDialog*>(files)->accept(); // QFileDialog hides it
+    });
+    Soon(10000, [] {
+        ADD_FAILURE() << "the file dialog still waits after ten seconds";
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+    });
+    const auto chosen = ChooseFile(&owner, FileDialogRequest{FileDialogMode::Save, "Guardar como...",
+                                                             "Archivos firmados (*.slc)|*.slc||", "*.slc", "", false,
+                                                             true});
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, dir.filePath("factura.slc").toStdString());
+    owner.Destroy();
+}
+
+TEST_F(QtBackendTest, MeasuresTextForFormsLaidOutAtRunTime) {
+    const Size one = backend.MeasureText("DejaVu Sans", 8, "Se ha detectado una instalación", 0);
+    const Size wrapped = backend.MeasureText("DejaVu Sans", 8, "Se ha detectado una instalación", one.width / 2);
+    const BaseUnits base = backend.MeasureFont("DejaVu Sans", 8);
+    EXPECT_GT(one.width, 20 * base.cx);
+    EXPECT_LE(wrapped.width, one.width / 2);
+    EXPECT_GE(wrapped.height, 2 * one.height) << "wrapping makes more lines";
+    EXPECT_GT(backend.ScreenSize().width, 0);
 }
 
 } // namespace
