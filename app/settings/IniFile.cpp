@@ -59,20 +59,19 @@ const std::vector<std::string>& IniFile::ListKeys(const std::string& section) {
     return m_keys;
 }
 
-std::string ProxyRecordPath() {
-    const std::string home = platform::ApplicationHome();
+std::string ProxyRecordPath(const std::string& home) {
     if (home.empty()) ui::ShowMessageBox(nullptr, LangString(266));
     return ApplicationPaths::ForHome(home).proxyFile;
 }
 
 ProxyRecord IniFile::ReadProxyRecord() {
-    ProxyRecord record = ReadProxyRecordFile(ProxyRecordPath());
+    ProxyRecord record = ReadProxyRecordFile(ProxyRecordPath(platform::ApplicationHome()));
     m_lastResult = 1;
     return record;
 }
 
 bool IniFile::WriteProxyRecord(const ProxyRecord& record) {
-    const bool written = WriteProxyRecordFile(ProxyRecordPath(), record).ok();
+    const bool written = WriteProxyRecordFile(ProxyRecordPath(platform::ApplicationHome()), record).ok();
     m_lastResult = written ? 1 : 0;
     return written;
 }

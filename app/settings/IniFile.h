@@ -50,6 +50,6 @@ private:
     std::vector<std::string> m_keys;
 };
 
-// The path of proxy.cfg for the current home; shows message 266 (interface
-// language) when there is no home and goes on with /jre/proxy.cfg.
-std::string ProxyRecordPath();
+// The path of proxy.cfg below home; shows message 266 (interface language)
+// in a plain message box when home is empty and goes on with /jre/proxy.cfg.
+std::string ProxyRecordPath(const std::string& home);
