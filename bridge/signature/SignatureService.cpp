@@ -135,10 +135,9 @@ int SignatureService::readSignedData(std::u16string_view signaturePath,
             std::string("(Ljava/io/InputStream;Ljava/lang/String;Ljava/io/InputStream;)") +
                 kSignedDataResult,
             data, content, call.Utf8(name), signature);
-        // The engine has read both streams by the time it returns (it keeps a
-        // copy of the content); closing them frees their files at once.
+        // The engine has read the signature by now; the content stream stays
+        // open: the engine may read a file's content again by position later.
         call.CloseStream(signature);
-        call.CloseStream(content);
         return code;
     });
 }

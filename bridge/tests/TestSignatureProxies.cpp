@@ -160,6 +160,17 @@ TEST_F(SignatureProxies, DetachedSignatureWithItsContent) {
               kSuccess);
     EXPECT_TRUE(valid);
     DeleteProxyList(&signatures);
+
+    // The engine reads the content again after the reading call: its stream
+    // must still be open.
+    const fs::path content = m_dir / "content.out";
+    ASSERT_EQ(m_service->saveSignedContent(read, Wide(content)), kSuccess);
+    EXPECT_EQ(ReadFile(content), ReadFile(m_document));
+    SignatureCertificateChain* added = nullptr;
+    ASSERT_EQ(read->addSignature(Ana(), "ana-secret", &added), kSuccess);
+    m_owned.Keep(added);
+    ASSERT_EQ(m_service->saveSignatures(read, Wide(p7s)), kSuccess);
+    EXPECT_TRUE(OpenSslVerifies(p7s, &m_document));
 }
 
 TEST_F(SignatureProxies, WrongPasswordIsKeyUnusable) {
