@@ -98,7 +98,7 @@ public class AuthorityTest {
         System.setProperty("application.home", home.toString());
         HomeInstaller installer = new HomeInstaller(ca);
         installer.writeTrustAnchors(home);
-        installer.installChain(home, ca.issue(SubjectRequest.from(fields("cn", "Firmante Uno"))), "uno".toCharArray());
+        installer.installChain(home, ca.issue(SubjectRequest.from(fields("cn", "Firmante Uno", "key", "ec"))), "uno".toCharArray());
         installer.installChain(home, ca.issue(SubjectRequest.from(fields("cn", "Provisional", "selfSigned", "true",
                 "key", "ec"))), "7095".toCharArray());
 
@@ -120,7 +120,7 @@ public class AuthorityTest {
         openssl("cms", "-verify", "-binary", "-inform", "DER", "-in", "doc.slc", "-CAfile",
                 home.resolve("jre/trust/kelvora-local-root.pem").toString(), "-out", "/dev/null");
 
-        installer.writeBuiltinKey(home, ca.issue(SubjectRequest.from(fields("cn", "Notario"))));
+        installer.writeBuiltinKey(home, ca.issue(SubjectRequest.from(fields("cn", "Notario", "key", "ec"))));
         assertEquals("Notario", CertificateUtil.getSubjectOIDValue(CryptoService.getARKey().getMainCertificate(), "2.5.4.3"));
     }
 
@@ -130,7 +130,7 @@ public class AuthorityTest {
         server.start();
         try {
             String base = "http://127.0.0.1:" + server.port();
-            HttpURLConnection c = (HttpURLConnection) new URL(base + "/issue?cn=Http%20User&password=pw&ext.1.3.6.1.4.1.18332.19=H1").openConnection();
+            HttpURLConnection c = (HttpURLConnection) new URL(base + "/issue?cn=Http%20User&key=ec&password=pw&ext.1.3.6.1.4.1.18332.19=H1").openConnection();
             assertEquals(200, c.getResponseCode());
             Path p12 = work.resolve("http.p12");
             try (InputStream in = c.getInputStream()) {
@@ -166,7 +166,7 @@ public class AuthorityTest {
         String data = work.resolve("data").toString();
         cli("trust", "--data", data, "--home", home.toString());
         String file = cli("install", "--data", data, "--home", home.toString(), "--password", "clave",
-                "--cn", "Script User", "--ext.1.3.6.1.4.1.18332.19", "S-1", "--days", "2");
+                "--cn", "Script User", "--key", "ec", "--ext.1.3.6.1.4.1.18332.19", "S-1", "--days", "2");
         assertTrue(file, file.endsWith("chain-000001.p12"));
         String pem = cli("root", "--data", data);
         assertEquals(CertificationAuthority.pem(ca.root()).trim(), pem);
