@@ -54,8 +54,10 @@ void StartOrReuseVM(EngineSession& session) {
 } // namespace
 
 EngineSession& TheEngineSession() {
-    static EngineSession session;
-    return session;
+    // Never destroyed: at exit the JVM's threads still run, so its library
+    // must not be unloaded and its references not released.
+    static EngineSession* session = new EngineSession();
+    return *session;
 }
 
 bool OnSessionThread() {

@@ -192,3 +192,17 @@ TEST(CryptoService, InternetProxySettingBecomesVirtualMachineOptions) {
         },
         testing::ExitedWithCode(0), "proxy options right");
 }
+
+TEST(CryptoService, FirstFacadeCallOpensTheSession) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            (void)platform::SetHomeOverride(StagedHome());
+            bool closed = TheEngineSession().env == nullptr;
+            auto* service = getSignatureService("Kelvora", "first call");
+            bool opened = service != nullptr && TheEngineSession().env != nullptr;
+            std::fprintf(stderr, "%s\n", closed && opened ? "opened by the facade" : "not opened");
+            std::exit(closed && opened ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "opened by the facade");
+}
