@@ -1,0 +1,376 @@
+// The exports over a folder source, as an updater program calls them.
+#include "renewkit/tests/helpers/UpdateWorld.h"
+
+#include "platform/ApplicationHome.h"
+#include "platform/Environment.h"
+#include "platform/Path.h"
+#include "platform/Registry.h"
+#include "platform/RegistryProxyDefaults.h"
+#include "renewkit/TUpd.h"
+
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace renewkit::test {
+namespace {
+
+constexpr uint32_t kFolder = 0;
+
+TEST(RenewKitSession, NoSessionAnswersNothing)
+{
+    UpdateWorld world;
+    UpdaterHost& host = world.Host();
+    EXPECT_EQ(host.CheckDownload(), 0);
+    EXPECT_EQ(host.CheckInstall(), 0);
+    EXPECT_EQ(host.Download(), 0);
+    EXPECT_EQ(host.Install(), 0);
+    host.Cancel();
+    host.End();
+    EXPECT_TRUE(world.seen.empty());
+}
+
+TEST(RenewKitSession, MissingLibraryFolderCreatesNoSession)
+{
+    UpdateWorld world;
+    world.WriteConfig({{"A"}});
+    world.AddVersion("A", "1.0.1");
+    world.Host().Init(world.password, world.configDir, world.configName, world.configDir, 1, kFolder);
+    ASSERT_EQ(world.Errors().size(), 1u);
+    EXPECT_EQ(world.Errors()[0], "No se ha encontrado la libreria " + world.configDir + "/libtaskplay.so");
+    EXPECT_EQ(world.Host().CheckDownload(), 0) << "no session was opened";
+}
+
+TEST(RenewKitSession, WithoutApplicationsEverythingAnswersNo)
+{
+    UpdateWorld world;
+    world.WriteConfig({});
+    world.Init(kFolder);
+    EXPECT_EQ(world.Host().CheckDownload(), 0);
+    EXPECT_EQ(world.Host().CheckInstall(), 0);
+    EXPECT_EQ(world.Host().Download(), 0);
+    EXPECT_EQ(world.Host().Install(), 0);
+    EXPECT_TRUE(fs::is_directory(world.local)) << "PathUpdateFiles is made at the start";
+}
+
+TEST(RenewKitSession, DownloadsUnpacksInstallsAndStoresAtEnd)
+{
+    UpdateWorld world;
+    world.WriteConfig({{"A", "1.0.1", "1.0.1"}});
+    world.AddVersion("A", "1.0.1");
+    world.AddVersion("A", "1.0.2", {{{"payload.txt", "A two\n"}, {"lib/data.bin", std::string(1000, 'd')}}, "", true});
+    world.AddVersion("A", "1.0.10");
+    UpdaterHost& host = world.Host();
+    world.Init(kFolder);
+    EXPECT_EQ(host.CheckDownload(), 1);
+    EXPECT_EQ(host.CheckInstall(), 0);
+    ASSERT_EQ(host.Download(), 1) << testing::PrintToString(world.Errors());
+    std::string v2 = world.local + "/A/1.0.2/";
+    EXPECT_EQ(ReadFile(v2 + "payload.txt"), "A two\n");
+    EXPECT_EQ(ReadFile(v2 + "lib/data.bin"), std::string(1000, 'd'));
+    EXPECT_FALSE(fs::exists(v2 + "update.zip")) << "the archive is removed";
+    EXPECT_FALSE(fs::exists(v2 + "update.zip.p7s"));
+    EXPECT_FALSE(fs::exists(world.local + "/A/1.0.1")) << "1.0.1 was already downloaded";
+    EXPECT_EQ(host.CheckDownload(), 0);
+    EXPECT_EQ(host.CheckInstall(), 1);
+
+    ASSERT_EQ(host.Install(), 1) << testing::PrintToString(world.Errors());
+    EXPECT_EQ(ReadFile(world.target + "/A.txt"), "A 1.0.10\n") << "1.0.2 then 1.0.10 ran, in version order";
+    EXPECT_EQ(host.CheckInstall(), 0);
+    EXPECT_EQ(world.ReadVersion("A", "DownVer"), "1.0.1") << "nothing is stored before endUpdate";
+    host.End();
+    EXPECT_EQ(world.ReadVersion("A", "DownVer"), "1.0.10");
+    EXPECT_EQ(world.ReadVersion("A", "InstallVer"), "1.0.10");
+
+    // The scripts' notifications: begin with the description, progress per
+    // line, the LOG text, end.
+    // The LOG text stays in the record for the line progress after it.
+    std::vector<std::string> descriptions, logs;
+    std::string previous;
+    for (const auto& s : world.seen) {
+        if (s.message == UPD_SCRIPT_BEGIN) descriptions.push_back(s.Text() + " " + s.record.version);
+        if (s.message == UPD_SCRIPT_PROGRESS && s.Text() == "installing" && previous != "installing")
+            logs.push_back(s.record.version);
+        previous = s.Text();
+    }
+    EXPECT_EQ(descriptions, (std::vector<std::string>{"Update A 1.0.2 1.0.2", "Update A 1.0.10 1.0.10"}));
+    EXPECT_EQ(logs, (std::vector<std::string>{"1.0.2", "1.0.10"}));
+}
+
+// The record as bytes: offsets, little-endian counts, zero padding.
+TEST(RenewKitSession, NotificationRecordsByteForByte)
+{
+    UpdateWorld world;
+    world.WriteConfig({{"Appl"}});
+    world.AddVersion("Appl", "2.1", {{}, "APPL|Desc\nLOG|hello\nREM|x\n", true});
+    world.Init(kFolder);
+    ASSERT_EQ(world.Host().Download(), 1);
+    ASSERT_EQ(world.Host().Install(), 1);
+
+    auto expected = [](const char* app, const char* version, const char* message, uint32_t maximum, uint32_t position) {
+        std::vector<unsigned char> bytes(8744, 0);
+        std::memcpy(bytes.data(), app, std::strlen(app));
+        std::memcpy(bytes.data() + 512, version, std::strlen(version));
+        std::memcpy(bytes.data() + 544, message, std::strlen(message));
+        for (int i = 0; i < 4; ++i) {
+            bytes[8736 + i] = static_cast<unsigned char>(maximum >> (8 * i));
+            bytes[8740 + i] = static_cast<unsigned char>(position >> (8 * i));
+        }
+        return bytes;
+    };
+    struct Case {
+        unsigned message;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {UPD_SCRIPT_BEGIN, expected("Appl", "2.1", "Desc", 3, 0)},
+        {UPD_SCRIPT_PROGRESS, expected("Appl", "2.1", "Desc", 3, 1)},
+        {UPD_SCRIPT_PROGRESS, expected("Appl", "2.1", "hello", 3, 1)},
+        {UPD_SCRIPT_PROGRESS, expected("Appl", "2.1", "hello", 3, 2)},
+        {UPD_SCRIPT_PROGRESS, expected("Appl", "2.1", "hello", 3, 3)},
+        {UPD_SCRIPT_END, expected("Appl", "2.1", "hello", 3, 3)},
+    };
+    ASSERT_EQ(world.seen.size(), std::size(cases)) << testing::PrintToString(world.Messages());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(world.seen[i].message, cases[i].message) << "notification " << i;
+        std::vector<unsigned char> got(8744);
+        std::memcpy(got.data(), &world.seen[i].record, 8744);
+        EXPECT_TRUE(got == cases[i].bytes) << "notification " << i << " differs";
+    }
+}
+
+TEST(RenewKitSession, InstallModeListsPlainFilesAndFailedFolders)
+{
+    UpdateWorld world;
+    world.WriteConfig({{"A"}});
+    world.AddVersion("A", "1.1");
+    // A version whose archive is not a ZIP file.
+    fs::create_directories(world.source + "/A/1.2");
+    WriteFile(world.source + "/A/1.2/update.zip", "this is not a zip archive");
+    ASSERT_TRUE(world.key.Sign(world.source + "/A/1.2/update.zip"));
+    WriteFile(world.local + "/A/notes.txt", "a note"); // version 0: never newer
+    world.Init(kFolder);
+    EXPECT_EQ(world.Host().Download(), 0);
+    ASSERT_EQ(world.Errors().size(), 1u);
+    EXPECT_EQ(world.Errors()[0], "Error al descomprimir archivo " + world.local + "/A/1.2/update.zip");
+    EXPECT_TRUE(fs::is_directory(world.local + "/A/1.2"));
+    EXPECT_TRUE(fs::is_empty(world.local + "/A/1.2")) << "emptied, no archive left";
+
+    // 1.1 installs; the emptied 1.2 is listed again and fails for want of its script.
+    world.seen.clear();
+    EXPECT_EQ(world.Host().Install(), 0);
+    ASSERT_EQ(world.Errors().size(), 1u);
+    EXPECT_NE(world.Errors()[0].find("update.scr"), std::string::npos) << world.Errors()[0];
+    EXPECT_EQ(ReadFile(world.target + "/A.txt"), "A 1.1\n");
+    world.Host().End();
+    // The application failed as a whole: neither version moves.
+    EXPECT_EQ(world.ReadVersion("A", "DownVer"), "1.0.0.0");
+    EXPECT_EQ(world.ReadVersion("A", "InstallVer"), "1.0.0.0");
+}
+
+TEST(RenewKitSession, CheckDownloadStopsAtTheFirstApplication)
+{
+    UpdateWorld world;
+    world.WriteConfig({{"A"}, {"B"}});
+    world.AddVersion("A", "1.1");
+    // B's folder is unreadable as a source: asking it would be an error.
+    world.Init(kFolder);
+    fs::create_directories(world.source + "/B");
+    fs::permissions(world.source + "/B", fs::perms::none);
+    EXPECT_EQ(world.Host().CheckDownload(), 1);
+    EXPECT_TRUE(world.seen.empty());
+    fs::permissions(world.source + "/B", fs::perms::owner_all);
+}
+
+TEST(RenewKitSession, DownloadFailingOnTheSecondApplicationKeepsTheFirst)
+{
+    UpdateWorld world;
+    world.WriteConfig({{"A"}, {"B"}});
+    world.AddVersion("A", "1.1");
+    world.AddVersion("B", "1.1", {{}, "", false}); // unsigned: refused
+    world.Init(kFolder);
+    EXPECT_EQ(world.Host().Download(), 0);
+    ASSERT_EQ(world.Errors().size(), 1u);
+    EXPECT_EQ(std::string(world.seen.back().record.application), "B");
+    EXPECT_NE(world.Errors()[0].find("firma"), std::string::npos) << world.Errors()[0];
+    EXPECT_EQ(world.ReadVersion("A", "DownVer"), "1.0.0.0");
+    world.Host().End();
+    EXPECT_EQ(world.ReadVersion("A", "DownVer"), "1.1");
+    EXPECT_EQ(world.ReadVersion("B", "DownVer"), "1.0.0.0");
+}
+
+TEST(RenewKitSession, RenewkitInstalledEndsTheCall)
+{
+    struct Case {
+        const char* name;
+        std::vector<Application> apps;
+        std::vector<std::string> firstCall;  // targets written by the first install
+        std::vector<std::string> secondCall; // and by the next
+    } cases[] = {
+        {"A then renewkit", {{"A"}, {"renewkit"}}, {"A", "renewkit"}, {}},
+        {"renewkit first", {{"renewkit"}, {"A"}}, {"renewkit"}, {"A"}},
+    };
+    for (const auto& c : cases) {
+        UpdateWorld world;
+        world.WriteConfig(c.apps);
+        for (const auto& app : c.apps) world.AddVersion(app.name, "1.1");
+        world.Init(kFolder);
+        ASSERT_EQ(world.Host().Download(), 1) << c.name;
+        EXPECT_EQ(world.Host().Install(), 1) << c.name;
+        for (const auto& app : c.firstCall) EXPECT_TRUE(fs::exists(world.target + "/" + app + ".txt")) << c.name << " " << app;
+        for (const auto& app : c.secondCall) EXPECT_FALSE(fs::exists(world.target + "/" + app + ".txt")) << c.name << " " << app;
+        EXPECT_EQ(world.Host().Install(), 1) << c.name;
+        for (const auto& app : c.secondCall) EXPECT_TRUE(fs::exists(world.target + "/" + app + ".txt")) << c.name << " " << app;
+        world.Host().End();
+        for (const auto& app : c.apps) EXPECT_EQ(world.ReadVersion(app.name, "InstallVer"), "1.1") << c.name;
+    }
+}
+
+TEST(RenewKitSession, ArchivesAreRefusedBeforeUnpacking)
+{
+    struct Case {
+        const char* name;
+        std::function<void(UpdateWorld&)> prepare;
+        std::map<std::string, std::string> settings;
+        bool downloaded;
+        const char* error; // part of the error text
+    } cases[] = {
+        {"no signature", [](UpdateWorld& w) { w.AddVersion("A", "1.1", {{}, "", false}); }, {}, false, "firma"},
+        {"archive changed after signing",
+         [](UpdateWorld& w) {
+             w.AddVersion("A", "1.1");
+             std::string zip = w.source + "/A/1.1/update.zip";
+             std::string sig = ReadFile(zip + ".p7s");
+             w.AddVersion("A", "1.1", {{{"payload.txt", "evil"}}, "", false});
+             WriteFile(zip + ".p7s", sig);
+         },
+         {}, false, "no es válida"},
+        {"signed by another key",
+         [](UpdateWorld& w) {
+             w.AddVersion("A", "1.1", {{}, "", false});
+             fs::create_directories(w.local + "-keys");
+             SigningKey other = SigningKey::Make(w.local + "-keys", "other");
+             ASSERT_TRUE(other.Sign(w.source + "/A/1.1/update.zip"));
+         },
+         {}, false, "no es válida"},
+        {"check turned off", [](UpdateWorld& w) { w.AddVersion("A", "1.1", {{}, "", false}); },
+         {{"VerifySignature", "False"}}, true, ""},
+        {"zip slip",
+         [](UpdateWorld& w) {
+             std::string zip = w.source + "/A/1.1/update.zip";
+             fs::create_directories(w.source + "/A/1.1");
+             fs::create_directories(w.local + "-z/inner");
+             WriteFile(w.local + "-z/escaped.txt", "out");
+             WriteFile(w.local + "-z/inner/update.scr", "APPL|x\n");
+             ASSERT_EQ(RunTool({"zip", "-q", zip, "update.scr", "../escaped.txt"}, w.local + "-z/inner"), 0);
+             ASSERT_TRUE(w.key.Sign(zip));
+         },
+         {}, false, "Error al descomprimir archivo"},
+    };
+    for (const auto& c : cases) {
+        UpdateWorld world;
+        world.WriteConfig({{"A"}}, c.settings);
+        c.prepare(world);
+        world.Init(kFolder);
+        EXPECT_EQ(world.Host().Download(), c.downloaded ? 1 : 0) << c.name;
+        if (c.downloaded) {
+            EXPECT_TRUE(world.Errors().empty()) << c.name;
+            EXPECT_TRUE(fs::exists(world.local + "/A/1.1/update.scr")) << c.name;
+        } else {
+            ASSERT_EQ(world.Errors().size(), 1u) << c.name;
+            EXPECT_NE(world.Errors()[0].find(c.error), std::string::npos) << c.name << ": " << world.Errors()[0];
+            EXPECT_TRUE(fs::is_empty(world.local + "/A/1.1")) << c.name;
+            EXPECT_FALSE(fs::exists(world.local + "/A/escaped.txt")) << c.name;
+            EXPECT_FALSE(fs::exists(world.local + "/escaped.txt")) << c.name;
+        }
+    }
+}
+
+TEST(RenewKitSession, CancelDuringAScript)
+{
+    UpdateWorld world;
+    world.WriteConfig({{"A"}});
+    std::string lines = "APPL|long\n";
+    for (int i = 0; i < 50; ++i) lines += "LOG|line " + std::to_string(i) + "\n";
+    lines += "COPY|<UPDATEDIR>payload.txt;" + world.target + "/A.txt;1\n";
+    world.AddVersion("A", "1.1", {{}, lines, true});
+    world.Init(kFolder);
+    ASSERT_EQ(world.Host().Download(), 1);
+    world.onSeen = [&](const Seen& s) {
+        if (s.message == UPD_SCRIPT_PROGRESS && s.record.position == 5) world.Host().Cancel();
+    };
+    EXPECT_EQ(world.Host().Install(), 0);
+    EXPECT_TRUE(world.Errors().empty()) << "a cancel is no error";
+    EXPECT_FALSE(fs::exists(world.target + "/A.txt"));
+    uint32_t last = 0;
+    for (const auto& s : world.seen)
+        if (s.message == UPD_SCRIPT_PROGRESS) last = std::max(last, s.record.position);
+    EXPECT_LT(last, 8u) << "the script stopped right after the cancel";
+    world.Host().End();
+    EXPECT_EQ(world.ReadVersion("A", "InstallVer"), "1.0.0.0");
+}
+
+TEST(RenewKitSession, SettingsAndProxiesReachTheModule)
+{
+    struct Case {
+        const char* name;
+        std::optional<uint32_t> enable;
+        const char* servers;
+        bool useProxy;
+        const char* httpHost;
+        int httpPort;
+        const char* ftpHost;
+        int ftpPort;
+    } cases[] = {
+        {"both entries", 1, "http=proxy:8080;ftp=proxy:2121", true, "proxy", 8080, "proxy", 2121},
+        {"no entry names", 1, "proxy:8080", true, "", 0, "", 0},
+        {"turned off", 0, "http=proxy:8080", false, "", 0, "", 0},
+        {"nothing set", std::nullopt, "", false, "", 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        UpdateWorld world;
+        world.WriteConfig({{"A", "1.2", "1.1"}}, {{"PathUpdateFiles", ""}, {"Host", ""}, {"User", ""},
+                                                  {"TrustAnchorFile", ""}});
+        auto key = platform::RegistryKey::Create(platform::kInternetSettingsKey);
+        ASSERT_TRUE(key.ok());
+        if (c.enable) {
+            ASSERT_TRUE(key->WriteDword("ProxyEnable", *c.enable).ok());
+            ASSERT_TRUE(key->WriteString("ProxyServer", c.servers).ok());
+        }
+        SessionOptions options;
+        options.password = "pw";
+        options.configPath = world.configDir;
+        options.configName = world.configName;
+        options.libraryFolder = RENEWKIT_LIBRARY_FOLDER;
+        options.configKind = 1;
+        options.protocol = 2;
+        auto session = TUpd::Create(options);
+        ASSERT_TRUE(session.ok()) << session.error().context;
+        TUpdModule& module = (*session)->Module();
+        EXPECT_EQ(module.UseProxy, c.useProxy) << c.name;
+        EXPECT_EQ(module.HTTP_ProxyServer, c.httpHost) << c.name;
+        EXPECT_EQ(module.HTTP_ProxyPort, c.httpPort) << c.name;
+        EXPECT_EQ(module.FTP_ProxyServer, c.ftpHost) << c.name;
+        EXPECT_EQ(module.FTP_ProxyPort, c.ftpPort) << c.name;
+        // The defaults of the main section's settings.
+        auto program = platform::ExecutablePath();
+        ASSERT_TRUE(program.ok());
+        EXPECT_EQ(module.LocalDirectory, platform::FolderOf(*program) + "/update/");
+        EXPECT_EQ(module.Host, kDefaultHost);
+        EXPECT_EQ(module.User, kDefaultHost);
+        EXPECT_EQ(module.Port, 21);
+        EXPECT_EQ(module.ScriptFile, "update.scr");
+        EXPECT_EQ(module.UpdateFile, "update.zip");
+        EXPECT_FALSE(module.UseAuthentication);
+        EXPECT_TRUE(module.VerifySignature);
+        EXPECT_EQ(module.Password, "pw");
+        EXPECT_EQ(module.Protocol, 2);
+        ASSERT_EQ((*session)->Applications().size(), 1u);
+        EXPECT_EQ((*session)->Applications()[0].second.DownVer, "1.2");
+        EXPECT_EQ((*session)->Applications()[0].second.InstallVer, "1.1");
+    }
+}
+
+} // namespace
+} // namespace renewkit::test

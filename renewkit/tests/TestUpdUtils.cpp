@@ -1,0 +1,98 @@
+#include "renewkit/UpdUtils.h"
+#include "renewkit/tests/helpers/TestServers.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace renewkit::test {
+namespace {
+
+TEST(CompareVersions, WeightedSumOfFourFields)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    } cases[] = {
+        {"1.10", "1.9", 1},
+        {"2", "1.255.255.255", 1},
+        {"1.0.0.1", "1.0.0.0", 1}, // the fourth field counts one half
+        {"1.256", "2", 0},         // fields overflow into the next one
+        {"abc", "", 0},
+        {"1.0", "1.0.0.0", 0},
+        {"1.2", "1.1.9.9", 1},
+        {"1.0.0.0", "1.0.1", -1},
+        {"abc", "0.0.0.1", 0},         // the first field fails: both sums stop at once
+        {"1.x", "1.5", 0},             // field 2 of a fails: only the first fields count
+        {"1.5", "1.x", 1},             // field 2 of a was added before b's failed
+        {"1.0.0.0.9", "1.0.0.0", 0},   // a fifth field is ignored
+        {"notes.txt", "1.0.0.0", 0},   // a name that is no number ends both sums: never newer
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CompareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+}
+
+TEST(CompareVersions, SortsAscendingKeepingEqualOnes)
+{
+    std::vector<std::string> versions = {"1.10", "1.9", "1.0", "2", "1.0.0.0", "1.2.3"};
+    SortVersions(versions);
+    EXPECT_EQ(versions, (std::vector<std::string>{"1.0", "1.0.0.0", "1.2.3", "1.9", "1.10", "2"}));
+}
+
+TEST(UpdUtils, GetFieldAndAddBackslash)
+{
+    struct Case {
+        const char* text;
+        int n;
+        const char* separator;
+        const char* expected;
+    } cases[] = {
+        {"a.b.c", 2, ".", "b"},   {"abc", 1, ".", "abc"},   {"abc", 2, ".", ""}, {"a::b", 2, "::", "b"},
+        {"a..c", 2, ".", ""},     {"a..c", 3, ".", "c"},    {"", 1, ".", ""},    {"x=1;y=2", 2, ";", "y=2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetField(c.text, c.n, c.separator), c.expected) << c.text << " field " << c.n;
+    EXPECT_EQ(AddBackslash(""), "");
+    EXPECT_EQ(AddBackslash("a"), "a/");
+    EXPECT_EQ(AddBackslash("a/"), "a/");
+}
+
+TEST(UpdUtils, MasksListingAndDeletion)
+{
+    ScratchFolder scratch;
+    WriteFile(scratch / "v/update.zip", "z");
+    WriteFile(scratch / "v/keep.txt", "k");
+    WriteFile(scratch / "v/sub/update.zip", "z");
+    WriteFile(scratch / "v/update.zip.d/x", "x");
+    std::filesystem::create_directories(scratch / "v/empty");
+
+    auto all = ListFolder(scratch / "v", "*.*", true);
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, (std::vector<std::string>{"empty", "keep.txt", "sub", "update.zip", "update.zip.d"}));
+    auto files = ListFolder(scratch / "v", "*.*", false);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"keep.txt", "update.zip"}));
+    EXPECT_TRUE(ListFolder(scratch / "missing", "*.*", true).empty());
+
+    // The archive mask: only the archive, and sub-folders only when named so.
+    DeleteFiles(scratch / "v", "update.zip", true);
+    EXPECT_FALSE(std::filesystem::exists(scratch / "v/update.zip"));
+    EXPECT_TRUE(std::filesystem::exists(scratch / "v/sub/update.zip"));
+    EXPECT_TRUE(std::filesystem::exists(scratch / "v/keep.txt"));
+
+    DeleteFiles(scratch / "v", "*.*", true);
+    EXPECT_TRUE(std::filesystem::exists(scratch / "v"));
+    EXPECT_TRUE(std::filesystem::is_empty(scratch / "v"));
+
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool expected;
+    } cases[] = {{"README", "*.*", true}, {"a.zip", "*.zip", true}, {"a.zip.p7s", "*.zip", false},
+                 {"update.zip", "update.zip", true}, {"v1", "v?", true}, {"v12", "v?", false}};
+    for (const auto& c : cases) EXPECT_EQ(MatchesMask(c.name, c.mask), c.expected) << c.name << " ~ " << c.mask;
+}
+
+} // namespace
+} // namespace renewkit::test

@@ -1,0 +1,33 @@
+#!/usr/bin/python3
+# FTP server for renewkit's tests: one user (password from the environment
+# variable RENEWKIT_TEST_PASSWORD) whose home is the source folder, on
+# 127.0.0.1 and a free port, written to the port file. Stops when the stop
+# file appears, when its parent ends, or after its lifetime.
+#   ftp_server.py ROOT USER PORTFILE STOPFILE [LIFETIME]
+import os, sys, threading, time
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+root, user, portfile, stopfile = sys.argv[1:5]
+lifetime = float(sys.argv[5]) if len(sys.argv) > 5 else 300
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, os.environ.get("RENEWKIT_TEST_PASSWORD", ""), root, perm="elr")
+handler = FTPHandler
+handler.authorizer = authorizer
+handler.permit_foreign_addresses = False
+server = FTPServer(("127.0.0.1", 0), handler)
+port = server.socket.getsockname()[1]
+with open(portfile + ".tmp", "w") as f:
+    f.write(str(port))
+os.rename(portfile + ".tmp", portfile)
+
+parent = os.getppid()
+started = time.time()
+def watch():
+    while True:
+        time.sleep(0.1)
+        if os.path.exists(stopfile) or os.getppid() != parent or time.time() - started > lifetime:
+            os._exit(0)
+threading.Thread(target=watch, daemon=True).start()
+server.serve_forever(timeout=0.2)
