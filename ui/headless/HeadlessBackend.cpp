@@ -123,20 +123,33 @@ void HeadlessBackend::RunVisit(Dialog& dialog, const ScriptVisit& visit) {
     }
 }
 
+bool HeadlessBackend::Blocked(const Event& event) const {
+    // A modal dialog disables the windows of the modal dialogs below it:
+    // their events wait until it has closed.
+    if (m_modals.size() < 2) return false;
+    Dialog& top = event.dialog->TopLevel();
+    return std::find(m_modals.begin(), m_modals.end() - 1, &top) != m_modals.end() - 1;
+}
+
 platform::Result<void> HeadlessBackend::RunModalLoop(Dialog& dialog) {
+    m_modals.push_back(&dialog);
+    platform::Result<void> result;
     while (!dialog.HasEnded()) {
-        if (m_events.empty()) {
+        auto next = std::find_if(m_events.begin(), m_events.end(), [&](const Event& e) { return !Blocked(e); });
+        if (next == m_events.end()) {
             const std::string why = "modal " + Describe(dialog) +
                                     " waits for the user, and the script has nothing left for it";
             Fail(why);
-            return platform::Error{ETIMEDOUT, why};
+            result = platform::Error{ETIMEDOUT, why};
+            break;
         }
-        const Event event = m_events.front();
-        m_events.pop_front();
+        const Event event = *next;
+        m_events.erase(next);
         RunEvent(event);
         PumpMessages();
     }
-    return {};
+    m_modals.pop_back();
+    return result;
 }
 
 void HeadlessBackend::ProcessPendingMessages() {

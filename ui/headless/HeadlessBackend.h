@@ -12,7 +12,9 @@
 // the test hanging. Message boxes with only an OK button are answered OK;
 // other prompts (questions, file dialogs, menus) need a queued answer and
 // fail without one. Every prompt is recorded (Backend::Messages() ...).
-// Timers never fire by themselves: a visit or the test fires them.
+// Timers never fire by themselves: a visit or the test fires them. While a
+// modal dialog runs, the windows of the modal dialogs below it are disabled:
+// visits to them wait until it has closed.
 
 #include "ui/Backend.h"
 #include "ui/headless/ScriptVisit.h"
@@ -82,12 +84,14 @@ private:
 
     void Fail(const std::string& why);
     void QueueVisit(Dialog& dialog);
+    bool Blocked(const Event& event) const;
     void RunEvent(const Event& event);
     void RunVisit(Dialog& dialog, const ScriptVisit& visit);
 
     std::map<int, std::deque<ScriptVisit>> m_script;
     std::deque<Event> m_events;
     std::vector<Dialog*> m_windows;
+    std::vector<Dialog*> m_modals; // running modal loops, innermost last
     std::vector<std::string> m_failures;
     std::function<void(const std::string&)> m_onFailure;
     std::vector<Cursor> m_cursors;

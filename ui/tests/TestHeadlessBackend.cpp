@@ -147,6 +147,21 @@ TEST_F(HeadlessFlows, ClosingANestedDialogActivatesItsOwnerAgain) {
     EXPECT_EQ(list.Chosen(), -1);
 }
 
+TEST_F(HeadlessFlows, TheOwnerOfAModalDialogWaitsForItToClose) {
+    SampleTabDialog dialog(resources, SampleSettings{}, {"Castellano(es)"});
+    Dialog nested(DialogBuilder(600, "Nested", 50, 20).Button(1, "OK", {1, 1, 20, 10}).Build());
+    std::vector<std::string> order;
+    // The page's visit opens a nested dialog while the tab dialog's own visit is still queued.
+    backend.On(521).Do([&](Dialog& page) {
+        EXPECT_EQ(nested.DoModal(&page.TopLevel()), kIdOk);
+        order.push_back("after nested");
+    });
+    backend.On(600).Do([&](Dialog&) { order.push_back("nested"); }).Click(kIdOk);
+    backend.On(kTabDialog).Do([&](Dialog&) { order.push_back("tab dialog"); }).Click(kIdCancel);
+    EXPECT_EQ(dialog.DoModal(), kIdCancel);
+    EXPECT_EQ(order, (std::vector<std::string>{"nested", "after nested", "tab dialog"}));
+}
+
 TEST_F(HeadlessFlows, TabDialogShowsThePageOfTheChosenTab) {
     SampleTabDialog dialog(resources, SampleSettings{"proxy.local", "8080", false, "", "", "Inglés(en)"},
                            {"Inglés(en)", "Castellano(es)"});
