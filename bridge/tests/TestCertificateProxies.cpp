@@ -205,5 +205,9 @@ TEST_F(CertificateProxies, ExportsWriteFilesOthersRead) {
     std::ifstream html(dir + "/ana.html");
     std::string page((std::istreambuf_iterator<char>(html)), {});
     EXPECT_NE(page.find("Ana Test"), std::string::npos);
+    // With the folder of the report's resources, passed as a "file:////" URL.
+    EXPECT_EQ(service->exportToHTML(ana, out + u"/missing/ana2.html", out), kFileNotFound);
+    EXPECT_EQ(service->exportToHTML(ana, out + u"/ana2.html", out), kSuccess);
+    EXPECT_GT(std::filesystem::file_size(dir + "/ana2.html"), 0u);
     DeleteProxy(&service);
 }
