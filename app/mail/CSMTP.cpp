@@ -40,6 +40,18 @@ bool OffersStartTls(const std::string& reply) {
     return false;
 }
 
+// RFC 5321 4.1.2: the reverse-path is an address in angle brackets. The
+// sender text may carry a display name ("\"Name\"<address>"), which servers
+// refuse there, so only the address goes out.
+std::string ReversePath(const std::string& sender) {
+    const size_t open = sender.find('<');
+    const size_t close = open == std::string::npos ? open : sender.find('>', open);
+    if (close != std::string::npos) return sender.substr(open, close - open + 1);
+    const size_t first = sender.find_first_not_of(' ');
+    const size_t last = sender.find_last_not_of(' ');
+    return "<" + (first == std::string::npos ? std::string() : sender.substr(first, last - first + 1)) + ">";
+}
+
 } // namespace
 
 const CSMTP::ReplyRule CSMTP::kReplies[6] = {
@@ -156,7 +168,7 @@ bool CSMTP::TransmitMessage(CMailMessage& message) {
         m_lastError = "Must be connected";
         return false;
     }
-    if (!Send("MAIL From: " + message.m_senderAddress + "\r\n") || !ReadReply(kGeneric)) return false;
+    if (!Send("MAIL From: " + ReversePath(message.m_senderAddress) + "\r\n") || !ReadReply(kGeneric)) return false;
 
     // A refused recipient does not stop the others or the message.
     CMailMessage::CRecipient recipient;

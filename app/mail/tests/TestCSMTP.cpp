@@ -105,7 +105,7 @@ TEST(CSMTP, UnreachableServer) {
 
 TEST(CSMTP, DeliversWithRefusedRecipientAndStuffedData) {
     ScriptedSmtpPeer peer("220 mail.test\r\n",
-                          Concat(LoginSteps(), {{"MAIL From: \"Eva\"<eva@x.es>", "250 ok\r\n"},
+                          Concat(LoginSteps(), {{"MAIL From: <eva@x.es>", "250 ok\r\n"},
                                                 {"RCPT TO: <a@x.es>", "250 ok\r\n"},
                                                 {"RCPT TO: <refused@x.es>", "550 5.1.1 no such user\r\n"},
                                                 {"RCPT TO: <b@x.es>", "250 ok\r\n"},
