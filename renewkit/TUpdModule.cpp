@@ -332,7 +332,8 @@ bool TUpdModule::DownloadNewVersions()
             DeleteFiles(m_currentFolder, UpdateFile + ".p7s", true);
             if (failed) {
                 DeleteFiles(m_currentFolder, "*.*", true);
-                ReportError(m_lastError);
+                // A cancelled transfer fails too, but a cancel is no error.
+                if (!m_cancel) ReportError(m_lastError);
             }
         }
     } catch (const std::exception& failure) {

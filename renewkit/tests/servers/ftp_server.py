@@ -4,10 +4,11 @@
 # 127.0.0.1 and a free port, written to the port file. Stops when the stop
 # file appears, when its parent ends, or after its lifetime.
 #   ftp_server.py ROOT USER PORTFILE STOPFILE [LIFETIME]
-import os, sys, threading, time
+import logging, os, sys, threading, time
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
+from pyftpdlib.log import config_logging
 
 root, user, portfile, stopfile = sys.argv[1:5]
 lifetime = float(sys.argv[5]) if len(sys.argv) > 5 else 300
@@ -16,6 +17,8 @@ authorizer.add_user(user, os.environ.get("RENEWKIT_TEST_PASSWORD", ""), root, pe
 handler = FTPHandler
 handler.authorizer = authorizer
 handler.permit_foreign_addresses = False
+handler.auth_failed_timeout = 0.1
+config_logging(level=logging.ERROR)
 server = FTPServer(("127.0.0.1", 0), handler)
 port = server.socket.getsockname()[1]
 with open(portfile + ".tmp", "w") as f:
