@@ -47,7 +47,7 @@ void EnsureSessionOpen() {
 // and give none; else wrap the result (none for an empty result).
 template <typename P>
 P* MakeService(const char* name, const char* signature, const char* missing, Describe describe,
-               std::string_view first = {}, std::string_view second = {}, int argumentCount = 0) {
+               std::initializer_list<std::string_view> texts = {}) {
     EnsureSessionOpen();
     return GuardedValue<P*>(name, nullptr, [&](EngineCall& call) -> P* {
         StaticCall found = FindFacadeMethod(call, name, signature, missing);
@@ -55,9 +55,10 @@ P* MakeService(const char* name, const char* signature, const char* missing, Des
             return nullptr;
         JNIEnv* env = call.env();
         jobject result = nullptr;
-        if (argumentCount == 2)
-            result = env->CallStaticObjectMethod(found.facade, found.method, call.Utf8(first),
-                                                 call.Utf8(second));
+        if (texts.size() == 2)
+            result =
+                env->CallStaticObjectMethod(found.facade, found.method, call.Utf8(texts.begin()[0]),
+                                            call.Utf8(texts.begin()[1]));
         else
             result = env->CallStaticObjectMethod(found.facade, found.method);
         if (call.Pending()) {
@@ -77,8 +78,8 @@ Signature::SignatureService* getSignatureService(std::string_view organisation,
     return MakeService<Signature::SignatureService>(
         "getSignatureService",
         "(Ljava/lang/String;Ljava/lang/String;)Lcom/kelvora/crypto/signature/SignatureService;",
-        "Can't find CryptoService.getSignatureService\n", Describe::Yes, organisation, application,
-        2);
+        "Can't find CryptoService.getSignatureService\n", Describe::Yes,
+        {organisation, application});
 }
 
 Signature::Timestamp::TimestampService* getTimestampService(std::string_view organisation,
@@ -87,8 +88,8 @@ Signature::Timestamp::TimestampService* getTimestampService(std::string_view org
         "getTimestampService",
         "(Ljava/lang/String;Ljava/lang/String;)Lcom/kelvora/crypto/signature/timestamp/"
         "TimestampService;",
-        "Can't find CryptoService.getTimestampService\n", Describe::No, organisation, serviceName,
-        2);
+        "Can't find CryptoService.getTimestampService\n", Describe::No,
+        {organisation, serviceName});
 }
 
 Certificate::CertificateStoreService* getLocalCertificateStoreService() {
