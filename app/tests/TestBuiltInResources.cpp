@@ -11,11 +11,6 @@
 
 namespace {
 
-std::string HomeDir() {
-    const char* home = std::getenv("CORVANE_HOME_DIR");
-    return home ? home : "";
-}
-
 std::string Quote(const std::string& path) { return "'" + path + "'"; }
 
 } // namespace
@@ -63,8 +58,7 @@ TEST(BuiltInResources, RawTexts) {
 }
 
 TEST(EnglishModule, IsStagedAndTranslates) {
-    ASSERT_FALSE(HomeDir().empty());
-    auto module = LanguageModule::Load(LanguageModulePath(HomeDir() + "/jre/bincv/language", "en"));
+    auto module = LanguageModule::Load(LanguageModulePath(CORVANE_LANGUAGE_DIR, "en"));
     ASSERT_TRUE(module.ok()) << module.error().context;
     const LanguageModule& en = **module;
     ASSERT_NE(en.String(316), nullptr);

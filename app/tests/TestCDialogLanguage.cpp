@@ -65,13 +65,16 @@ TEST_F(CDialogLanguageTest, ShowingAppliesTheBuiltInStringsAndKeepsTheRest) {
 }
 
 TEST_F(CDialogLanguageTest, ModuleStringsApplyAndRunTimeTextsAreReplacedOnTheNextShowing) {
-    SetLanguageModules(Module("string 9100 \"Module caption\"\nstring 1003 \"Exit\"\n"), nullptr);
+    SetLanguageModules(
+        Module("string 9100 \"Module caption\"\nstring 1003 \"Exit\"\nstring 1050 \"not for empty controls\"\n"),
+        nullptr);
     CDialogLanguage dialog(9100);
     ASSERT_TRUE(dialog.CreateModeless().ok());
     dialog.ShowWindow(true);
     EXPECT_EQ(dialog.Caption(), "Module caption");
     EXPECT_EQ(dialog.Text(1003), "Exit");
     EXPECT_EQ(dialog.Text(1106), "Habilitar identificación web") << "missing in the module: the program's";
+    EXPECT_EQ(dialog.Text(1050), "") << "controls with empty text are left alone";
 
     dialog.SetText(1003, "set at run time");
     dialog.SetText(9101, "also at run time");
