@@ -77,7 +77,9 @@ std::string UpdaterHost::Describe(unsigned message, const TUpdNotification& reco
     case UPD_DOWNLOAD_PROGRESS: return who + ": received " + counts;
     case UPD_DOWNLOAD_END: return who + ": downloaded " + std::to_string(record.maximum) + " bytes";
     case UPD_SCRIPT_BEGIN: return who + ": script \"" + text + "\", " + std::to_string(record.maximum) + " lines";
-    case UPD_SCRIPT_PROGRESS: return who + ": script " + counts + (text.empty() ? "" : " " + text);
+    // Status texts of the script come with this message too; the record
+    // keeps the last one, so a host shows it when it changes.
+    case UPD_SCRIPT_PROGRESS: return who + ": script " + counts;
     case UPD_SCRIPT_END: return who + ": script done";
     default: return who + ": " + MessageName(message);
     }

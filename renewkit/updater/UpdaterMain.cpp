@@ -102,8 +102,16 @@ int main(int argc, char** argv)
             return 1;
         }
         renewkit::UpdaterHost& updater = **host;
+        std::string lastText;
         updater.OnNotification = [&](unsigned message, const renewkit::TUpdNotification& record) {
-            std::printf("%s\n", renewkit::UpdaterHost::Describe(message, record).c_str());
+            std::string text(record.message, strnlen(record.message, sizeof record.message));
+            if (message == renewkit::UPD_SCRIPT_BEGIN) lastText = text;
+            if (message == renewkit::UPD_SCRIPT_PROGRESS && text != lastText) {
+                lastText = text;
+                std::printf("%s: %s\n", record.application, text.c_str());
+            } else {
+                std::printf("%s\n", renewkit::UpdaterHost::Describe(message, record).c_str());
+            }
             std::fflush(stdout);
             if (g_interrupted && !cancelled) {
                 cancelled = true;
