@@ -6,7 +6,8 @@
 namespace {
 
 ui::DialogTemplate ProgramTemplate(int dialogNumber) {
-    if (auto found = ProgramResources().Dialog(dialogNumber)) return std::move(*found);
+    if (auto found = ProgramResources().Dialog(dialogNumber))
+        return std::move(*found);
     ui::DialogTemplate empty;
     empty.id = dialogNumber;
     return empty;
@@ -19,14 +20,18 @@ CDialogLanguage::CDialogLanguage(int dialogNumber)
 
 void CDialogLanguage::TranslateDialog(int dialogNumber) {
     const ui::DialogTemplate* tmpl = ProgramResources().FindDialog(dialogNumber);
-    if (!tmpl) return;
+    if (!tmpl)
+        return;
     SetCaption(LangStringOr(dialogNumber, Caption()));
     for (const ui::ControlTemplate& item : tmpl->items) {
-        if (!HasControl(item.id)) continue;
+        if (!HasControl(item.id))
+            continue;
         const std::string current = Text(item.id);
-        if (current.empty()) continue;
+        if (current.empty())
+            continue;
         std::string translated = LangStringOr(item.id, current);
-        if (translated != current) SetText(item.id, std::move(translated));
+        if (translated != current)
+            SetText(item.id, std::move(translated));
     }
 }
 

@@ -34,7 +34,8 @@ std::string NotifyStringOr(int number, const std::string& defaultText);
 // The given module's string, or defaultText; the program's table is not
 // consulted (tool modules, report template names). A none module gives the
 // default.
-std::string ModuleStringOr(const LanguageHandle& module, int number, const std::string& defaultText);
+std::string ModuleStringOr(const LanguageHandle& module, int number,
+                           const std::string& defaultText);
 
 // The raw-data text of that number from the interface module, or the
 // program, or empty.

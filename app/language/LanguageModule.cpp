@@ -3,14 +3,18 @@
 #include "platform/Path.h"
 #include "ui/ResourceText.h"
 
-platform::Result<std::shared_ptr<const LanguageModule>> LanguageModule::Load(const std::string& path) {
+platform::Result<std::shared_ptr<const LanguageModule>>
+LanguageModule::Load(const std::string& path) {
     auto resources = ui::LoadResourceFile(path);
-    if (!resources) return resources.error();
+    if (!resources)
+        return resources.error();
     return FromResources(std::move(*resources), path);
 }
 
-std::shared_ptr<const LanguageModule> LanguageModule::FromResources(ui::ResourceSet resources, std::string path) {
-    return std::shared_ptr<const LanguageModule>(new LanguageModule(std::move(resources), std::move(path)));
+std::shared_ptr<const LanguageModule> LanguageModule::FromResources(ui::ResourceSet resources,
+                                                                    std::string path) {
+    return std::shared_ptr<const LanguageModule>(
+        new LanguageModule(std::move(resources), std::move(path)));
 }
 
 std::string LanguageModulePath(const std::string& languageFolder, std::string_view alias) {

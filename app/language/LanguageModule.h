@@ -29,7 +29,8 @@ public:
     // Reads and parses the module file; a missing or malformed file fails.
     static platform::Result<std::shared_ptr<const LanguageModule>> Load(const std::string& path);
     // A module made from resources already in memory (tests, tools).
-    static std::shared_ptr<const LanguageModule> FromResources(ui::ResourceSet resources, std::string path = {});
+    static std::shared_ptr<const LanguageModule> FromResources(ui::ResourceSet resources,
+                                                               std::string path = {});
 
     const std::string& Path() const { return m_path; }
     const ui::ResourceSet& Resources() const { return m_resources; }

@@ -23,7 +23,8 @@ LanguageHandle LoadOrNone(const std::string& folder, const std::string& alias) {
 
 } // namespace
 
-LanguageChoice LoadLanguageModules(const std::string& settingsFile, const std::string& languageFolder) {
+LanguageChoice LoadLanguageModules(const std::string& settingsFile,
+                                   const std::string& languageFolder) {
     IniFile ini;
     ini.SetFile(settingsFile);
     LanguageChoice choice;
@@ -31,12 +32,14 @@ LanguageChoice LoadLanguageModules(const std::string& settingsFile, const std::s
     choice.aliasExt = ini.GetValue(kKeyAliasExt, kSectionLanguage, kBuiltInAlias);
 
     LanguageState& state = State();
-    state.interfaceModule = choice.alias != kBuiltInAlias ? LoadOrNone(languageFolder, choice.alias) : nullptr;
+    state.interfaceModule =
+        choice.alias != kBuiltInAlias ? LoadOrNone(languageFolder, choice.alias) : nullptr;
     if (choice.aliasExt == choice.alias)
         state.notificationModule = state.interfaceModule;
     else
-        state.notificationModule =
-            choice.aliasExt != kBuiltInAlias ? LoadOrNone(languageFolder, choice.aliasExt) : nullptr;
+        state.notificationModule = choice.aliasExt != kBuiltInAlias
+                                       ? LoadOrNone(languageFolder, choice.aliasExt)
+                                       : nullptr;
     return choice;
 }
 
@@ -45,8 +48,12 @@ void ReleaseLanguageModules() {
     State().notificationModule.reset();
 }
 
-const LanguageHandle& InterfaceLanguageModule() { return State().interfaceModule; }
-const LanguageHandle& NotificationLanguageModule() { return State().notificationModule; }
+const LanguageHandle& InterfaceLanguageModule() {
+    return State().interfaceModule;
+}
+const LanguageHandle& NotificationLanguageModule() {
+    return State().notificationModule;
+}
 
 void SetLanguageModules(LanguageHandle interfaceModule, LanguageHandle notificationModule) {
     State().interfaceModule = std::move(interfaceModule);

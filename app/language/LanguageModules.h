@@ -24,7 +24,8 @@ struct LanguageChoice {
 //     otherwise "es" gives none and any other alias loads Corvane_<ALIASEXT>.
 // Comparisons are exact and case-sensitive. Handles held before are
 // replaced, not freed here (the language page frees them).
-LanguageChoice LoadLanguageModules(const std::string& settingsFile, const std::string& languageFolder);
+LanguageChoice LoadLanguageModules(const std::string& settingsFile,
+                                   const std::string& languageFolder);
 
 // Releases both modules and sets them to none.
 void ReleaseLanguageModules();

@@ -25,15 +25,22 @@ ui::ResourceSet& MutableResources() {
 
 } // namespace
 
-const ui::ResourceSet& ProgramResources() { return MutableResources(); }
+const ui::ResourceSet& ProgramResources() {
+    return MutableResources();
+}
 
-void AddProgramResources(const ui::ResourceSet& resources) { MutableResources().Merge(resources); }
+void AddProgramResources(const ui::ResourceSet& resources) {
+    MutableResources().Merge(resources);
+}
 
 platform::Result<void> AddProgramResourceText(std::string_view text) {
     auto parsed = ui::ParseResourceText(text);
-    if (!parsed) return parsed.error();
+    if (!parsed)
+        return parsed.error();
     AddProgramResources(*parsed);
     return {};
 }
 
-std::string_view BuiltInResourceText() { return CorvaneBuiltInResourceText(); }
+std::string_view BuiltInResourceText() {
+    return CorvaneBuiltInResourceText();
+}

@@ -15,4 +15,6 @@ ApplicationPaths ApplicationPaths::ForHome(const std::string& home) {
     return paths;
 }
 
-ApplicationPaths ApplicationPaths::Current() { return ForHome(platform::ApplicationHome()); }
+ApplicationPaths ApplicationPaths::Current() {
+    return ForHome(platform::ApplicationHome());
+}

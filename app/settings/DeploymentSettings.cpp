@@ -7,14 +7,17 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\f' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\f' || c == '\r';
+}
 
 } // namespace
 
 std::string ReadDeploymentValue(const std::string& propertiesFile, const std::string& key,
                                 const std::string& defaultValue) {
     auto text = platform::ReadWholeFile(propertiesFile);
-    if (!text) return defaultValue;
+    if (!text)
+        return defaultValue;
     std::string_view rest = *text;
     std::string found = defaultValue;
     while (!rest.empty()) {
@@ -23,18 +26,26 @@ std::string ReadDeploymentValue(const std::string& propertiesFile, const std::st
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
 
         size_t i = 0;
-        while (i < line.size() && IsBlank(line[i])) ++i;
-        if (i == line.size() || line[i] == '#' || line[i] == '!') continue;
+        while (i < line.size() && IsBlank(line[i]))
+            ++i;
+        if (i == line.size() || line[i] == '#' || line[i] == '!')
+            continue;
         size_t keyEnd = i;
-        while (keyEnd < line.size() && line[keyEnd] != '=' && line[keyEnd] != ':' && !IsBlank(line[keyEnd]))
+        while (keyEnd < line.size() && line[keyEnd] != '=' && line[keyEnd] != ':' &&
+               !IsBlank(line[keyEnd]))
             ++keyEnd;
-        if (line.substr(i, keyEnd - i) != key) continue;
+        if (line.substr(i, keyEnd - i) != key)
+            continue;
         size_t v = keyEnd;
-        while (v < line.size() && IsBlank(line[v])) ++v;
-        if (v < line.size() && (line[v] == '=' || line[v] == ':')) ++v;
-        while (v < line.size() && IsBlank(line[v])) ++v;
+        while (v < line.size() && IsBlank(line[v]))
+            ++v;
+        if (v < line.size() && (line[v] == '=' || line[v] == ':'))
+            ++v;
+        while (v < line.size() && IsBlank(line[v]))
+            ++v;
         size_t valueEnd = line.size();
-        while (valueEnd > v && IsBlank(line[valueEnd - 1])) --valueEnd;
+        while (valueEnd > v && IsBlank(line[valueEnd - 1]))
+            --valueEnd;
         found = std::string(line.substr(v, valueEnd - v)); // the last one wins, as in Java
     }
     return found;

@@ -13,7 +13,7 @@ inline constexpr const char* kDefaultViewerAddress = "https://www.varnelac.es/vi
 
 // The value of key in propertiesFile, or defaultValue.
 std::string ReadDeploymentValue(const std::string& propertiesFile, const std::string& key,
-                                 const std::string& defaultValue);
+                                const std::string& defaultValue);
 
 // <home>/jre/engine.properties of the running program.
 std::string DeploymentSettingsPath();

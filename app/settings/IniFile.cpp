@@ -17,13 +17,18 @@ void DropPartialCharacter(std::string& text) {
         --i;
         ++continuation;
     }
-    if (i == 0) return;
+    if (i == 0)
+        return;
     const unsigned char lead = static_cast<unsigned char>(text[i - 1]);
     size_t length = 1;
-    if ((lead & 0xE0) == 0xC0) length = 2;
-    else if ((lead & 0xF0) == 0xE0) length = 3;
-    else if ((lead & 0xF8) == 0xF0) length = 4;
-    if (length > 1 && continuation + 1 < length) text.resize(i - 1);
+    if ((lead & 0xE0) == 0xC0)
+        length = 2;
+    else if ((lead & 0xF0) == 0xE0)
+        length = 3;
+    else if ((lead & 0xF8) == 0xF0)
+        length = 4;
+    if (length > 1 && continuation + 1 < length)
+        text.resize(i - 1);
 }
 
 } // namespace
@@ -31,9 +36,11 @@ void DropPartialCharacter(std::string& text) {
 std::string IniFile::GetValue(const std::string& key, const std::string& section,
                               const std::string& defaultValue) const {
     char buffer[kIniValueMax + 1];
-    const size_t length = platform::ReadProfileString(m_file, section, key, defaultValue, buffer, sizeof buffer);
+    const size_t length =
+        platform::ReadProfileString(m_file, section, key, defaultValue, buffer, sizeof buffer);
     std::string value(buffer, length);
-    if (length == kIniValueMax) DropPartialCharacter(value);
+    if (length == kIniValueMax)
+        DropPartialCharacter(value);
     m_lastResult = static_cast<long>(value.size());
     return value;
 }
@@ -42,7 +49,8 @@ std::string IniFile::GetValue(const std::string& key, const std::string& section
     return GetValue(key, section, std::string());
 }
 
-bool IniFile::PutValue(const std::string& value, const std::string& key, const std::string& section) {
+bool IniFile::PutValue(const std::string& value, const std::string& key,
+                       const std::string& section) {
     const bool written = platform::WriteProfileString(m_file, section, key, value).ok();
     m_lastResult = written ? 1 : 0;
     return written;
@@ -53,14 +61,16 @@ const std::vector<std::string>& IniFile::ListKeys(const std::string& section) {
     const auto entries = platform::ReadProfileSection(m_file, section, kIniSectionBuffer);
     for (const std::string& entry : entries) {
         std::string key = entry.substr(0, entry.find('='));
-        if (!key.empty()) m_keys.push_back(std::move(key));
+        if (!key.empty())
+            m_keys.push_back(std::move(key));
     }
     m_lastResult = static_cast<long>(entries.size());
     return m_keys;
 }
 
 std::string ProxyRecordPath(const std::string& home) {
-    if (home.empty()) ui::ShowMessageBox(nullptr, LangString(266));
+    if (home.empty())
+        ui::ShowMessageBox(nullptr, LangString(266));
     return ApplicationPaths::ForHome(home).proxyFile;
 }
 
@@ -71,7 +81,8 @@ ProxyRecord IniFile::ReadProxyRecord() {
 }
 
 bool IniFile::WriteProxyRecord(const ProxyRecord& record) {
-    const bool written = WriteProxyRecordFile(ProxyRecordPath(platform::ApplicationHome()), record).ok();
+    const bool written =
+        WriteProxyRecordFile(ProxyRecordPath(platform::ApplicationHome()), record).ok();
     m_lastResult = written ? 1 : 0;
     return written;
 }

@@ -26,7 +26,8 @@ public:
     void SetFile(const std::string& path) { m_file = path; }
     const std::string& File() const { return m_file; }
 
-    std::string GetValue(const std::string& key, const std::string& section, const std::string& defaultValue) const;
+    std::string GetValue(const std::string& key, const std::string& section,
+                         const std::string& defaultValue) const;
     std::string GetValue(const std::string& key, const std::string& section) const;
     bool PutValue(const std::string& value, const std::string& key, const std::string& section);
 

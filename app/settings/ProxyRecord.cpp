@@ -12,7 +12,8 @@ void PutField(std::array<char, kProxyRecordSize>& bytes, size_t offset, const st
 }
 
 std::string GetField(std::string_view bytes, size_t offset) {
-    if (offset >= bytes.size()) return {};
+    if (offset >= bytes.size())
+        return {};
     std::string_view field = bytes.substr(offset, kProxyFieldSize);
     return std::string(field.substr(0, field.find('\0')));
 }

@@ -14,8 +14,10 @@ namespace apptest {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-app-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "corvane-app-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            ADD_FAILURE() << "mkdtemp failed";
         m_path = pattern;
     }
     ~TempFolder() {

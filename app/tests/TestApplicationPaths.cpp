@@ -8,9 +8,10 @@ TEST(ApplicationPaths, FollowTheHomeAndStartAtTheRootWithoutOne) {
         ApplicationPaths expected;
     } cases[] = {
         {"/opt/corvane",
-         {"/opt/corvane", "/opt/corvane/", "/opt/corvane/jre/bincv/", "/opt/corvane/jre/corvane.ini",
-          "/opt/corvane/jre/proxy.cfg", "/opt/corvane/jre/bincv/ConfigTest.ini",
-          "/opt/corvane/jre/bincv/language/", "/opt/corvane/jre/data/"}},
+         {"/opt/corvane", "/opt/corvane/", "/opt/corvane/jre/bincv/",
+          "/opt/corvane/jre/corvane.ini", "/opt/corvane/jre/proxy.cfg",
+          "/opt/corvane/jre/bincv/ConfigTest.ini", "/opt/corvane/jre/bincv/language/",
+          "/opt/corvane/jre/data/"}},
         {"",
          {"", "/", "/jre/bincv/", "/jre/corvane.ini", "/jre/proxy.cfg", "/jre/bincv/ConfigTest.ini",
           "/jre/bincv/language/", "/jre/data/"}},

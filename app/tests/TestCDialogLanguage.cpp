@@ -46,7 +46,8 @@ protected:
 TEST_F(CDialogLanguageTest, ShowingAppliesTheBuiltInStringsAndKeepsTheRest) {
     CDialogLanguage dialog(9100);
     ASSERT_TRUE(dialog.CreateModeless().ok());
-    EXPECT_EQ(dialog.Text(1003), "Template exit") << "nothing is translated before the window is shown";
+    EXPECT_EQ(dialog.Text(1003), "Template exit")
+        << "nothing is translated before the window is shown";
     dialog.ShowWindow(true);
 
     struct Case {
@@ -59,21 +60,24 @@ TEST_F(CDialogLanguageTest, ShowingAppliesTheBuiltInStringsAndKeepsTheRest) {
         {1050, ""},
         {9101, "no string anywhere"},
     };
-    for (const Case& c : cases) EXPECT_EQ(dialog.Text(c.control), c.expected) << "control " << c.control;
-    EXPECT_EQ(dialog.Caption(), "Template caption") << "no caption string: the template caption stays";
+    for (const Case& c : cases)
+        EXPECT_EQ(dialog.Text(c.control), c.expected) << "control " << c.control;
+    EXPECT_EQ(dialog.Caption(), "Template caption")
+        << "no caption string: the template caption stays";
     dialog.Destroy();
 }
 
 TEST_F(CDialogLanguageTest, ModuleStringsApplyAndRunTimeTextsAreReplacedOnTheNextShowing) {
-    SetLanguageModules(
-        Module("string 9100 \"Module caption\"\nstring 1003 \"Exit\"\nstring 1050 \"not for empty controls\"\n"),
-        nullptr);
+    SetLanguageModules(Module("string 9100 \"Module caption\"\nstring 1003 \"Exit\"\nstring 1050 "
+                              "\"not for empty controls\"\n"),
+                       nullptr);
     CDialogLanguage dialog(9100);
     ASSERT_TRUE(dialog.CreateModeless().ok());
     dialog.ShowWindow(true);
     EXPECT_EQ(dialog.Caption(), "Module caption");
     EXPECT_EQ(dialog.Text(1003), "Exit");
-    EXPECT_EQ(dialog.Text(1106), "Habilitar identificación web") << "missing in the module: the program's";
+    EXPECT_EQ(dialog.Text(1106), "Habilitar identificación web")
+        << "missing in the module: the program's";
     EXPECT_EQ(dialog.Text(1050), "") << "controls with empty text are left alone";
 
     dialog.SetText(1003, "set at run time");
@@ -86,13 +90,15 @@ TEST_F(CDialogLanguageTest, ModuleStringsApplyAndRunTimeTextsAreReplacedOnTheNex
 }
 
 TEST_F(CDialogLanguageTest, TranslateDialogWalksTheGivenTemplateOnly) {
-    SetLanguageModules(Module("string 9200 \"Other translated\"\nstring 1106 \"Web ID\"\n"), nullptr);
+    SetLanguageModules(Module("string 9200 \"Other translated\"\nstring 1106 \"Web ID\"\n"),
+                       nullptr);
     CDialogLanguage dialog(9100);
     ASSERT_TRUE(dialog.CreateModeless().ok());
     dialog.TranslateDialog(9200);
     EXPECT_EQ(dialog.Caption(), "Other translated");
     EXPECT_EQ(dialog.Text(1003), "Salir");
-    EXPECT_EQ(dialog.Text(1106), "template identification") << "1106 is not an item of template 9200";
+    EXPECT_EQ(dialog.Text(1106), "template identification")
+        << "1106 is not an item of template 9200";
 
     dialog.TranslateDialog(9999); // no such template: nothing happens
     EXPECT_EQ(dialog.Caption(), "Other translated");

@@ -26,7 +26,8 @@ TEST(IniFile, NoSettingsFileReadsEveryDefault) {
         {kSectionRenew, "0123456789", kDefaultRenewState, "0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ini.GetValue(c.key, c.section, c.defaultValue), c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(ini.GetValue(c.key, c.section, c.defaultValue), c.expected)
+            << c.section << "/" << c.key;
     EXPECT_TRUE(ini.ListKeys(kSectionTools).empty());
     EXPECT_FALSE(std::filesystem::exists(ini.File())) << "reads must not create the file";
 }
@@ -46,7 +47,8 @@ TEST(IniFile, ListKeysReadsOnlyTheFirst2000BytesOfASection) {
     // 300 entries "Knnn=vvvv" of 10 bytes each (with the zero): the buffer
     // holds 199 whole ones and the start of the 200th.
     std::string text = "[TOOLS]\n";
-    for (int i = 0; i < 300; ++i) text += "K" + std::to_string(100 + i) + "=vvvv\n";
+    for (int i = 0; i < 300; ++i)
+        text += "K" + std::to_string(100 + i) + "=vvvv\n";
     WriteFile(home / "corvane.ini", text);
     IniFile ini;
     ini.SetFile(home / "corvane.ini");
@@ -68,7 +70,8 @@ TEST(IniFile, ValuesAreCutTo254BytesWithoutSplittingACharacter) {
         {"253 bytes", std::string(253, 'a'), std::string(253, 'a')},
         {"254 bytes", a254, a254},
         {"300 bytes", std::string(300, 'b'), std::string(254, 'b')},
-        {"two-byte character across the cut", std::string(253, 'a') + "\xC3\xA9zz", std::string(253, 'a')},
+        {"two-byte character across the cut", std::string(253, 'a') + "\xC3\xA9zz",
+         std::string(253, 'a')},
         {"two-byte character ending at the cut", std::string(252, 'a') + "\xC3\xA9zz",
          std::string(252, 'a') + "\xC3\xA9"},
     };

@@ -39,18 +39,24 @@ TEST_F(LanguageLookupTest, StringsFallBackFromModuleToProgramToDefault) {
         std::string expected;
     } cases[] = {
         {"module has 228", LangString(228), "Module 228"},
-        {"module lacks 229: the program's", LangString(229), "No se han encontrado firmas en el documento."},
+        {"module lacks 229: the program's", LangString(229),
+         "No se han encontrado firmas en el documento."},
         {"empty module string counts as missing", LangString(1003), "Salir"},
         {"missing everywhere: empty", LangString(9999), ""},
         {"missing everywhere: the default", LangStringOr(9999, "dflt"), "dflt"},
         {"module string beats the default", LangStringOr(228, "dflt"), "Module 228"},
-        {"notification module none: the program's", NotifyStringOr(228, "dflt"), "La firma no es correcta."},
-        {"ModuleStringOr: the module's", ModuleStringOr(InterfaceLanguageModule(), 9001, "d"), "module only"},
-        {"ModuleStringOr never asks the program", ModuleStringOr(InterfaceLanguageModule(), 229, "d"), "d"},
-        {"ModuleStringOr: empty counts as missing", ModuleStringOr(InterfaceLanguageModule(), 1003, "d"), "d"},
+        {"notification module none: the program's", NotifyStringOr(228, "dflt"),
+         "La firma no es correcta."},
+        {"ModuleStringOr: the module's", ModuleStringOr(InterfaceLanguageModule(), 9001, "d"),
+         "module only"},
+        {"ModuleStringOr never asks the program",
+         ModuleStringOr(InterfaceLanguageModule(), 229, "d"), "d"},
+        {"ModuleStringOr: empty counts as missing",
+         ModuleStringOr(InterfaceLanguageModule(), 1003, "d"), "d"},
         {"ModuleStringOr with none", ModuleStringOr(nullptr, 228, "d"), "d"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.actual, c.expected) << c.name;
 }
 
 TEST_F(LanguageLookupTest, NotificationLookupsUseTheNotificationModule) {
@@ -85,12 +91,16 @@ TEST_F(LanguageLookupTest, NamedDataComesWholeFromTheModuleThenTheProgram) {
 TEST_F(LanguageLookupTest, TheViewerAddressComesFromTheDeploymentSettings) {
     apptest::TempFolder home;
     ASSERT_TRUE(platform::SetHomeOverride(home.Path()).ok());
-    apptest::WriteFile(home / "jre/engine.properties", "# deployment\nviewer.url = https://viewer.test/get\n");
+    apptest::WriteFile(home / "jre/engine.properties",
+                       "# deployment\nviewer.url = https://viewer.test/get\n");
     const std::string footer = NotifyData(308, "");
     ASSERT_TRUE(platform::SetHomeOverride("").ok());
 
     const std::string lead = "\r\n" + std::string(30, '-') + "\r\n";
-    EXPECT_EQ(footer, lead + "Este correo electrónico adjunta un documento firmado electrónicamente. Para comprobar "
-                             "la firma electrónica y visualizar correctamente el documento original firmado, puede "
-                             "utilizar la aplicación Vistora (https://viewer.test/get).");
+    EXPECT_EQ(
+        footer,
+        lead +
+            "Este correo electrónico adjunta un documento firmado electrónicamente. Para comprobar "
+            "la firma electrónica y visualizar correctamente el documento original firmado, puede "
+            "utilizar la aplicación Vistora (https://viewer.test/get).");
 }

@@ -15,8 +15,9 @@ class LanguageModulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* alias : {"es", "en", "ES", "fr"})
-            WriteFile(LanguageModulePath(folder(), alias),
-                      std::string("string 316 \"") + alias + "\"\nstring 228 \"228 from " + alias + "\"\n");
+            WriteFile(LanguageModulePath(folder(), alias), std::string("string 316 \"") + alias +
+                                                               "\"\nstring 228 \"228 from " +
+                                                               alias + "\"\n");
     }
     void TearDown() override { ReleaseLanguageModules(); }
 
@@ -41,16 +42,18 @@ TEST_F(LanguageModulesTest, LoadingRule) {
         bool sameHandle;
     } cases[] = {
         {"no settings", "", "La firma no es correcta.", "La firma no es correcta.", true},
-        {"ALIAS es never loads Corvane_es", "[LANGUAGE]\nALIAS=es\nALIASEXT=es\n", "La firma no es correcta.",
-         "La firma no es correcta.", true},
-        {"en/en: one module for both", "[LANGUAGE]\nALIAS=en\nALIASEXT=en\n", "228 from en", "228 from en", true},
-        {"en/es: mails in the built-in language", "[LANGUAGE]\nALIAS=en\nALIASEXT=es\n", "228 from en",
-         "La firma no es correcta.", false},
-        {"es/fr: only the notification module", "[LANGUAGE]\nALIASEXT=fr\n", "La firma no es correcta.",
-         "228 from fr", false},
-        {"ES loads Corvane_ES", "[LANGUAGE]\nALIAS=ES\nALIASEXT=ES\n", "228 from ES", "228 from ES", true},
-        {"a missing module is none", "[LANGUAGE]\nALIAS=de\nALIASEXT=en\n", "La firma no es correcta.",
-         "228 from en", false},
+        {"ALIAS es never loads Corvane_es", "[LANGUAGE]\nALIAS=es\nALIASEXT=es\n",
+         "La firma no es correcta.", "La firma no es correcta.", true},
+        {"en/en: one module for both", "[LANGUAGE]\nALIAS=en\nALIASEXT=en\n", "228 from en",
+         "228 from en", true},
+        {"en/es: mails in the built-in language", "[LANGUAGE]\nALIAS=en\nALIASEXT=es\n",
+         "228 from en", "La firma no es correcta.", false},
+        {"es/fr: only the notification module", "[LANGUAGE]\nALIASEXT=fr\n",
+         "La firma no es correcta.", "228 from fr", false},
+        {"ES loads Corvane_ES", "[LANGUAGE]\nALIAS=ES\nALIASEXT=ES\n", "228 from ES", "228 from ES",
+         true},
+        {"a missing module is none", "[LANGUAGE]\nALIAS=de\nALIASEXT=en\n",
+         "La firma no es correcta.", "228 from en", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +80,8 @@ TEST_F(LanguageModulesTest, ReleaseSetsBothToNone) {
     EXPECT_FALSE(InterfaceLanguageModule());
     EXPECT_FALSE(NotificationLanguageModule());
     EXPECT_EQ(LangString(228), "La firma no es correcta.");
-    EXPECT_EQ(kept->String(228) ? *kept->String(228) : "", "228 from en") << "a handle held elsewhere stays valid";
+    EXPECT_EQ(kept->String(228) ? *kept->String(228) : "", "228 from en")
+        << "a handle held elsewhere stays valid";
 }
 
 TEST_F(LanguageModulesTest, AMalformedModuleIsNone) {

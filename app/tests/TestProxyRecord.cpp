@@ -37,7 +37,8 @@ TEST(ProxyRecord, WritesTheFixedLayoutAndReadsItBack) {
 
     const std::string bytes = ReadFile(path);
     ASSERT_EQ(bytes.size(), kProxyRecordSize);
-    EXPECT_EQ(bytes, Field("proxy.example") + Field("8080") + Field("user") + Field("s3cret") + "\x01");
+    EXPECT_EQ(bytes,
+              Field("proxy.example") + Field("8080") + Field("user") + Field("s3cret") + "\x01");
     EXPECT_EQ(ModeOf(path), 0600u) << "the file holds a password";
     EXPECT_EQ(ReadProxyRecordFile(path), record);
 }
@@ -63,15 +64,18 @@ TEST(ProxyRecord, ReadsWhatTheFileHolds) {
         {"empty file", std::string(), ProxyRecord{}},
         {"exactly 201 bytes, empty host", std::string(kProxyRecordSize, '\0'), ProxyRecord{}},
         {"whole record", full, ProxyRecord{"host", "3128", "u", "p", true}},
-        {"longer file: the first 201 bytes", full + "trailing", ProxyRecord{"host", "3128", "u", "p", true}},
-        {"shorter than 201 bytes: the bytes read", full.substr(0, 53), ProxyRecord{"host", "312", "", "", false}},
+        {"longer file: the first 201 bytes", full + "trailing",
+         ProxyRecord{"host", "3128", "u", "p", true}},
+        {"shorter than 201 bytes: the bytes read", full.substr(0, 53),
+         ProxyRecord{"host", "312", "", "", false}},
         {"field without terminator ends at its 50th byte", std::string(60, 'x'),
          ProxyRecord{std::string(50, 'x'), std::string(10, 'x'), "", "", false}},
     };
     for (const Case& c : cases) {
         const std::string path = home / "proxy.cfg";
         std::filesystem::remove(path);
-        if (c.file) WriteFile(path, *c.file);
+        if (c.file)
+            WriteFile(path, *c.file);
         EXPECT_EQ(ReadProxyRecordFile(path), c.expected) << c.name;
     }
 }

@@ -9,11 +9,12 @@ TEST(UpdateCheckSettings, DayTextIsTheUtcDayWithoutLeadingZeros) {
         const char* expected;
     } cases[] = {
         {0, "1/1/1970"},
-        {1772668800, "5/3/2026"},          // 2026-03-05 00:00:00 UTC
-        {1772668800 - 1, "4/3/2026"},      // one second before
-        {1798761599, "31/12/2026"},        // 2026-12-31 23:59:59 UTC
+        {1772668800, "5/3/2026"},     // 2026-03-05 00:00:00 UTC
+        {1772668800 - 1, "4/3/2026"}, // one second before
+        {1798761599, "31/12/2026"},   // 2026-12-31 23:59:59 UTC
     };
-    for (const Case& c : cases) EXPECT_EQ(UpdateCheckDayText(c.now), c.expected) << c.now;
+    for (const Case& c : cases)
+        EXPECT_EQ(UpdateCheckDayText(c.now), c.expected) << c.now;
 }
 
 TEST(UpdateCheckSettings, DueWhenSwitchedOnAndNotYetCheckedToday) {
@@ -32,7 +33,8 @@ TEST(UpdateCheckSettings, DueWhenSwitchedOnAndNotYetCheckedToday) {
     };
     for (const Case& c : cases) {
         std::filesystem::remove(file);
-        if (c.text) apptest::WriteFile(file, *c.text);
+        if (c.text)
+            apptest::WriteFile(file, *c.text);
         EXPECT_EQ(UpdateCheckDue(file, "5/3/2026"), c.due) << c.name;
     }
     ASSERT_TRUE(RecordUpdateCheck(file, "5/3/2026"));
