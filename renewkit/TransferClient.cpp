@@ -119,6 +119,8 @@ platform::Result<void> TransferClient::Perform(const std::string& url, std::stri
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlHandle::Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
     if (headOnly) curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    // Bigger pieces: fewer progress events and writes for big archives.
+    if (file) curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
     if (!m_options.user.empty() || !m_options.password.empty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, m_options.user.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, m_options.password.c_str());

@@ -102,6 +102,7 @@ int main(int argc, char** argv)
     fs::remove_all(scratch / "content");
     SigningKey key = SigningKey::Make(scratch.path(), "bench");
     if (!key.Sign(version + "/update.zip")) return 1;
+    WriteFile(source + "/A/currentversion", "1.1\r\n");
     double size = static_cast<double>(fs::file_size(version + "/update.zip")) / (1 << 20);
     (void)platform::WriteEnvironment("KELVORA_REGISTRY_DIR", scratch.path());
     for (const char* name : {"http_proxy", "HTTP_PROXY", "ftp_proxy", "FTP_PROXY"})

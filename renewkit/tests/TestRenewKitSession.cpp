@@ -43,6 +43,18 @@ TEST(RenewKitSession, MissingLibraryFolderCreatesNoSession)
     EXPECT_EQ(world.Host().CheckDownload(), 0) << "no session was opened";
 }
 
+TEST(RenewKitSession, KindAndProtocolAreTheLowHalves)
+{
+    UpdateWorld world;
+    world.WriteConfig({{"A"}});
+    world.AddVersion("A", "1.1");
+    // Upper halves set: still an INI configuration and a folder source.
+    world.Host().Init(world.password, world.configDir, world.configName, RENEWKIT_LIBRARY_FOLDER, 0x00070001u,
+                      0xFFFF0000u);
+    EXPECT_EQ(world.Host().Download(), 1) << testing::PrintToString(world.Errors());
+    EXPECT_TRUE(fs::exists(world.local + "/A/1.1/update.scr"));
+}
+
 TEST(RenewKitSession, WithoutApplicationsEverythingAnswersNo)
 {
     UpdateWorld world;

@@ -87,6 +87,25 @@ TEST(RenewKitTransfer, DownloadAndInstallOverFtpAndHttp)
     }
 }
 
+TEST(RenewKitTransfer, HttpFollowsRedirections)
+{
+    UpdateWorld world;
+    world.AddVersion("A", "1.1");
+    // Both the version list and the archive live elsewhere on the server.
+    fs::create_directories(world.source + "/store");
+    fs::rename(world.source + "/A/1.1/update.zip", world.source + "/store/a.zip");
+    WriteFile(world.source + "/A/1.1/update.zip.redirect", "/store/a.zip");
+    WriteFile(world.source + "/store/versions", "1.1\r\n");
+    WriteFile(world.source + "/A/currentversion.redirect", "/store/versions");
+    ScratchFolder serverScratch;
+    Source source = Serve(world, kHttp, serverScratch.path());
+    ASSERT_TRUE(source.server);
+    world.WriteConfig({{"A"}}, source.settings);
+    world.Init(kHttp);
+    EXPECT_EQ(world.Host().Download(), 1) << testing::PrintToString(world.Errors());
+    EXPECT_EQ(ReadFile(world.local + "/A/1.1/payload.txt"), "A 1.1\n");
+}
+
 TEST(RenewKitTransfer, LoginAndReachabilityFailures)
 {
     struct Case {

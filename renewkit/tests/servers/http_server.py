@@ -2,7 +2,8 @@
 # HTTP server for renewkit's tests: serves the files of ROOT; with a USER,
 # every request must carry basic authentication for USER and the password
 # of RENEWKIT_TEST_PASSWORD. A path ending in "/moved" answers 302 to the
-# same path without it. Binds 127.0.0.1 on a free port (written to the port
+# same path without it; a file F with a companion F + ".redirect" answers
+# 302 to the path that file holds. Binds 127.0.0.1 on a free port (written to the port
 # file); stops when the stop file appears, when its parent ends, or after
 # its lifetime.
 #   http_server.py ROOT USER|- PORTFILE STOPFILE [LIFETIME]
@@ -37,6 +38,14 @@ class Handler(BaseHTTPRequestHandler):
             self.send_error(403)
             return
         full = os.path.join(root, *parts)
+        if os.path.isfile(full + ".redirect"):
+            with open(full + ".redirect") as f:
+                location = f.read().strip()
+            self.send_response(302)
+            self.send_header("Location", location)
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
         if not os.path.isfile(full):
             self.send_error(404)
             return
