@@ -46,6 +46,8 @@ public:
     virtual void KillTimer(Dialog& dialog, int timerId) = 0;
     virtual void SetFocus(Dialog& dialog, int controlId) = 0;
     virtual void BringToForeground(Dialog& dialog) = 0;
+    // Paints the window now, while the program works on without returning to the loop.
+    virtual void Repaint(Dialog& dialog) = 0;
     virtual bool CanLoadImage(const Image& image) = 0;
     virtual void SetIcon(Dialog& dialog, const Image& icon) = 0;
 

@@ -437,6 +437,10 @@ void Dialog::BringToForeground() {
     if (m_created) m_backend->BringToForeground(*this);
 }
 
+void Dialog::Repaint() {
+    if (m_created) m_backend->Repaint(*this);
+}
+
 bool Dialog::SetIcon(Image icon) {
     if (!m_created || icon.Empty() || !m_backend->CanLoadImage(icon)) return false;
     m_backend->SetIcon(*this, icon);

@@ -144,6 +144,8 @@ public:
     void SetFocus(int controlId);
     int FocusedControl() const { return m_focus; }
     void BringToForeground();
+    // Paints the window at once (long work on the main thread shows its progress so).
+    void Repaint();
     // The window's icon (title bar and task switcher); false when unreadable.
     bool SetIcon(Image icon);
 

@@ -58,6 +58,8 @@ public:
     void KillTimer(Dialog&, int) override {}
     void SetFocus(Dialog&, int) override {}
     void BringToForeground(Dialog& dialog) override { m_foreground.push_back(dialog.Id()); }
+    void Repaint(Dialog&) override { ++m_repaints; }
+    int Repaints() const { return m_repaints; }
     bool CanLoadImage(const Image& image) override;
     void SetIcon(Dialog&, const Image&) override {}
     // Fixed metrics: 6 by 13 pixels per character (an 8-point dialog font), a 1024 by 768 screen.
@@ -96,6 +98,7 @@ private:
     std::function<void(const std::string&)> m_onFailure;
     std::vector<Cursor> m_cursors;
     std::vector<int> m_foreground;
+    int m_repaints = 0;
 };
 
 } // namespace ui

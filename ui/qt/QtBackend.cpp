@@ -179,6 +179,10 @@ void QtBackend::BringToForeground(Dialog& dialog) {
     window->window()->activateWindow();
 }
 
+void QtBackend::Repaint(Dialog& dialog) {
+    if (DialogWindow* window = WindowOf(dialog)) window->repaint();
+}
+
 bool QtBackend::CanLoadImage(const Image& image) { return !LoadImage(image).isNull(); }
 
 void QtBackend::SetIcon(Dialog& dialog, const Image& icon) {

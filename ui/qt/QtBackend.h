@@ -39,6 +39,7 @@ public:
     void KillTimer(Dialog& dialog, int timerId) override;
     void SetFocus(Dialog& dialog, int controlId) override;
     void BringToForeground(Dialog& dialog) override;
+    void Repaint(Dialog& dialog) override;
     bool CanLoadImage(const Image& image) override;
     void SetIcon(Dialog& dialog, const Image& icon) override;
     BaseUnits MeasureFont(const std::string& fontName, int points) override;
