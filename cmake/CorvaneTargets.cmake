@@ -24,9 +24,11 @@ function(corvane_test)
   add_executable(${T_NAME} ${T_SOURCES})
   corvane_target(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  set(props ENVIRONMENT "CORVANE_HOME_DIR=${CORVANE_HOME};CORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}")
+  # The environment goes through env(1) as the test launcher: a list in the
+  # ENVIRONMENT property does not survive gtest_discover_tests' properties.
+  set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR
+    "env;CORVANE_HOME_DIR=${CORVANE_HOME};CORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};${T_ENV}")
   gtest_discover_tests(${T_NAME}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ${props}
     DISCOVERY_TIMEOUT 60)
 endfunction()
