@@ -29,7 +29,7 @@ std::u16string Take(char16_t* text) {
 class CertificateProxies : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TestPki::Install(StagedHome()));
+        ASSERT_TRUE(TestPki::Install(TestHome()));
         ASSERT_NE(OpenTestSession(), nullptr);
         m_store = getLocalCertificateStoreService();
         ASSERT_NE(m_store, nullptr);
@@ -164,16 +164,15 @@ TEST_F(CertificateProxies, Pkcs12FileAsAStore) {
     DeleteProxy(&file);
 
     // Unopenable stores give none and leave nothing pending.
-    const std::string garbage = TestPki::Folder() + "/garbage.p12";
+    const std::string garbage = TestHome() + "/garbage.p12";
     std::ofstream(garbage) << "not a PKCS#12 file";
     EXPECT_EQ(getCertificateStoreService("x", garbage, "PKCS12"), nullptr);
-    EXPECT_EQ(getCertificateStoreService("x", TestPki::Folder() + "/missing.p12", "PKCS12"),
-              nullptr);
+    EXPECT_EQ(getCertificateStoreService("x", TestHome() + "/missing.p12", "PKCS12"), nullptr);
     EXPECT_FALSE(TheEngineSession().env->ExceptionCheck());
 }
 
 TEST_F(CertificateProxies, ExportsWriteFilesOthersRead) {
-    const std::string dir = TestPki::Folder() + "/exports";
+    const std::string dir = TestHome() + "/exports";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     auto* ana = Chain(0);

@@ -101,7 +101,7 @@ TEST(CryptoService, ProxySettingsReachTheEngine) {
 
 TEST(CryptoService, BuiltInKeyComesFromTheHome) {
     ASSERT_NE(OpenTestSession(), nullptr);
-    const fs::path keyFile = fs::path(StagedHome()) / "jre/builtin-key.p12";
+    const fs::path keyFile = fs::path(TestHome()) / "jre/builtin-key.p12";
     fs::remove(keyFile);
     // Without the key the engine fails: the proxy is still made, around no
     // engine object, and its operations fail cleanly.
@@ -117,8 +117,8 @@ TEST(CryptoService, BuiltInKeyComesFromTheHome) {
     if (!fs::exists(command))
         GTEST_SKIP() << "the local authority is not built";
     std::string output;
-    ASSERT_EQ(RunProgram({command, "builtin-key", "--data", TestPki::Folder() + "/authority",
-                          "--home", StagedHome()},
+    ASSERT_EQ(RunProgram({command, "builtin-key", "--data", TestHome() + "/authority-data",
+                          "--home", TestHome()},
                          &output),
               0)
         << output;
@@ -133,7 +133,7 @@ TEST(CryptoService, BuiltInKeyComesFromTheHome) {
 }
 
 TEST(CryptoService, MissingEngineMethodGivesSixAndLeavesNothingPending) {
-    ASSERT_TRUE(TestPki::Install(StagedHome()));
+    ASSERT_TRUE(TestPki::Install(TestHome()));
     JNIEnv* env = OpenTestSession();
     ProxyList* chains = nullptr;
     ASSERT_EQ(getLocalCertificateStoreService()->getPrivateKeyCertificateChains(&chains), kSuccess);
@@ -144,12 +144,12 @@ TEST(CryptoService, MissingEngineMethodGivesSixAndLeavesNothingPending) {
         EXPECT_EQ(chain->getMainCertificate(&certificate), kOtherFailure);
         EXPECT_EQ(certificate, nullptr);
         EXPECT_FALSE(env->ExceptionCheck());
-        EXPECT_EQ(chain->exportToXML(TestPki::Folder() + "/never.xml"), kOtherFailure);
-        EXPECT_FALSE(fs::exists(TestPki::Folder() + "/never.xml"));
+        EXPECT_EQ(chain->exportToXML(TestHome() + "/never.xml"), kOtherFailure);
+        EXPECT_FALSE(fs::exists(TestHome() + "/never.xml"));
     }
     auto* service = getSignatureService("Kelvora", "bridge tests");
     ASSERT_NE(service, nullptr);
-    const fs::path document = TestPki::Folder() + "/doc-for-missing.txt";
+    const fs::path document = TestHome() + "/doc-for-missing.txt";
     std::ofstream(document) << "text";
     Signature::Data::SignedData* data = nullptr;
     ASSERT_EQ(service->initSignedData(platform::Utf8ToUtf16(document.string()), &data), kSuccess);
@@ -197,7 +197,7 @@ TEST(CryptoService, FirstFacadeCallOpensTheSession) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            (void)platform::SetHomeOverride(StagedHome());
+            (void)platform::SetHomeOverride(TestHome());
             bool closed = TheEngineSession().env == nullptr;
             auto* service = getSignatureService("Kelvora", "first call");
             bool opened = service != nullptr && TheEngineSession().env != nullptr;

@@ -19,11 +19,11 @@ TEST(EngineSession, StartsTheVirtualMachineFromTheHome) {
     JNIEnv* env = OpenTestSession();
     ASSERT_NE(env, nullptr);
     EXPECT_TRUE(OnSessionThread());
-    EXPECT_EQ(SystemProperty(env, "application.home"), StagedHome());
-    EXPECT_EQ(SystemProperty(env, "java.class.path"), EngineClassPath(StagedHome()));
+    EXPECT_EQ(SystemProperty(env, "application.home"), TestHome());
+    EXPECT_EQ(SystemProperty(env, "java.class.path"), EngineClassPath(TestHome()));
     // The runtime is the one the home links to.
     auto javaHome = std::filesystem::canonical(SystemProperty(env, "java.home"));
-    auto linked = std::filesystem::canonical(StagedHome() + "/jre/lib/server/libjvm.so");
+    auto linked = std::filesystem::canonical(TestHome() + "/jre/lib/server/libjvm.so");
     EXPECT_EQ(linked.parent_path().parent_path().parent_path(), javaHome);
     // The standard classes of every family are in their tables.
     EXPECT_NE(gCertificateServiceClasses.ioException, nullptr);

@@ -145,17 +145,17 @@ void Operation(int i, const LoopSubjects& s) {
 } // namespace
 
 TEST(JniDiscipline, TenThousandOperationsLeaveNothingBehind) {
-    ASSERT_TRUE(TestPki::Install(StagedHome()));
+    ASSERT_TRUE(TestPki::Install(TestHome()));
     JNIEnv* env = OpenTestSession();
     ASSERT_NE(env, nullptr);
     ProxyList* chains = nullptr;
     ASSERT_EQ(getLocalCertificateStoreService()->getPrivateKeyCertificateChains(&chains), kSuccess);
     LoopSubjects subjects;
     subjects.chain = static_cast<Certificate::Chain::PrivateKeyCertificateChain*>(chains->front());
-    subjects.missing = TestPki::Folder() + "/missing.p12";
+    subjects.missing = TestHome() + "/missing.p12";
     subjects.service = getSignatureService("Kelvora", "bridge loop");
     ASSERT_NE(subjects.service, nullptr);
-    const std::string document = TestPki::Folder() + "/loop.txt";
+    const std::string document = TestHome() + "/loop.txt";
     std::ofstream(document) << "signed once, read many times\n";
     ASSERT_EQ(subjects.service->initSignedData(platform::Utf8ToUtf16(document), &subjects.document),
               kSuccess);
@@ -187,11 +187,13 @@ TEST(JniDiscipline, CheckedByTheVirtualMachine) {
     auto program = platform::ExecutablePath();
     ASSERT_TRUE(program.ok());
     ASSERT_TRUE(platform::WriteEnvironment("JAVA_TOOL_OPTIONS", "-Xcheck:jni").ok());
+    ASSERT_TRUE(platform::WriteEnvironment("BRIDGE_TEST_HOME_SUFFIX", "-checked").ok());
     std::vector<char> output(16 << 20);
     int code = platform::RunAndCapture(
         {*program, "--gtest_filter=JniDiscipline.TenThousandOperationsLeaveNothingBehind"},
         output.data(), output.size());
     (void)platform::WriteEnvironment("JAVA_TOOL_OPTIONS", std::nullopt);
+    (void)platform::WriteEnvironment("BRIDGE_TEST_HOME_SUFFIX", std::nullopt);
     const std::string text = output.data();
     EXPECT_EQ(code, 0) << text.substr(0, 4000);
     EXPECT_NE(text.find("Picked up JAVA_TOOL_OPTIONS: -Xcheck:jni"), std::string::npos)

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -111,7 +112,9 @@ bool TestPki::Ensure() {
     if (fs::exists(folder / "complete"))
         return true;
     // Made aside and renamed, so a test never sees half of it.
-    const fs::path work = folder.string() + ".making";
+    // Test processes may run side by side: each makes its own and the first
+    // to finish puts it in place.
+    const fs::path work = folder.string() + ".making-" + std::to_string(std::random_device{}());
     fs::remove_all(work);
     fs::create_directories(work / "issued");
     WriteText(work / "ca.cnf", kCaConfig);
@@ -135,6 +138,8 @@ bool TestPki::Ensure() {
     WriteText(work / "complete", "");
     std::error_code error;
     fs::rename(work, folder, error);
+    if (error)
+        fs::remove_all(work, error);
     return fs::exists(folder / "complete");
 }
 
@@ -161,8 +166,8 @@ AuthoritySigner IssueFromAuthority(const std::string& home) {
     const std::string command = BRIDGE_AUTHORITY_COMMAND;
     if (!fs::exists(command))
         return result;
-    const std::string data = TestPki::Folder() + "/authority";
-    const std::string p12 = TestPki::Folder() + "/carla.p12";
+    const std::string data = home + "/authority-data";
+    const std::string p12 = home + "/carla.p12";
     if (!fs::exists(p12)) {
         std::string output;
         if (RunProgram({command, "issue", "--data", data, "--out", p12 + ".new", "--password",

@@ -47,7 +47,7 @@ struct Owned {
 class SignatureProxies : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(TestPki::Install(StagedHome()));
+        ASSERT_TRUE(TestPki::Install(TestHome()));
         ASSERT_NE(OpenTestSession(), nullptr);
         m_dir = fs::current_path() / "signing" /
                 testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -341,7 +341,7 @@ TEST_F(SignatureProxies, DocumentFromMemory) {
 }
 
 TEST_F(SignatureProxies, ChainIssuedByTheAuthoritySigns) {
-    AuthoritySigner issued = IssueFromAuthority(StagedHome());
+    AuthoritySigner issued = IssueFromAuthority(TestHome());
     if (!issued.available)
         GTEST_SKIP() << "the local authority is not built";
     auto* file = m_owned.Keep(
