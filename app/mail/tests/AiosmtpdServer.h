@@ -22,11 +22,11 @@
 namespace mail::testing {
 
 inline std::string TestDataPath(const std::string& name) {
-    return platform::ReadEnvironment("CORVANE_MAIL_TEST_DATA").value_or("") + "/" + name;
+    return std::string(CORVANE_MAIL_TEST_DATA) + "/" + name;
 }
 
 inline std::string TestPython() {
-    return platform::ReadEnvironment("CORVANE_MAIL_TEST_PYTHON").value_or("/usr/bin/python3");
+    return CORVANE_MAIL_TEST_PYTHON;
 }
 
 class AiosmtpdServer {
@@ -52,7 +52,9 @@ public:
         }
     }
     ~AiosmtpdServer() {
-        if (!m_process) return;
+        // Id() is -1 once the child has been reaped; kill(-1) would signal
+        // every process we may signal.
+        if (!m_process || m_process->Id() <= 0) return;
         ::kill(m_process->Id(), SIGTERM);
         (void)m_process->Wait();
     }
