@@ -4,7 +4,9 @@
 #include "platform/Path.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace mail {
 
@@ -14,11 +16,23 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Room for the encoded lines of a file of size bytes, so a large attachment
-// grows the body once instead of by doubling.
+// Room for the encoded lines of a file of size bytes and the lines that
+// close the message after them, so a large attachment grows the body once
+// instead of by doubling.
 size_t EncodedSize(long size) {
     const size_t blocks = static_cast<size_t>(size) / CAppOctetStream::kBlockSize + 1;
-    return blocks * (72 + 2) + 2;
+    return blocks * (72 + 2) + 4096;
+}
+
+// Reads like fread but fills the whole buffer unless the file ends.
+size_t ReadFull(std::FILE* file, unsigned char* buffer, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        const size_t n = std::fread(buffer + got, 1, size - got, file);
+        if (n == 0) break;
+        got += n;
+    }
+    return got;
 }
 
 } // namespace
@@ -44,19 +58,30 @@ int CAppOctetStream::WritePart(CMIMEMessage::CMIMEPart& part, CMIMEMessage& mess
         std::rewind(file.get());
     }
 
-    unsigned char block[kBlockSize];
+    // The file is taken in 54-byte blocks until one comes short (an empty
+    // one when the size is a multiple of 54); reading many blocks at once
+    // only saves calls.
+    constexpr size_t kBlocksPerRead = 1214;
+    std::vector<unsigned char> buffer(kBlockSize * kBlocksPerRead);
     long total = 0;
     long reportedUnits = 0;
-    while (true) {
-        const size_t got = std::fread(block, 1, kBlockSize, file.get());
-        CBase64::AppendEncoded(block, got, body);
+    const auto writeLine = [&](const unsigned char* block, size_t length) {
+        CBase64::AppendEncoded(block, length, body);
         body.append("\r\n");
-        total += static_cast<long>(got);
+        total += static_cast<long>(length);
         if (total / kProgressUnit != reportedUnits) {
             reportedUnits = total / kProgressUnit;
             message.ReportProgress(static_cast<int>(10 * reportedUnits), 0);
         }
-        if (got < kBlockSize) break;
+    };
+    while (true) {
+        const size_t got = ReadFull(file.get(), buffer.data(), buffer.size());
+        size_t at = 0;
+        for (; at + kBlockSize <= got; at += kBlockSize) writeLine(buffer.data() + at, kBlockSize);
+        if (got < buffer.size()) {
+            writeLine(buffer.data() + at, got - at);
+            break;
+        }
     }
     body.append("\r\n");
     return 1;

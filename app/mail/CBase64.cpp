@@ -18,22 +18,31 @@ int ValueOf(char c) {
 } // namespace
 
 void CBase64::AppendEncoded(const unsigned char* data, size_t length, std::string& out) {
+    // Four characters per three bytes, written in pieces of up to 256.
+    char piece[256];
+    size_t used = 0;
     size_t i = 0;
     for (; i + 3 <= length; i += 3) {
-        unsigned v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-        out.push_back(kAlphabet[(v >> 18) & 63]);
-        out.push_back(kAlphabet[(v >> 12) & 63]);
-        out.push_back(kAlphabet[(v >> 6) & 63]);
-        out.push_back(kAlphabet[v & 63]);
+        const unsigned v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        piece[used++] = kAlphabet[(v >> 18) & 63];
+        piece[used++] = kAlphabet[(v >> 12) & 63];
+        piece[used++] = kAlphabet[(v >> 6) & 63];
+        piece[used++] = kAlphabet[v & 63];
+        if (used + 4 > sizeof piece) {
+            out.append(piece, used);
+            used = 0;
+        }
     }
-    size_t rest = length - i;
-    if (rest == 0) return;
-    unsigned v = data[i] << 16;
-    if (rest == 2) v |= data[i + 1] << 8;
-    out.push_back(kAlphabet[(v >> 18) & 63]);
-    out.push_back(kAlphabet[(v >> 12) & 63]);
-    out.push_back(rest == 2 ? kAlphabet[(v >> 6) & 63] : '=');
-    out.push_back('=');
+    const size_t rest = length - i;
+    if (rest > 0) {
+        unsigned v = data[i] << 16;
+        if (rest == 2) v |= data[i + 1] << 8;
+        piece[used++] = kAlphabet[(v >> 18) & 63];
+        piece[used++] = kAlphabet[(v >> 12) & 63];
+        piece[used++] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+        piece[used++] = '=';
+    }
+    out.append(piece, used);
 }
 
 std::string CBase64::Encode(const unsigned char* data, size_t length) const {

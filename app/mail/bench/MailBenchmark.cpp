@@ -25,6 +25,15 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// CPU seconds (user + system) used so far; on a busy machine these compare
+// better than wall-clock times.
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 long PeakKiB(int who) {
     rusage usage{};
     getrusage(who, &usage);
@@ -48,10 +57,13 @@ int main(int argc, char** argv) {
     }
     const long baseline = PeakKiB(RUSAGE_SELF);
 
+    double cpu = CpuSeconds(RUSAGE_SELF);
     auto start = std::chrono::steady_clock::now();
     auto message = mail::ComposeMessage("s@example.org", "", "a@example.org", "Benchmark", "Adjunto.", {path}, "", 0);
     message->BuildMessageText();
     const double compose = Seconds(start);
+    const double composeCpu = CpuSeconds(RUSAGE_SELF) - cpu;
+    cpu = CpuSeconds(RUSAGE_SELF);
     const size_t bodySize = message->m_body.size();
 
     start = std::chrono::steady_clock::now();
@@ -61,6 +73,7 @@ int main(int argc, char** argv) {
         return true;
     });
     const double prepare = Seconds(start);
+    const double prepareCpu = CpuSeconds(RUSAGE_SELF) - cpu;
     const long peak = PeakKiB(RUSAGE_SELF);
     message.reset();
 
@@ -75,14 +88,14 @@ int main(int argc, char** argv) {
     }
     const auto code = child->Wait();
     const double tool = Seconds(start);
+    const double toolCpu = CpuSeconds(RUSAGE_CHILDREN);
     ::close(devNull);
     std::remove(path.c_str());
 
     std::printf("attachment            %ld MiB\n", megabytes);
-    std::printf("compose (build)       %.3f s   body %zu bytes\n", compose, bodySize);
-    std::printf("DATA copy (streamed)  %.3f s   %zu bytes\n", prepare, sent);
-    std::printf("base64(1)             %.3f s   exit %d, peak RSS %ld MiB\n", tool, code ? *code : -1,
-                PeakKiB(RUSAGE_CHILDREN) / 1024);
+    std::printf("compose (build)       %.3f s wall, %.3f s CPU   body %zu bytes\n", compose, composeCpu, bodySize);
+    std::printf("DATA copy (streamed)  %.3f s wall, %.3f s CPU   %zu bytes\n", prepare, prepareCpu, sent);
+    std::printf("base64(1) > /dev/null %.3f s wall, %.3f s CPU   exit %d\n", tool, toolCpu, code ? *code : -1);
     std::printf("peak RSS              %ld MiB (%ld MiB before composing)\n", peak / 1024, baseline / 1024);
     return 0;
 }
