@@ -2,6 +2,7 @@
 #include "TestPki.h"
 
 #include "bridge/CryptoService.h"
+#include "bridge/SignatureClasses.h"
 
 #include "platform/Text.h"
 
@@ -370,4 +371,35 @@ TEST_F(SignatureProxies, ChainIssuedByTheAuthoritySigns) {
     EXPECT_EQ(signature->verify(&valid), kSuccess);
     EXPECT_TRUE(valid) << "the authority's root is a trust anchor of the home";
     DeleteProxyList(&chains);
+}
+
+TEST_F(SignatureProxies, TimestampedSignaturesGetTheirOwnProxyClass) {
+    const fs::path out = m_dir / "doc.txt.slc";
+    ASSERT_EQ(m_service->saveSignedData(SignedBy({{Ana(), "ana-secret"}}), Wide(out)), kSuccess);
+    SignedData* read = m_owned.Keep([&] {
+        SignedData* data = nullptr;
+        EXPECT_EQ(m_service->readSignedData(Wide(out), &data), kSuccess);
+        return data;
+    }());
+    ASSERT_NE(read, nullptr);
+    ProxyList* signatures = nullptr;
+    ASSERT_EQ(read->getSignatures(&signatures), kSuccess);
+    EXPECT_EQ(
+        dynamic_cast<Signature::Chain::TimestampedSignatureCertificateChain*>(signatures->front()),
+        nullptr);
+    DeleteProxyList(&signatures);
+
+    // Until the engine makes time-stamped signatures, let the bridge take every
+    // signature for one: the element test must then choose the time-stamped proxy.
+    jclass& slot = gSignatureServiceClasses.timestampedChain;
+    const jclass saved = slot;
+    slot = gSignatureServiceClasses.signatureChain;
+    const int code = read->getSignatures(&signatures);
+    slot = saved;
+    ASSERT_EQ(code, kSuccess);
+    ASSERT_EQ(signatures->size(), 1u);
+    EXPECT_NE(
+        dynamic_cast<Signature::Chain::TimestampedSignatureCertificateChain*>(signatures->front()),
+        nullptr);
+    DeleteProxyList(&signatures);
 }
