@@ -3,6 +3,7 @@
 #include "app/mail/CBase64.h"
 #include "app/mail/DataBody.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace mail {
@@ -13,16 +14,15 @@ constexpr size_t kReceiveSize = 1024;
 // A reply longer than this is cut; its code and ending are still read.
 constexpr size_t kReplyLimit = 64 * 1024;
 
-// The reply is complete when its last line is "ddd" or "ddd <text>".
-bool ReplyComplete(const std::string& reply) {
-    if (reply.size() < 2 || reply.compare(reply.size() - 2, 2, "\r\n") != 0) {
-        if (reply.empty() || reply.back() != '\n') return false;
-    }
-    size_t end = reply.size() - 1;
-    if (end > 0 && reply[end - 1] == '\r') --end;
-    const size_t start = reply.rfind('\n', end == 0 ? 0 : end - 1);
-    const size_t line = start == std::string::npos ? 0 : start + 1;
-    return end - line < 4 || reply[line + 3] != '-';
+// The reply is complete when its last line is "ddd" or "ddd <text>" and
+// has its line end.
+bool ReplyComplete(std::string_view reply) {
+    if (reply.empty() || reply.back() != '\n') return false;
+    std::string_view rest = reply.substr(0, reply.size() - 1);
+    if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+    const size_t previous = rest.rfind('\n');
+    const std::string_view last = previous == std::string_view::npos ? rest : rest.substr(previous + 1);
+    return last.size() < 4 || last[3] != '-';
 }
 
 // RFC 3207: the EHLO answer lists "STARTTLS" as a line of its own.

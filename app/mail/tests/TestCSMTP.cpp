@@ -56,8 +56,11 @@ TEST(CSMTP, ConnectFailures) {
         Authenticate auth;
         std::string lastError;
         std::vector<std::string> commands;
+        std::string greeting = "220 mail.test\r\n";
     } cases[] = {
-        {"greeting 421", {}, Authenticate::Yes, "El servidor no responde.", {}},
+        {"greeting 421", {}, Authenticate::Yes, "El servidor no responde.", {}, "421 busy\r\n"},
+        {"greeting an empty line", {}, Authenticate::Yes, "El servidor no responde.", {}, "\r\n"},
+        {"greeting a bare line feed", {}, Authenticate::Yes, "El servidor no responde.", {}, "\n"},
         {"HELO refused", {{"HELO ", "501 no\r\n"}}, Authenticate::No, "501: Error en el servidor SMTP.", {"HELO"}},
         {"AUTH LOGIN not offered",
          {{"EHLO ", "250 mail.test\r\n"}, {"AUTH LOGIN", "504 unknown\r\n"}},
@@ -72,7 +75,7 @@ TEST(CSMTP, ConnectFailures) {
         {"dropped after EHLO", {{"EHLO ", "", true}}, Authenticate::Yes, "Socket Error", {"EHLO"}},
     };
     for (const Case& c : cases) {
-        ScriptedSmtpPeer peer(std::string(c.name) == "greeting 421" ? "421 busy\r\n" : "220 mail.test\r\n", c.steps);
+        ScriptedSmtpPeer peer(c.greeting, c.steps);
         CSMTP smtp("mail.test", 25, peer.Connector());
         EXPECT_FALSE(smtp.ConnectServer(kUser, kPassword, c.auth)) << c.name;
         EXPECT_EQ(smtp.LastErrorText(), c.lastError) << c.name;
