@@ -4,6 +4,8 @@ import com.kelvora.crypto.certificate.store.Pkcs12Codec;
 import com.sun.net.httpserver.HttpExchange;
 import com.sun.net.httpserver.HttpHandler;
 import com.sun.net.httpserver.HttpServer;
+import com.sun.net.httpserver.HttpsExchange;
+import com.sun.net.httpserver.HttpsServer;
 import java.io.IOException;
 import java.io.OutputStream;
 import java.net.InetAddress;
@@ -24,18 +26,44 @@ import java.util.Map;
  *   /trust         writes the authority's root into the home's trust store
  *   /builtin-key   issues the home's built-in signing key
  *   /root          answers the root certificate in PEM
- * Failures answer 400 with the reason as text. Further services (time stamps, OCSP) add
- * their own contexts to the same server.
+ *   /revoke        revokes a certificate it issued: serial (hexadecimal), reason (CRLReason
+ *                  number, default 0), time (ISO-8601, default now); answers "revoked SERIAL TIME REASON"
+ *   /tsa           RFC 3161 time stamps over plain HTTP (for tests that need no TLS)
+ *   /ocsp          the OCSP responder (RFC 6960 A.1, POST); certificates issued while the
+ *                  server runs name it in their authority-information-access extension
+ * Failures answer 400 with the reason as text.
+ *
+ * A second server, HTTPS on its own port, offers /tsa to subscribers only: the client
+ * must present a valid, unrevoked certificate of the issuing CA, else it gets 403.
  */
 public final class AdminServer {
     private final HttpServer server;
     private final CertificationAuthority authority;
     private final HomeInstaller installer;
+    private final HttpsServer tlsServer;
+    private final TimeStampAuthority tsa;
+    private final OcspResponder ocsp;
+    private final SubscriberTls subscribers;
 
-    public AdminServer(CertificationAuthority authority) throws IOException {
+    public AdminServer(CertificationAuthority authority) throws Exception {
+        this(authority, 0, 0);
+    }
+
+    /** Ports 0 take free ones. */
+    public AdminServer(CertificationAuthority authority, int port, int tlsPort) throws Exception {
         this.authority = authority;
         this.installer = new HomeInstaller(authority);
-        server = HttpServer.create(new InetSocketAddress(InetAddress.getLoopbackAddress(), 0), 16);
+        this.tsa = new TimeStampAuthority(authority);
+        this.ocsp = new OcspResponder(authority);
+        this.subscribers = new SubscriberTls(authority);
+        server = HttpServer.create(new InetSocketAddress(InetAddress.getLoopbackAddress(), port), 16);
+        server.createContext("/revoke", guard(this::revoke));
+        server.createContext("/tsa", binary("application/timestamp-reply", tsa::respond, null));
+        server.createContext("/ocsp", binary("application/ocsp-response", ocsp::respond, null));
+        tlsServer = HttpsServer.create(new InetSocketAddress(InetAddress.getLoopbackAddress(), tlsPort), 16);
+        tlsServer.setHttpsConfigurator(subscribers.configurator());
+        tlsServer.createContext("/tsa", binary("application/timestamp-reply", tsa::respond, subscribers));
+        authority.setOcspUrl("http://127.0.0.1:" + port() + "/ocsp");
         server.createContext("/issue", guard(this::issue));
         server.createContext("/install", guard(this::install));
         server.createContext("/trust", guard(this::trust));
@@ -51,12 +79,69 @@ public final class AdminServer {
         return server.getAddress().getPort();
     }
 
+    public int tlsPort() {
+        return tlsServer.getAddress().getPort();
+    }
+
     public void start() {
         server.start();
+        tlsServer.start();
     }
 
     public void stop() {
         server.stop(0);
+        tlsServer.stop(0);
+    }
+
+    private interface Responder {
+        byte[] respond(byte[] request) throws Exception;
+    }
+
+    /** A DER request in the POST body, a DER answer; over TLS only for admitted subscribers. */
+    private static HttpHandler binary(String answerType, Responder responder, SubscriberTls admission) {
+        return ex -> {
+            try {
+                if (admission != null) {
+                    String why = ex instanceof HttpsExchange
+                            ? admission.refusal(peer((HttpsExchange) ex)) : "TLS required";
+                    if (why != null) {
+                        reply(ex, 403, "text/plain; charset=utf-8", ("refused: " + why + "\n").getBytes(StandardCharsets.UTF_8));
+                        return;
+                    }
+                }
+                if (!"POST".equalsIgnoreCase(ex.getRequestMethod())) {
+                    reply(ex, 405, "text/plain; charset=utf-8", "POST a DER request\n".getBytes(StandardCharsets.UTF_8));
+                    return;
+                }
+                byte[] request = ex.getRequestBody().readNBytes(1 << 16);
+                if (request.length == 0) {
+                    reply(ex, 400, "text/plain; charset=utf-8", "empty request\n".getBytes(StandardCharsets.UTF_8));
+                    return;
+                }
+                reply(ex, 200, answerType, responder.respond(request));
+            } catch (Exception e) {
+                reply(ex, 500, "text/plain; charset=utf-8", ("error: " + e.getMessage() + "\n").getBytes(StandardCharsets.UTF_8));
+            } finally {
+                ex.close();
+            }
+        };
+    }
+
+    private static java.security.cert.Certificate[] peer(HttpsExchange ex) {
+        try {
+            return ex.getSSLSession().getPeerCertificates();
+        } catch (javax.net.ssl.SSLPeerUnverifiedException e) {
+            return null;
+        }
+    }
+
+    private void revoke(Map<String, String> p, HttpExchange ex) throws Exception {
+        String serial = p.get("serial");
+        if (serial == null || serial.isEmpty()) throw new IllegalArgumentException("serial is required");
+        int reason = Integer.parseInt(p.getOrDefault("reason", "0"));
+        java.util.Date time = p.containsKey("time") ? java.util.Date.from(java.time.Instant.parse(p.get("time"))) : new java.util.Date();
+        Registry.Revocation r = authority.registry().revoke(new java.math.BigInteger(serial, 16), time, reason);
+        text(ex, "revoked " + serial.toLowerCase() + " " + r.time.toInstant() + " " + r.reason);
     }
 
     private interface Action {

@@ -12,9 +12,12 @@ import java.util.Map;
  * authority's folder; root and issuing CA are made there on first use) and the fields of
  * SubjectRequest as --name value (--ext.OID value, --subject.OID value):
  *
- *   serve                       admin HTTP on 127.0.0.1; prints "port N" and a URL line, then
- *                               serves until SIGTERM or until standard input closes
- *                               (--ignore-stdin: only a signal stops it)
+ *   serve [--port N] [--tls-port N]   admin HTTP (with /tsa, /ocsp, /revoke) and the
+ *                               subscribers' HTTPS time-stamp service on 127.0.0.1 (free
+ *                               ports by default; the engine's defaults are 3180 and 3181);
+ *                               prints "port N", a URL line, "tls-port N", "tsa URL" and
+ *                               "ocsp URL", then serves until SIGTERM or until standard
+ *                               input closes (--ignore-stdin: only a signal stops it)
  *   issue --out F --password P  writes a PKCS#12 chain to F
  *   install --home H --password P   adds a chain to the home's local store, prints the file
  *   trust --home H              writes the root into the home's trust store
@@ -47,7 +50,7 @@ public final class AuthorityMain {
             HomeInstaller installer = new HomeInstaller(ca);
             switch (args[0]) {
                 case "serve":
-                    serve(ca, ignoreStdin);
+                    serve(ca, ignoreStdin, port(opts.remove("port")), port(opts.remove("tls-port")));
                     return;
                 case "issue": {
                     String out = opts.remove("out");
@@ -87,12 +90,22 @@ public final class AuthorityMain {
         }
     }
 
-    private static void serve(CertificationAuthority ca, boolean ignoreStdin) throws Exception {
-        AdminServer server = new AdminServer(ca);
+    private static int port(String value) {
+        if (value == null) return 0;
+        int p = Integer.parseInt(value);
+        if (p < 0 || p > 65535) throw new IllegalArgumentException("port out of range: " + value);
+        return p;
+    }
+
+    private static void serve(CertificationAuthority ca, boolean ignoreStdin, int port, int tlsPort) throws Exception {
+        AdminServer server = new AdminServer(ca, port, tlsPort);
         server.start();
         Runtime.getRuntime().addShutdownHook(new Thread(server::stop));
         System.out.println("port " + server.port());
         System.out.println("url http://127.0.0.1:" + server.port() + "/");
+        System.out.println("tls-port " + server.tlsPort());
+        System.out.println("tsa https://127.0.0.1:" + server.tlsPort() + "/tsa");
+        System.out.println("ocsp http://127.0.0.1:" + server.port() + "/ocsp");
         System.out.flush();
         if (ignoreStdin) return;
         // Whoever started us holds our standard input: when it closes (or dies), we stop.

@@ -26,7 +26,14 @@ import org.bouncycastle.asn1.DERUTF8String;
 import org.bouncycastle.asn1.x500.X500Name;
 import org.bouncycastle.asn1.x500.X500NameBuilder;
 import org.bouncycastle.asn1.x500.style.BCStyle;
+import org.bouncycastle.asn1.ocsp.OCSPObjectIdentifiers;
+import org.bouncycastle.asn1.x509.AccessDescription;
+import org.bouncycastle.asn1.x509.AuthorityInformationAccess;
 import org.bouncycastle.asn1.x509.BasicConstraints;
+import org.bouncycastle.asn1.x509.ExtendedKeyUsage;
+import org.bouncycastle.asn1.x509.GeneralName;
+import org.bouncycastle.asn1.x509.GeneralNames;
+import org.bouncycastle.asn1.x509.KeyPurposeId;
 import org.bouncycastle.asn1.x509.Extension;
 import org.bouncycastle.asn1.x509.KeyUsage;
 import org.bouncycastle.cert.X509CertificateHolder;
@@ -56,6 +63,8 @@ public final class CertificationAuthority {
     private final PrivateKey rootKey;
     private final X509Certificate issuing;
     private final PrivateKey issuingKey;
+    private final Registry registry;
+    private volatile String ocspUrl;
 
     private CertificationAuthority(Path data, X509Certificate root, PrivateKey rootKey, X509Certificate issuing,
             PrivateKey issuingKey) {
@@ -64,6 +73,68 @@ public final class CertificationAuthority {
         this.rootKey = rootKey;
         this.issuing = issuing;
         this.issuingKey = issuingKey;
+        this.registry = new Registry(data);
+    }
+
+    public Registry registry() {
+        return registry;
+    }
+
+    /** The OCSP address written into the certificates issued from now on (null: none). */
+    public void setOcspUrl(String url) {
+        ocspUrl = url;
+    }
+
+    public String ocspUrl() {
+        return ocspUrl;
+    }
+
+    public PrivateKey issuingKey() {
+        return issuingKey;
+    }
+
+    /**
+     * The chain of one of the authority's own services (time stamps, OCSP signing, TLS),
+     * issued by the issuing CA for that purpose alone and kept as NAME.pem/NAME.key; made on
+     * first use. A TLS server certificate names 127.0.0.1 and localhost.
+     */
+    public synchronized IssuedChain serviceChain(String name, KeyPurposeId purpose) throws Exception {
+        Path pem = data.resolve(name + ".pem");
+        Path keyFile = data.resolve(name + ".key");
+        if (!Files.exists(pem)) {
+            Instant now = Instant.now().truncatedTo(ChronoUnit.SECONDS);
+            // EC P-256: quick to make, and every peer (OpenSSL, the JDK's TLS) takes it.
+            KeyPair pair = generate("ec");
+            X500Name subject = new X500NameBuilder(BCStyle.INSTANCE).addRDN(BCStyle.O, "Kelvora Local Authority")
+                    .addRDN(BCStyle.CN, "Kelvora Local " + name).build();
+            JcaX509ExtensionUtils utils = new JcaX509ExtensionUtils();
+            BigInteger serial = serial();
+            X509v3CertificateBuilder b = new JcaX509v3CertificateBuilder(
+                    X500Name.getInstance(issuing.getSubjectX500Principal().getEncoded()), serial,
+                    Date.from(now.minus(1, ChronoUnit.DAYS)), Date.from(now.plus(3650, ChronoUnit.DAYS)), subject,
+                    pair.getPublic());
+            b.addExtension(Extension.basicConstraints, false, new BasicConstraints(false));
+            boolean tls = purpose.equals(KeyPurposeId.id_kp_serverAuth);
+            b.addExtension(Extension.keyUsage, true, new KeyUsage(KeyUsage.digitalSignature));
+            // RFC 3161 2.3: the time-stamping purpose alone, critical.
+            b.addExtension(Extension.extendedKeyUsage, purpose.equals(KeyPurposeId.id_kp_timeStamping),
+                    new ExtendedKeyUsage(purpose));
+            b.addExtension(Extension.subjectKeyIdentifier, false, utils.createSubjectKeyIdentifier(pair.getPublic()));
+            b.addExtension(Extension.authorityKeyIdentifier, false, utils.createAuthorityKeyIdentifier(issuing));
+            if (purpose.equals(KeyPurposeId.id_kp_OCSPSigning)) {
+                // RFC 6960 4.2.2.2.1: the responder's own certificate is not asked about.
+                b.addExtension(OCSPObjectIdentifiers.id_pkix_ocsp_nocheck, false, DERNull.INSTANCE);
+            }
+            if (tls) {
+                b.addExtension(Extension.subjectAlternativeName, false, new GeneralNames(new GeneralName[] {
+                    new GeneralName(GeneralName.iPAddress, "127.0.0.1"), new GeneralName(GeneralName.dNSName, "localhost")}));
+            }
+            X509Certificate cert = convert(b.build(signer(issuingKey)));
+            registry.recordIssued(serial);
+            writeKey(keyFile, pair.getPrivate());
+            Files.writeString(pem, pem(cert));
+        }
+        return new IssuedChain(readKey(keyFile), new X509Certificate[] {readCertificate(pem), issuing, root});
     }
 
     /** Opens the authority of a data folder, creating root and issuing CA when absent. */
@@ -120,12 +191,19 @@ public final class CertificationAuthority {
         if (!request.selfSigned) {
             b.addExtension(Extension.authorityKeyIdentifier, false, utils.createAuthorityKeyIdentifier(issuing));
         }
+        String ocsp = ocspUrl;
+        if (ocsp != null && !request.selfSigned) {
+            b.addExtension(Extension.authorityInfoAccess, false, new AuthorityInformationAccess(
+                    new AccessDescription(AccessDescription.id_ad_ocsp,
+                            new GeneralName(GeneralName.uniformResourceIdentifier, ocsp))));
+        }
         for (Map.Entry<String, String> e : request.extensions.entrySet()) {
             ASN1Encodable value = e.getValue().isEmpty() ? DERNull.INSTANCE : new DERUTF8String(e.getValue());
             b.addExtension(new ASN1ObjectIdentifier(e.getKey()), false, value);
         }
         PrivateKey signingKey = request.selfSigned ? pair.getPrivate() : issuingKey;
         X509Certificate cert = convert(b.build(signer(signingKey)));
+        if (!request.selfSigned) registry.recordIssued(cert.getSerialNumber());
         X509Certificate[] chain = request.selfSigned ? new X509Certificate[] {cert}
                 : new X509Certificate[] {cert, issuing, root};
         return new IssuedChain(pair.getPrivate(), chain);

@@ -8,6 +8,7 @@ import com.kelvora.crypto.certificate.server.CertificateStoreServerImpl;
 import com.kelvora.crypto.exception.BadFormatException;
 import com.kelvora.crypto.signature.SignatureService;
 import com.kelvora.crypto.signature.server.SignatureServerImpl;
+import com.kelvora.crypto.signature.timestamp.TimestampService;
 import com.kelvora.crypto.utils.EngineSettings;
 import com.kelvora.crypto.utils.ProxySettings;
 import java.io.IOException;
@@ -23,6 +24,11 @@ public final class CryptoService {
 
     public static SignatureService getSignatureService(String organisation, String application) {
         return new SignatureServerImpl(organisation, application, EngineSettings.load());
+    }
+
+    /** A time-stamp service named in the settings; null or empty names "Timestamp Service". */
+    public static TimestampService getTimestampService(String organisation, String serviceName) {
+        return new TimestampService(organisation, serviceName, EngineSettings.load());
     }
 
     public static CertificateStoreService getLocalCertificateStoreService() {

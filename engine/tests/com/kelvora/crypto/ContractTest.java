@@ -42,6 +42,7 @@ public class ContractTest {
     private static final String CHAIN = "Lcom/kelvora/crypto/certificate/data/CertificateChain;";
     private static final String PKCHAIN = "Lcom/kelvora/crypto/certificate/data/PrivateKeyCertificateChain;";
     private static final String SD = "Lcom/kelvora/crypto/signature/data/SignedData;";
+    private static final String RESPONDER = "Lcom/kelvora/crypto/signature/timestamp/data/TimestampResponder;";
 
     private static final Case[] CASES = {
         s("CryptoService", "getSignatureService", "(" + STR + STR + ")Lcom/kelvora/crypto/signature/SignatureService;"),
@@ -88,6 +89,19 @@ public class ContractTest {
         m("signature/data/SignedData", "getContentFileName", "()" + STR),
         m("signature/data/SignatureCertificateChain", "verify", "()Z"),
         m("signature/data/SignatureCertificateChain", "getMainCertificate", "()Ljava/security/cert/X509Certificate;"),
+
+        s("CryptoService", "getTimestampService", "(" + STR + STR + ")Lcom/kelvora/crypto/signature/timestamp/TimestampService;"),
+        m("signature/timestamp/TimestampService", "getResponders", "()[" + RESPONDER),
+        m("signature/timestamp/data/TimestampResponder", "connect", "(" + PKCHAIN + "[C)V"),
+        m("signature/data/SignedData", "addTimestampedSignature",
+                "(" + PKCHAIN + STR + RESPONDER + ")Lcom/kelvora/crypto/signature/data/TimestampedSignatureCertificateChain;"),
+        m("signature/data/TimestampedSignatureCertificateChain", "verify", "()Z"),
+        m("certificate/data/CertificateChain", "checkMainCertificateStatus", "()Lorg/bouncycastle/ocsp/CertificateStatus;"),
+        m("signature/data/SignatureCertificateChain", "checkMainCertificateStatus", "()Lorg/bouncycastle/ocsp/CertificateStatus;"),
+        m("certificate/enrollment/data/SelfSignedCertificateChain", "checkMainCertificateStatus",
+                "()Lorg/bouncycastle/ocsp/CertificateStatus;"),
+        m("../../../org/bouncycastle/ocsp/RevokedStatus", "getRevocationTime", "()Ljava/util/Date;"),
+        m("../../../org/bouncycastle/ocsp/RevokedStatus", "getRevocationReason", "()I"),
     };
 
     /** Subclass relations the bridge's IsInstanceOf tests and proxy classes rely on. */
@@ -98,6 +112,10 @@ public class ContractTest {
         {"certificate/server/CertificateServerImpl", "certificate/CertificateService"},
         {"certificate/server/CertificateStoreServerImpl", "certificate/CertificateStoreService"},
         {"signature/server/SignatureServerImpl", "signature/SignatureService"},
+        {"signature/data/TimestampedSignatureCertificateChain", "signature/data/SignatureCertificateChain"},
+        {"certificate/status/GoodStatus", "../../../org/bouncycastle/ocsp/CertificateStatus"},
+        {"../../../org/bouncycastle/ocsp/RevokedStatus", "../../../org/bouncycastle/ocsp/CertificateStatus"},
+        {"../../../org/bouncycastle/ocsp/UnknownStatus", "../../../org/bouncycastle/ocsp/CertificateStatus"},
         {"exception/BadFormatException", "../../../java/lang/Exception"},
         {"exception/RemoteSevereException", "../../../java/lang/Exception"},
         {"exception/AuthorizationException", "../../../java/lang/Exception"},

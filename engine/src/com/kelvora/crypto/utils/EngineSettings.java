@@ -21,6 +21,11 @@ public final class EngineSettings {
     public static final String BUILTIN_KEY_FILE = "builtinkey.file";
     public static final String BUILTIN_KEY_PASSWORD = "builtinkey.password";
     public static final String TEMP_FOLDER = "temp.folder";
+    /** Prefix of a time-stamp service's key: "timestamp." + the service name, blanks as '_'. */
+    public static final String TIMESTAMP_PREFIX = "timestamp.";
+    public static final String DEFAULT_TIMESTAMP_SERVICE = "Timestamp Service";
+    public static final String OCSP_URL = "ocsp.url";
+    public static final String NETWORK_TIMEOUT = "network.timeout.ms";
 
     private static final Properties DEFAULTS = new Properties();
     static {
@@ -29,6 +34,10 @@ public final class EngineSettings {
         DEFAULTS.setProperty(BUILTIN_KEY_FILE, "jre/builtin-key.p12");
         DEFAULTS.setProperty(BUILTIN_KEY_PASSWORD, "57905790");
         DEFAULTS.setProperty(TEMP_FOLDER, "");
+        // The local authority's addresses when it serves on its default port.
+        DEFAULTS.setProperty(timestampKey(DEFAULT_TIMESTAMP_SERVICE), "https://127.0.0.1:3181/tsa");
+        DEFAULTS.setProperty(OCSP_URL, "http://127.0.0.1:3180/ocsp");
+        DEFAULTS.setProperty(NETWORK_TIMEOUT, "15000");
     }
 
     private final Path home;
@@ -96,6 +105,44 @@ public final class EngineSettings {
 
     public char[] builtinKeyPassword() {
         return values.getProperty(BUILTIN_KEY_PASSWORD, "").toCharArray();
+    }
+
+    /** The settings key of a time-stamp service: blanks become '_' so the file needs no escapes. */
+    public static String timestampKey(String serviceName) {
+        return TIMESTAMP_PREFIX + serviceName.trim().replaceAll("\\s+", "_");
+    }
+
+    /**
+     * The responders of a time-stamp service, each a list of addresses tried in order:
+     * responders are separated by ';', the addresses of one responder by blanks or ','.
+     * Null when the settings name no such service.
+     */
+    public java.util.List<java.util.List<String>> timestampResponders(String serviceName) {
+        String value = values.getProperty(timestampKey(serviceName == null ? DEFAULT_TIMESTAMP_SERVICE : serviceName));
+        if (value == null) return null;
+        java.util.List<java.util.List<String>> out = new java.util.ArrayList<>();
+        for (String responder : value.split(";")) {
+            java.util.List<String> addresses = new java.util.ArrayList<>();
+            for (String a : responder.trim().split("[\\s,]+")) {
+                if (!a.isEmpty()) addresses.add(a);
+            }
+            if (!addresses.isEmpty()) out.add(addresses);
+        }
+        return out;
+    }
+
+    /** The OCSP responder asked when a certificate names none. */
+    public String ocspUrl() {
+        return values.getProperty(OCSP_URL, "").trim();
+    }
+
+    /** Connect and read timeout of outgoing connections, in milliseconds. */
+    public int networkTimeoutMillis() {
+        try {
+            return Math.max(1, Integer.parseInt(values.getProperty(NETWORK_TIMEOUT, "15000").trim()));
+        } catch (NumberFormatException e) {
+            return 15000;
+        }
     }
 
     /** Folder for spooled document contents; empty setting means the JVM's temporary folder. */

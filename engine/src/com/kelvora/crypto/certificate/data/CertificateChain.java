@@ -2,7 +2,14 @@ package com.kelvora.crypto.certificate.data;
 
 import com.kelvora.crypto.certificate.util.ChainXml;
 import com.kelvora.crypto.exception.BadFormatException;
+import com.kelvora.crypto.certificate.status.OcspClient;
+import com.kelvora.crypto.certificate.trust.TrustAnchors;
+import com.kelvora.crypto.exception.RemoteSevereException;
+import com.kelvora.crypto.utils.EngineSettings;
+import java.io.IOException;
 import java.io.OutputStream;
+import org.bouncycastle.ocsp.CertificateStatus;
+import org.bouncycastle.ocsp.UnknownStatus;
 import java.security.cert.X509Certificate;
 
 /** A certificate chain, main (end-entity) certificate first, then its issuers up to the root. */
@@ -20,6 +27,36 @@ public class CertificateChain {
 
     public X509Certificate[] getMainCertificateChain() {
         return chain.clone();
+    }
+
+    /**
+     * The main certificate's status by OCSP. The issuer is the next certificate of the chain,
+     * else a trust anchor that issued it; a certificate without a known issuer (a self-signed
+     * one, for instance) has an unknown status.
+     */
+    public CertificateStatus checkMainCertificateStatus() throws BadFormatException, RemoteSevereException, IOException {
+        X509Certificate main = getMainCertificate();
+        if (main == null) return new UnknownStatus();
+        EngineSettings settings = EngineSettings.load();
+        X509Certificate issuer = null;
+        if (chain.length > 1 && issued(main, chain[1])) issuer = chain[1];
+        if (issuer == null) {
+            for (X509Certificate a : TrustAnchors.load(settings.trustFolder()).certificates()) {
+                if (issued(main, a)) issuer = a;
+            }
+        }
+        if (issuer == null || issuer.equals(main)) return new UnknownStatus();
+        return OcspClient.check(main, issuer, settings);
+    }
+
+    private static boolean issued(X509Certificate subject, X509Certificate issuer) {
+        if (!subject.getIssuerX500Principal().equals(issuer.getSubjectX500Principal())) return false;
+        try {
+            subject.verify(issuer.getPublicKey());
+            return true;
+        } catch (Exception e) {
+            return false;
+        }
     }
 
     /** An XML description of the chain; the stream is left open. */

@@ -59,6 +59,10 @@ public class SignatureCertificateChain extends CertificateChain {
         }
     }
 
+    SignedData document() {
+        return document;
+    }
+
     /** The time at which the chain is validated. */
     protected Date validationTime() {
         return new Date();

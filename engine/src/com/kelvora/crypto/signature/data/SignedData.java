@@ -8,6 +8,10 @@ import com.kelvora.crypto.signature.cms.ContentSource;
 import com.kelvora.crypto.signature.cms.DigestingStream;
 import com.kelvora.crypto.signature.cms.ParsedSignedData;
 import com.kelvora.crypto.signature.cms.SignerInfoFactory;
+import com.kelvora.crypto.exception.AuthorizationException;
+import com.kelvora.crypto.exception.BadFormatException;
+import com.kelvora.crypto.exception.CommunicationException;
+import com.kelvora.crypto.signature.timestamp.data.TimestampResponder;
 import com.kelvora.crypto.utils.EngineSettings;
 import java.io.IOException;
 import java.io.InputStream;
@@ -41,7 +45,9 @@ import org.bouncycastle.asn1.cms.SignerInfo;
 import org.bouncycastle.asn1.ess.ContentHints;
 import org.bouncycastle.asn1.x509.AlgorithmIdentifier;
 import org.bouncycastle.asn1.x509.Certificate;
+import org.bouncycastle.asn1.pkcs.PKCSObjectIdentifiers;
 import org.bouncycastle.cert.X509CertificateHolder;
+import org.bouncycastle.tsp.TimeStampToken;
 import org.bouncycastle.cert.jcajce.JcaX509CertificateConverter;
 import com.kelvora.crypto.signature.cms.DigestAlgorithms;
 
@@ -156,28 +162,91 @@ public class SignedData {
     public SignatureCertificateChain[] getSignatures() {
         List<X509Certificate> pool = certificatePool();
         SignatureCertificateChain[] out = new SignatureCertificateChain[signerInfos.size()];
-        for (int i = 0; i < out.length; i++) out[i] = new SignatureCertificateChain(this, i, chainOf(signerInfos.get(i), pool));
+        for (int i = 0; i < out.length; i++) {
+            SignerInfo info = signerInfos.get(i);
+            byte[] token = timestampToken(info);
+            X509Certificate[] chain = chainOf(info, pool);
+            out[i] = token == null ? new SignatureCertificateChain(this, i, chain)
+                    : new TimestampedSignatureCertificateChain(this, i, chain, token, info.getEncryptedDigest().getOctets());
+        }
         return out;
+    }
+
+    /** The signature-time-stamp token (RFC 3161 appendix A) of a signer, or null. */
+    private static byte[] timestampToken(SignerInfo info) {
+        if (info.getUnauthenticatedAttributes() == null) return null;
+        try {
+            org.bouncycastle.asn1.cms.Attribute a = new AttributeTable(info.getUnauthenticatedAttributes())
+                    .get(PKCSObjectIdentifiers.id_aa_signatureTimeStampToken);
+            if (a == null || a.getAttrValues().size() == 0) return null;
+            return a.getAttrValues().getObjectAt(0).toASN1Primitive().getEncoded(ASN1Encoding.DER);
+        } catch (IOException | RuntimeException e) {
+            return null;
+        }
     }
 
     /** Adds a parallel signature with the chain's key; a wrong password raises UnrecoverableKeyException. */
     public SignatureCertificateChain addSignature(PrivateKeyCertificateChain chain, String password)
             throws UnrecoverableKeyException, IOException {
+        X509Certificate[] certs = chain.getMainCertificateChain();
+        append(signerInfo(chain, password), certs);
+        return getSignatures()[signerInfos.size() - 1];
+    }
+
+    /**
+     * Adds a parallel signature that carries a time stamp of the responder over its
+     * signature value (CAdES-B-T). The responder is connected with the chain first if the
+     * caller has not done so. A token that does not cover this signature raises
+     * BadFormatException; nothing is added then.
+     */
+    public TimestampedSignatureCertificateChain addTimestampedSignature(PrivateKeyCertificateChain chain,
+            String password, TimestampResponder responder)
+            throws UnrecoverableKeyException, IOException, AuthorizationException, BadFormatException {
+        if (responder == null) throw new CommunicationException("no time-stamp responder");
+        char[] pw = password == null ? new char[0] : password.toCharArray();
+        if (!responder.isConnectedWith(chain)) responder.connect(chain, pw);
+        SignerInfo plain = signerInfo(chain, password);
+        byte[] value = plain.getEncryptedDigest().getOctets();
+        byte[] imprint;
+        try {
+            imprint = java.security.MessageDigest.getInstance("SHA-256").digest(value);
+        } catch (GeneralSecurityException e) {
+            throw new IOException(e);
+        }
+        TimeStampToken token = responder.stamp(imprint);
+        if (!java.util.Arrays.equals(imprint, token.getTimeStampInfo().getMessageImprintDigest())) {
+            throw new BadFormatException("the time stamp does not cover this signature");
+        }
+        org.bouncycastle.asn1.cms.Attribute stamp = new org.bouncycastle.asn1.cms.Attribute(
+                PKCSObjectIdentifiers.id_aa_signatureTimeStampToken,
+                new DERSet(token.toCMSSignedData().toASN1Structure()));
+        SignerInfo stamped = new SignerInfo(plain.getSID(), plain.getDigestAlgorithm(), plain.getAuthenticatedAttributes(),
+                plain.getDigestEncryptionAlgorithm(), plain.getEncryptedDigest(), new DERSet(stamp));
+        append(stamped, chain.getMainCertificateChain());
+        SignatureCertificateChain added = getSignatures()[signerInfos.size() - 1];
+        if (!(added instanceof TimestampedSignatureCertificateChain)) throw new BadFormatException("time stamp lost");
+        return (TimestampedSignatureCertificateChain) added;
+    }
+
+    private SignerInfo signerInfo(PrivateKeyCertificateChain chain, String password)
+            throws UnrecoverableKeyException, IOException {
+        if (chain == null) throw new IOException("no certificate chain to sign with");
         PrivateKey key = chain.getPrivateKey(password == null ? new char[0] : password.toCharArray());
         X509Certificate[] certs = chain.getMainCertificateChain();
         byte[] digest = digest(DigestAlgorithms.SHA256.getAlgorithm());
         if (digest == null) throw new IOException("the document has no content to sign");
-        SignerInfo info;
         try {
-            info = SignerInfoFactory.create(key, certs[0], digest, contentType, contentFileName, new Date());
+            return SignerInfoFactory.create(key, certs[0], digest, contentType, contentFileName, new Date());
         } catch (GeneralSecurityException e) {
             throw new IOException("signing failed: " + e.getMessage(), e);
         }
+    }
+
+    private void append(SignerInfo info, X509Certificate[] certs) throws IOException {
         addDigestAlgorithm(DigestAlgorithms.SHA256);
         for (X509Certificate c : certs) addCertificate(c);
         signerInfos.add(info);
         signerEncodings.add(info.getEncoded(ASN1Encoding.DER));
-        return getSignatures()[signerInfos.size() - 1];
     }
 
     private void addCertificate(X509Certificate c) throws IOException {

@@ -1,0 +1,179 @@
+package com.kelvora.authority;
+
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertNotNull;
+import static org.junit.Assert.assertTrue;
+import static org.junit.Assert.fail;
+
+import com.kelvora.crypto.CryptoService;
+import com.kelvora.crypto.certificate.data.PrivateKeyCertificateChain;
+import com.kelvora.crypto.exception.AuthorizationException;
+import com.kelvora.crypto.exception.BadFormatException;
+import com.kelvora.crypto.exception.CommunicationException;
+import com.kelvora.crypto.signature.SignatureService;
+import com.kelvora.crypto.signature.data.SignatureCertificateChain;
+import com.kelvora.crypto.signature.data.SignedData;
+import com.kelvora.crypto.signature.data.TimestampedSignatureCertificateChain;
+import com.kelvora.crypto.signature.timestamp.TimestampService;
+import com.kelvora.crypto.signature.timestamp.data.TimestampResponder;
+import java.io.FileOutputStream;
+import java.io.OutputStream;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.security.UnrecoverableKeyException;
+import java.util.Date;
+import org.bouncycastle.cms.CMSSignedData;
+import org.bouncycastle.cms.SignerInformation;
+import org.junit.AfterClass;
+import org.junit.BeforeClass;
+import org.junit.Test;
+
+/** Time-stamped signatures against the authority's time-stamp services, checked by OpenSSL too. */
+public class TimestampServiceTest {
+    private static ServiceFixture f;
+    private static PrivateKeyCertificateChain signer;
+    private static SignatureService service;
+
+    @BeforeClass
+    public static void setUp() throws Exception {
+        f = new ServiceFixture("timestamp-test");
+        signer = f.install("Firmante Sellado", "clave");
+        service = CryptoService.getSignatureService("Kelvora", "tests");
+    }
+
+    @AfterClass
+    public static void tearDown() {
+        f.close();
+    }
+
+    private static TimestampResponder responder(String serviceName) {
+        TimestampService ts = CryptoService.getTimestampService("Kelvora", serviceName);
+        return ts.getResponders()[0];
+    }
+
+    @Test
+    public void timestampedSignatureVerifiesHereAndInOpenSsl() throws Exception {
+        Path doc = f.work.resolve("factura.txt");
+        Files.writeString(doc, "Factura 17: 100 EUR\n");
+        TimestampResponder r = responder(null);
+        r.connect(signer, "clave".toCharArray());
+        Date before = new Date(System.currentTimeMillis() - 2000);
+        SignedData sd = service.initSignedData(doc.toString());
+        TimestampedSignatureCertificateChain added = sd.addTimestampedSignature(signer, "clave", r);
+        assertTrue(added.verify());
+        Date stamped = added.getTimestampTime();
+        assertTrue("stamp time " + stamped, stamped.after(before) && stamped.before(new Date(System.currentTimeMillis() + 2000)));
+        for (String name : new String[] {"factura.txt.slc", "factura.txt.p7s"}) {
+            try (OutputStream out = new FileOutputStream(f.work.resolve(name).toFile())) {
+                if (name.endsWith(".slc")) service.saveSignedData(sd, out);
+                else service.saveSignatures(sd, out);
+            }
+        }
+        f.openssl("cms", "-verify", "-binary", "-inform", "DER", "-in", "factura.txt.slc", "-CAfile", "root.pem",
+                "-out", "/dev/null");
+        f.openssl("cms", "-verify", "-binary", "-inform", "DER", "-in", "factura.txt.p7s", "-content", "factura.txt",
+                "-CAfile", "root.pem", "-out", "/dev/null");
+
+        // Read back: the signer is time-stamped, and the token inside covers its signature value.
+        SignedData again = service.readSignedData(f.work.resolve("factura.txt.slc").toString());
+        SignatureCertificateChain[] sigs = again.getSignatures();
+        assertEquals(1, sigs.length);
+        assertTrue(sigs[0] instanceof TimestampedSignatureCertificateChain);
+        TimestampedSignatureCertificateChain read = (TimestampedSignatureCertificateChain) sigs[0];
+        assertTrue(read.verify());
+        assertEquals(stamped, read.getTimestampTime());
+        Files.write(f.work.resolve("token.der"), read.getTimestampToken());
+        CMSSignedData cms = new CMSSignedData(Files.readAllBytes(f.work.resolve("factura.txt.slc")));
+        SignerInformation si = cms.getSignerInfos().getSigners().iterator().next();
+        Files.write(f.work.resolve("signature-value.bin"), si.getSignature());
+        String out = f.openssl("ts", "-verify", "-token_in", "-in", "token.der", "-data", "signature-value.bin",
+                "-CAfile", "root.pem", "-untrusted", "issuing.pem");
+        assertTrue(out, out.contains("Verification: OK"));
+    }
+
+    @Test
+    public void plainHttpServiceAndFallbackAddresses() throws Exception {
+        f.settings("timestamp.Fallback=" + ServiceFixture.deadAddress("/tsa") + " , " + f.base() + "/tsa");
+        try {
+            Path doc = f.work.resolve("second.txt");
+            Files.writeString(doc, "segundo");
+            for (String name : new String[] {"Plain", "Fallback"}) {
+                TimestampResponder r = responder(name);
+                SignedData sd = service.initSignedData(doc.toString());
+                sd.addSignature(signer, "clave");
+                r.connect(signer, "clave".toCharArray());
+                TimestampedSignatureCertificateChain s = sd.addTimestampedSignature(signer, "clave", r);
+                assertTrue(name, s.verify());
+                assertEquals(name, 2, sd.getSignatures().length);
+                assertTrue(name, sd.getSignatures()[0].verify());
+            }
+        } finally {
+            f.settings("");
+        }
+    }
+
+    @Test
+    public void failuresRaiseTheClassesTheBridgeTellsApartAndNameTheAddress() throws Exception {
+        PrivateKeyCertificateChain stranger = f.install("Desconocido", "otra", "selfSigned", "true");
+        PrivateKeyCertificateChain revoked = f.install("Revocado", "rev");
+        f.admin("/revoke", "serial=" + revoked.getMainCertificate().getSerialNumber().toString(16) + "&reason=1");
+        String dead = ServiceFixture.deadAddress("/tsa");
+        f.settings("timestamp.Dead=" + dead + "\ntimestamp.NotTsa=" + f.base() + "/ocsp");
+        final class Case {
+            final String name;
+            final String service;
+            final PrivateKeyCertificateChain chain;
+            final String password;
+            final Class<? extends Exception> expected;
+            final String mentions;
+
+            Case(String name, String service, PrivateKeyCertificateChain chain, String password,
+                    Class<? extends Exception> expected, String mentions) {
+                this.name = name;
+                this.service = service;
+                this.chain = chain;
+                this.password = password;
+                this.expected = expected;
+                this.mentions = mentions;
+            }
+        }
+        Case[] cases = {
+            new Case("wrong password", null, signer, "mala", UnrecoverableKeyException.class, null),
+            new Case("client of another authority", null, stranger, "otra", AuthorizationException.class, f.tlsTsa()),
+            new Case("revoked client", null, revoked, "rev", AuthorizationException.class, "revoked"),
+            new Case("nobody listening", "Dead", signer, "clave", CommunicationException.class, dead),
+            new Case("not a time-stamp service", "NotTsa", signer, "clave", BadFormatException.class, "/ocsp"),
+        };
+        try {
+            Path doc = f.work.resolve("third.txt");
+            Files.writeString(doc, "tercero");
+            for (Case c : cases) {
+                SignedData sd = service.initSignedData(doc.toString());
+                try {
+                    TimestampResponder r = responder(c.service);
+                    r.connect(c.chain, c.password.toCharArray());
+                    sd.addTimestampedSignature(c.chain, c.password, r);
+                    fail(c.name + ": no exception");
+                } catch (Exception e) {
+                    assertTrue(c.name + ": " + e, c.expected.isInstance(e));
+                    if (c.mentions != null) {
+                        assertTrue(c.name + ": " + e.getMessage(), e.getMessage().contains(c.mentions));
+                    }
+                }
+                assertEquals(c.name + ": nothing added", 0, sd.getSignatures().length);
+            }
+        } finally {
+            f.settings("");
+        }
+    }
+
+    @Test
+    public void unknownServiceNameIsRefused() {
+        try {
+            CryptoService.getTimestampService("Kelvora", "No Such Service");
+            fail("no exception");
+        } catch (IllegalArgumentException e) {
+            assertTrue(e.getMessage(), e.getMessage().contains("timestamp.No_Such_Service"));
+        }
+    }
+}

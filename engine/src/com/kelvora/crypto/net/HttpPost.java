@@ -1,0 +1,91 @@
+package com.kelvora.crypto.net;
+
+import com.kelvora.crypto.utils.ProxySettings;
+import java.io.IOException;
+import java.io.InputStream;
+import java.io.OutputStream;
+import java.net.HttpURLConnection;
+import java.net.InetAddress;
+import java.net.InetSocketAddress;
+import java.net.MalformedURLException;
+import java.net.Proxy;
+import java.net.URL;
+import javax.net.ssl.HttpsURLConnection;
+import javax.net.ssl.SSLSocketFactory;
+
+/**
+ * One HTTP(S) POST of a DER request to a service (RFC 3161 3.4, RFC 6960 A.1). The answer
+ * is read whatever its status, bounded in size, so callers can tell a refusal from a failure.
+ * The caller's proxy (CryptoService.setProxyHost) is used except for loopback addresses.
+ */
+public final class HttpPost {
+    /** No answer of ours is larger; a bigger one is not a service of ours. */
+    static final int MAX_ANSWER = 1 << 20;
+
+    public static final class Answer {
+        public final int status;
+        public final String contentType;
+        public final byte[] body;
+
+        Answer(int status, String contentType, byte[] body) {
+            this.status = status;
+            this.contentType = contentType == null ? "" : contentType;
+            this.body = body;
+        }
+    }
+
+    private HttpPost() {}
+
+    /** tls: the client's TLS context for https addresses, or null for the JDK's default. */
+    public static Answer post(String address, String contentType, byte[] request, SSLSocketFactory tls, int timeoutMillis)
+            throws IOException {
+        URL url;
+        try {
+            url = new URL(address);
+        } catch (MalformedURLException e) {
+            throw new IOException("not an address: " + address);
+        }
+        if (!url.getProtocol().equals("http") && !url.getProtocol().equals("https")) {
+            throw new IOException("not an HTTP address: " + address);
+        }
+        HttpURLConnection c = (HttpURLConnection) url.openConnection(proxyFor(url));
+        if (c instanceof HttpsURLConnection && tls != null) ((HttpsURLConnection) c).setSSLSocketFactory(tls);
+        c.setConnectTimeout(timeoutMillis);
+        c.setReadTimeout(timeoutMillis);
+        c.setInstanceFollowRedirects(false);
+        c.setDoOutput(true);
+        c.setRequestMethod("POST");
+        c.setRequestProperty("Content-Type", contentType);
+        c.setFixedLengthStreamingMode(request.length);
+        try {
+            try (OutputStream out = c.getOutputStream()) {
+                out.write(request);
+            }
+            int status = c.getResponseCode();
+            InputStream in = status >= 400 ? c.getErrorStream() : c.getInputStream();
+            byte[] body = new byte[0];
+            if (in != null) {
+                try (InputStream i = in) {
+                    body = i.readNBytes(MAX_ANSWER + 1);
+                }
+            }
+            if (body.length > MAX_ANSWER) throw new IOException("answer larger than " + MAX_ANSWER + " bytes");
+            return new Answer(status, c.getContentType(), body);
+        } finally {
+            c.disconnect();
+        }
+    }
+
+    private static Proxy proxyFor(URL url) {
+        String host = ProxySettings.host();
+        if (host == null) return Proxy.NO_PROXY;
+        try {
+            for (InetAddress a : InetAddress.getAllByName(url.getHost())) {
+                if (a.isLoopbackAddress()) return Proxy.NO_PROXY;
+            }
+        } catch (IOException e) {
+            // unresolvable here: let the proxy resolve it
+        }
+        return new Proxy(Proxy.Type.HTTP, InetSocketAddress.createUnresolved(host, ProxySettings.port()));
+    }
+}
