@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include <arpa/inet.h>
+#include <pthread.h>
+#include <signal.h>
 #include <cerrno>
 #include <cstring>
 
@@ -29,6 +31,37 @@ std::string OpenSslReason() {
     return text;
 }
 
+// OpenSSL writes to the socket with write(), which raises SIGPIPE when the
+// server has gone. Blocks it on this thread while OpenSSL writes and takes
+// back a signal that was raised meanwhile, so the failure comes back as an
+// error instead of ending the process.
+class SigpipeGuard {
+public:
+    SigpipeGuard() {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_old);
+    }
+    ~SigpipeGuard() {
+        if (!m_wasPending) {
+            const timespec zero{};
+            while (sigtimedwait(&m_pipe, nullptr, &zero) == SIGPIPE) {
+            }
+        }
+        pthread_sigmask(SIG_SETMASK, &m_old, nullptr);
+    }
+    SigpipeGuard(const SigpipeGuard&) = delete;
+    SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+private:
+    sigset_t m_pipe;
+    sigset_t m_old;
+    bool m_wasPending = false;
+};
+
 bool IsAddress(const std::string& host) {
     unsigned char buffer[16];
     return inet_pton(AF_INET, host.c_str(), buffer) == 1 || inet_pton(AF_INET6, host.c_str(), buffer) == 1;
@@ -39,6 +72,7 @@ public:
     explicit TcpSmtpTransport(int fd) : m_fd(fd) {}
     ~TcpSmtpTransport() override {
         if (m_ssl) {
+            SigpipeGuard quiet;
             SSL_shutdown(m_ssl);
             SSL_free(m_ssl);
         }
@@ -50,6 +84,7 @@ public:
         while (!bytes.empty()) {
             ssize_t sent;
             if (m_ssl) {
+                SigpipeGuard quiet;
                 const int n = SSL_write(m_ssl, bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), 1 << 20)));
                 if (n <= 0) return platform::Error{EIO, "TLS write: " + OpenSslReason()};
                 sent = n;
@@ -67,6 +102,7 @@ public:
 
     platform::Result<size_t> Receive(char* buffer, size_t size) override {
         if (m_ssl) {
+            SigpipeGuard quiet; // TLS 1.3 may answer a key update while reading
             const int n = SSL_read(m_ssl, buffer, static_cast<int>(size));
             if (n > 0) return static_cast<size_t>(n);
             const int why = SSL_get_error(m_ssl, n);
@@ -103,6 +139,7 @@ public:
             X509_VERIFY_PARAM_set_hostflags(check, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
             X509_VERIFY_PARAM_set1_host(check, serverName.c_str(), 0);
         }
+        SigpipeGuard quiet;
         if (SSL_connect(m_ssl) != 1) {
             const long verdict = SSL_get_verify_result(m_ssl);
             const std::string why = verdict != X509_V_OK ? X509_verify_cert_error_string(verdict) : OpenSslReason();
