@@ -1,0 +1,66 @@
+// CipherFromDocumentSigned, DeCipherDocumentByCertificate.
+
+#include "sealkit/sealkit.h"
+
+#include "sealkit/CipherCalls.h"
+#include "sealkit/ExportGuard.h"
+#include "sealkit/Owned.h"
+#include "sealkit/SignedFile.h"
+#include "sealkit/StoreChains.h"
+
+#include "bridge/CryptoService.h"
+
+#include <cstring>
+#include <string>
+
+using namespace sealkit;
+
+extern "C" int SEALKIT_CALL CipherFromDocumentSigned(const char* signedPath,
+                                                     const char* organisation,
+                                                     const char* application,
+                                                     const char* outPath) {
+    return Guarded("CipherFromDocumentSigned", int(bridge::kOtherFailure), [&] {
+        SignedFile file;
+        int code = file.Read(Text(organisation), Text(application), Text(signedPath));
+        if (code != bridge::kSuccess)
+            return code;
+        OwnedList signatures;
+        if (code = file.data->getSignatures(signatures.out()); code != bridge::kSuccess)
+            return code;
+        auto* first = signatures.at<bridge::Signature::Chain::SignatureCertificateChain>(0);
+        bool valid = false;
+        if (first == nullptr || outPath == nullptr || first->verify(&valid) != bridge::kSuccess ||
+            !valid)
+            return int(bridge::kOtherFailure);
+        Owned<bridge::Cipher::CipherService> cipher(bridge::getCipherService());
+        if (!cipher)
+            return int(bridge::kOtherFailure);
+        return EncryptFile(*cipher, signedPath, *first, outPath) == bridge::kSuccess
+                   ? int(bridge::kSuccess)
+                   : int(bridge::kOtherFailure);
+    });
+}
+
+extern "C" int SEALKIT_CALL DeCipherDocumentByCertificate(const char* cipheredPath,
+                                                          const char* password, int index,
+                                                          char** nameBuffer) {
+    return Guarded("DeCipherDocumentByCertificate", int(bridge::kOtherFailure), [&] {
+        OwnedList chains;
+        Chain* chain = LocalChainAt(chains, index);
+        if (chain == nullptr || cipheredPath == nullptr)
+            return int(bridge::kOtherFailure);
+        Owned<bridge::Cipher::CipherService> cipher(bridge::getCipherService());
+        if (!cipher)
+            return int(bridge::kOtherFailure);
+        std::string name;
+        const int code = DecryptFile(*cipher, cipheredPath, *chain, Text(password), name);
+        if (code == bridge::kSuccess && nameBuffer != nullptr && *nameBuffer != nullptr) {
+            // A file name is at most 255 bytes here, so it always fits the
+            // buffer the contract asks for.
+            const std::size_t length = std::min(name.size(), std::size_t(SEALKIT_NAME_BUFFER_SIZE - 1));
+            std::memcpy(*nameBuffer, name.data(), length);
+            (*nameBuffer)[length] = '\0';
+        }
+        return code;
+    });
+}

@@ -1,0 +1,124 @@
+#include "sealkit/SigningProcedures.h"
+
+#include "sealkit/Owned.h"
+#include "sealkit/StoreChains.h"
+#include "sealkit/Trace.h"
+
+#include "bridge/CryptoService.h"
+
+#include "platform/Text.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sealkit {
+
+namespace {
+
+using bridge::Signature::Data::SignedData;
+
+// The signer's common name for the trace ("" when there is none).
+std::string CommonNameOf(Chain& chain) {
+    bridge::Certificate::X509Certificate* raw = nullptr;
+    if (chain.getMainCertificate(&raw) != bridge::kSuccess)
+        return {};
+    Owned<bridge::Certificate::X509Certificate> certificate(raw);
+    OwnedWide name(certificate->getCommonName());
+    return name ? platform::Utf16ToUtf8(name.get()) : std::string();
+}
+
+} // namespace
+
+int SignWithTimestamp(const TimestampedSigning& r) {
+    OwnedList chains;
+    Chain* chain = LocalChainAt(chains, r.index);
+    if (chain == nullptr)
+        return bridge::kOtherFailure;
+
+    Trace("inicio signedDocument\n");
+    Owned<bridge::Signature::SignatureService> service(
+        bridge::getSignatureService(r.organisation, r.application));
+    Trace("signService %i\n", int(reinterpret_cast<std::uintptr_t>(service.get())));
+    if (!service)
+        return bridge::kOtherFailure;
+
+    const std::string docPath = std::string(r.docPath);
+    Trace("inicia load documento %s\n", docPath.c_str());
+    SignedData* rawData = nullptr;
+    const std::u16string wideDoc = platform::Utf8ToUtf16(r.docPath);
+    int code = r.document == Document::Existing ? service->readSignedData(wideDoc, &rawData)
+                                                : service->initSignedData(wideDoc, &rawData);
+    Owned<SignedData> data(rawData);
+    if (code != bridge::kSuccess)
+        return code;
+
+    Trace("inicia firma %s\n", docPath.c_str());
+    Owned<bridge::Signature::Timestamp::TimestampService> tsService(
+        bridge::getTimestampService(r.organisation, r.tsName));
+    if (!tsService)
+        return bridge::kOtherFailure;
+    OwnedList responders;
+    code = tsService->getResponders(responders.out());
+    Trace(" tsService->getResponders\n");
+    if (code != bridge::kSuccess)
+        return code;
+    auto* responder = responders.at<bridge::Signature::Timestamp::Responder::TimestampResponder>(0);
+    if (responder == nullptr)
+        return bridge::kOtherFailure;
+
+    Trace(" tsService->connect\n");
+    code = responder->connect(chain, r.password);
+    if (code != bridge::kSuccess)
+        return code;
+
+    Trace(" addTimestampedSignature \n");
+    Trace("certificado %s", CommonNameOf(*chain).c_str());
+    bridge::Signature::Chain::TimestampedSignatureCertificateChain* rawSignature = nullptr;
+    code = data->addTimestampedSignature(chain, r.password, responder, &rawSignature);
+    Owned<bridge::Signature::Chain::TimestampedSignatureCertificateChain> signature(rawSignature);
+    Trace("error code %d\n", code);
+    if (code != bridge::kSuccess)
+        return code;
+
+    // The bridge writes next to outPath and renames over it: an existing
+    // document is replaced whole or not at all.
+    const std::u16string wideOut = platform::Utf8ToUtf16(r.outPath);
+    if (r.mode == kModeHtmlDocument)
+        return service->exportToHTMLDoc(data.get(), wideOut);
+    if (r.mode == kModeSignedData)
+        return service->saveSignedData(data.get(), wideOut);
+    return bridge::kSuccess;
+}
+
+int SignPlain(const Chain& chain, std::string_view docPath, std::string_view outPath,
+              std::string_view organisation, std::string_view application,
+              std::string_view password) {
+    Trace("inicio signedDocument\n");
+    Owned<bridge::Signature::SignatureService> service(
+        bridge::getSignatureService(organisation, application));
+    Trace("signService %i\n", int(reinterpret_cast<std::uintptr_t>(service.get())));
+    const std::string doc = std::string(docPath);
+    Trace("inicia load documento %s\n", doc.c_str());
+    int code = bridge::kOtherFailure;
+    if (service) {
+        SignedData* rawData = nullptr;
+        code = service->initSignedData(platform::Utf8ToUtf16(docPath), &rawData);
+        Owned<SignedData> data(rawData);
+        if (code == bridge::kSuccess) {
+            Trace("inicia firma %s\n", doc.c_str());
+            bridge::Signature::Chain::SignatureCertificateChain* rawSignature = nullptr;
+            code = data->addSignature(&chain, password, &rawSignature);
+            Owned<bridge::Signature::Chain::SignatureCertificateChain> signature(rawSignature);
+            Trace("errorCode addSignature:%d\n", code);
+            if (code == bridge::kSuccess) {
+                Trace("firmado \n");
+                code = service->saveSignedData(data.get(), platform::Utf8ToUtf16(outPath));
+                Trace("guardado n");
+            }
+        }
+    }
+    Trace("finaliza signedDocument\n");
+    return code;
+}
+
+} // namespace sealkit

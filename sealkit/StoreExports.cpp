@@ -1,0 +1,142 @@
+// storetoXML, pkcs12toxml, CertificateXMLFromDocumentSigned,
+// checkPaswordCertificate, InstallSelfSigned.
+
+#include "sealkit/sealkit.h"
+
+#include "sealkit/EngineSettingsFile.h"
+#include "sealkit/EnrollmentCalls.h"
+#include "sealkit/ExportGuard.h"
+#include "sealkit/Owned.h"
+#include "sealkit/SignedFile.h"
+#include "sealkit/StoreChains.h"
+#include "sealkit/StoreSummary.h"
+
+#include "bridge/CryptoService.h"
+
+#include "platform/AtomicFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+using namespace sealkit;
+
+namespace {
+
+// The password of a provisional key until the request went out.
+constexpr const char* kProvisionalPassword = "7095";
+
+int RequestCertificate(bridge::Certificate::CertificateStoreService& store, const char* seed,
+                       const char* newPassword, const char* accountPassword,
+                       const char* accountUser, int keyKind) {
+    bridge::Certificate::Enrollment::CertificateStoreEnrollmentService* rawService = nullptr;
+    int code = store.getEnrollmentService(&rawService);
+    Owned<bridge::Certificate::Enrollment::CertificateStoreEnrollmentService> service(rawService);
+    if (code != bridge::kSuccess || !service)
+        return code != bridge::kSuccess ? code : int(bridge::kOtherFailure);
+
+    // The unlock key is put together only here, from the account and the
+    // deployment's fixed parts.
+    const std::string unlockKey = EngineSetting(kKeyUnlockPrefix, kDefaultUnlockPrefix) +
+                                  std::string(Text(accountUser)) +
+                                  EngineSetting(kKeyUnlockSeparator, kDefaultUnlockSeparator) +
+                                  std::string(Text(accountPassword));
+    const std::string temporaryPath = std::string(Text(seed)) + "~";
+    SelfSignedChain* rawChain = nullptr;
+    code = CreateSelfSignedCertificateChain(*service, Text(seed), unlockKey, kProvisionalPassword,
+                                            keyKind, &rawChain);
+    Owned<SelfSignedChain> chain(rawChain);
+    if (code == bridge::kSuccess) {
+        code = SendCertificationRequestToCA(
+            *service, *chain,
+            {kProvisionalPassword, temporaryPath, Text(newPassword), "", "", "", "", "", ""});
+        if (code == bridge::kSuccess)
+            code = store.changePassword(chain.get(), kProvisionalPassword, Text(newPassword));
+        // No provisional chain stays behind a failed request.
+        if (code != bridge::kSuccess)
+            store.removePrivateKeyCertificateChain(chain.get());
+    }
+    return code;
+}
+
+} // namespace
+
+extern "C" int SEALKIT_CALL storetoXML(const char* xmlPath) {
+    return Guarded("storetoXML", int(bridge::kOtherFailure), [&] {
+        if (xmlPath == nullptr || xmlPath[0] == '\0')
+            return int(bridge::kFileNotFound);
+        const std::string summary = BuildStoreSummary(xmlPath);
+        return platform::WriteFileAtomically(xmlPath, summary) ? int(bridge::kSuccess)
+                                                               : int(bridge::kFileNotFound);
+    });
+}
+
+extern "C" int SEALKIT_CALL pkcs12toxml(const char* pfxPassword, const char* pfxPath,
+                                        const char* xmlPath) {
+    return Guarded("pkcs12toxml", -1, [&] {
+        if (pfxPath == nullptr || xmlPath == nullptr)
+            return -1;
+        Owned<bridge::Certificate::CertificateStoreService> store(
+            bridge::getCertificateStoreService(Text(pfxPassword), pfxPath, "PKCS12"));
+        if (!store)
+            return -1;
+        OwnedList chains;
+        if (int code = store->getPrivateKeyCertificateChains(chains.out()); code != bridge::kSuccess)
+            return code;
+        Chain* chain = chains.at<Chain>(0);
+        return chain != nullptr ? chain->exportToXML(xmlPath) : int(bridge::kOtherFailure);
+    });
+}
+
+extern "C" int SEALKIT_CALL CertificateXMLFromDocumentSigned(const char* signedPath,
+                                                             const char* organisation,
+                                                             const char* application,
+                                                             const char* xmlPath) {
+    return Guarded("CertificateXMLFromDocumentSigned", int(bridge::kOtherFailure), [&] {
+        SignedFile file;
+        int code = file.Read(Text(organisation), Text(application), Text(signedPath));
+        if (code != bridge::kSuccess)
+            return code;
+        OwnedList signatures;
+        if (code = file.data->getSignatures(signatures.out()); code != bridge::kSuccess)
+            return code;
+        auto* first = signatures.at<bridge::Signature::Chain::SignatureCertificateChain>(0);
+        bool valid = false;
+        if (first == nullptr || xmlPath == nullptr || first->verify(&valid) != bridge::kSuccess ||
+            !valid)
+            return int(bridge::kOtherFailure);
+        return first->exportToXML(xmlPath) == bridge::kSuccess ? int(bridge::kSuccess)
+                                                               : int(bridge::kOtherFailure);
+    });
+}
+
+extern "C" int SEALKIT_CALL checkPaswordCertificate(int index, const char* password) {
+    return Guarded("checkPaswordCertificate", int(bridge::kOtherFailure), [&] {
+        OwnedList chains;
+        Chain* chain = LocalChainAt(chains, index);
+        bridge::Certificate::CertificateStoreService* store =
+            bridge::getLocalCertificateStoreService();
+        if (chain == nullptr || store == nullptr)
+            return int(bridge::kOtherFailure);
+        // The same password as old and new: succeeds exactly when it opens
+        // the key, and leaves it as it was.
+        return store->changePassword(chain, Text(password), Text(password));
+    });
+}
+
+extern "C" int SEALKIT_CALL InstallSelfSigned(const char* seed, const char* newPassword,
+                                              const char* accountPassword,
+                                              const char* accountUser, int keyKind) {
+    return Guarded("InstallSelfSigned", int(bridge::kOtherFailure), [&] {
+        bridge::Certificate::CertificateStoreService* store =
+            bridge::getLocalCertificateStoreService();
+        if (store == nullptr || seed == nullptr)
+            return int(bridge::kOtherFailure);
+        const int code =
+            RequestCertificate(*store, seed, newPassword, accountPassword, accountUser, keyKind);
+        // The request's temporary file never stays behind, whichever step failed.
+        std::error_code error;
+        std::filesystem::remove(std::string(seed) + "~", error);
+        return code;
+    });
+}

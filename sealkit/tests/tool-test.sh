@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The sealkit command-line tool against the real engine: passwords from a
+# file and from an inherited descriptor (never the command line), verdict
+# lines and exit statuses, listing, help.
+# usage: tool-test.sh SEALKIT-TOOL PKI-FOLDER
+set -uo pipefail
+tool=$1 pki=$2
+work=$PWD/tool-work
+rm -rf "$work" && mkdir -p "$work" && cp -a "$pki/template" "$work/home"
+export SEALKIT_HOME=$work/home
+failures=0
+check() { # description, then a command that must succeed
+  local what=$1; shift
+  if ! "$@"; then echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+
+printf 'pfx-secret\n' > "$work/pw" && chmod 600 "$work/pw"
+"$tool" sign --pfx "$pki/signer.p12" --password-file "$work/pw" "$pki/doc.txt" "$work/a.slc" >/dev/null
+check "sign with a password file" test $? -eq 0
+check "openssl verifies the tool's signature" \
+  openssl cms -verify -binary -inform DER -in "$work/a.slc" -CAfile "$pki/root.pem" -out /dev/null
+
+"$tool" sign --pfx "$pki/signer.p12" --password-fd 3 "$pki/doc.txt" "$work/b.slc" 3<<<"pfx-secret" >/dev/null
+check "sign with a password on descriptor 3" test $? -eq 0
+
+err=$("$tool" sign --pfx "$pki/signer.p12" --password-fd 3 "$pki/doc.txt" "$work/c.slc" 3<<<"wrong" 2>&1 >/dev/null)
+status=$?
+check "a wrong password fails" test $status -ne 0
+check "the error is one line with the code's meaning" test "$(wc -l <<<"$err")" -eq 1
+check "the error names the code ($err)" grep -q "^sealkit sign: .*: $status (" <<<"$err"
+check "no output after a failure" test ! -e "$work/c.slc"
+
+"$tool" sign --pfx "$pki/signer.p12" --password wrong "$pki/doc.txt" "$work/d.slc" 2>/dev/null
+check "no password option on the command line" test $? -eq 64
+
+out=$("$tool" verify "$work/a.slc")
+check "a valid file verifies" test $? -eq 0
+check "one verdict line for its signer ($out)" grep -q "^Firma válida: Pfx Signer$" <<<"$out"
+
+out=$("$tool" verify "$pki/mixed.slc")
+status=$?
+check "a file with an untrusted signer gives 7" test $status -eq 7
+check "two verdict lines ($out)" test "$(grep -c '^Firma' <<<"$out")" -eq 2
+check "the untrusted signer's line" grep -q "^Firma inválida$" <<<"$out"
+
+mkdir -p "$work/extract"
+out=$("$tool" verify --extract "$work/extract" "$work/a.slc")
+check "content extracted" cmp -s "$work/extract/doc.txt" "$pki/doc.txt"
+
+out=$("$tool" list)
+check "list shows both store certificates ($out)" test "$(grep -c . <<<"$out")" -eq 2
+check "list decodes escaped names" grep -q "^0	Ana & Co	12345678Z	qualified$" <<<"$out"
+
+for command in sign add verify list encrypt decrypt; do
+  "$tool" "$command" --help | grep -q "^usage: sealkit $command"
+  check "help of $command" test "${PIPESTATUS[0]}" -eq 0
+done
+"$tool" frobnicate 2>/dev/null
+check "unknown command is a usage error" test $? -eq 64
+
+echo "$failures failure(s)"
+exit $((failures != 0))
