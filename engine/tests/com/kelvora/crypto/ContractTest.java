@@ -102,6 +102,13 @@ public class ContractTest {
                 "()Lorg/bouncycastle/ocsp/CertificateStatus;"),
         m("../../../org/bouncycastle/ocsp/RevokedStatus", "getRevocationTime", "()Ljava/util/Date;"),
         m("../../../org/bouncycastle/ocsp/RevokedStatus", "getRevocationReason", "()I"),
+
+        m("signature/server/SignatureServerImpl", "exportToHTML", "(" + SD + "Ljava/io/OutputStream;)V"),
+        m("signature/server/SignatureServerImpl", "exportToHTML", "(" + SD + "Ljava/io/OutputStream;Ljava/net/URL;)V"),
+        m("signature/server/SignatureServerImpl", "exportToHTMLDoc", "(" + SD + "Ljava/io/OutputStream;)V"),
+        m("signature/server/SignatureServerImpl", "verifyToHTML", "(" + SD + "Ljava/io/OutputStream;)V"),
+        m("signature/server/SignatureServerImpl", "verifyToHTML", "(" + SD + "Ljava/io/OutputStream;Ljava/net/URL;)V"),
+        m("signature/server/SignatureServerImpl", "verifyReport", "(" + SD + ")Z"),
     };
 
     /** Subclass relations the bridge's IsInstanceOf tests and proxy classes rely on. */

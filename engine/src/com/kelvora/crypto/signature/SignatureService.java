@@ -25,4 +25,16 @@ public interface SignatureService {
     void saveSignedData(SignedData data, OutputStream out) throws IOException;
 
     void saveSignedContent(SignedData data, OutputStream out) throws IOException;
+
+    void exportToHTML(SignedData data, OutputStream out) throws IOException;
+
+    void exportToHTML(SignedData data, OutputStream out, java.net.URL base) throws IOException;
+
+    void verifyToHTML(SignedData data, OutputStream out) throws IOException;
+
+    void verifyToHTML(SignedData data, OutputStream out, java.net.URL base) throws IOException;
+
+    void exportToHTMLDoc(SignedData data, OutputStream out) throws IOException;
+
+    boolean verifyReport(SignedData data) throws IOException;
 }

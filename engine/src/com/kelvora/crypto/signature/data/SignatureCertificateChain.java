@@ -59,6 +59,20 @@ public class SignatureCertificateChain extends CertificateChain {
         }
     }
 
+    /** The signing time the signer claims (a signed attribute), or null. */
+    public Date getSigningTime() {
+        try {
+            SignerInfo info = document.signerInfo(index);
+            if (info.getAuthenticatedAttributes() == null) return null;
+            org.bouncycastle.asn1.cms.Attribute a = new org.bouncycastle.asn1.cms.AttributeTable(
+                    info.getAuthenticatedAttributes()).get(org.bouncycastle.asn1.cms.CMSAttributes.signingTime);
+            if (a == null || a.getAttrValues().size() == 0) return null;
+            return org.bouncycastle.asn1.cms.Time.getInstance(a.getAttrValues().getObjectAt(0)).getDate();
+        } catch (RuntimeException e) {
+            return null;
+        }
+    }
+
     SignedData document() {
         return document;
     }

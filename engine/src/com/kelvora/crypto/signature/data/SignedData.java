@@ -68,7 +68,9 @@ public class SignedData {
     private final EngineSettings settings;
     private final ContentSource content;
     private final String contentFileName;
-    private final String envelopeFormatName;
+    private String envelopeFormatName;
+    /** For an interpretable HTML signature: the visible part as the file holds it. */
+    private String htmlVisiblePart;
     private final ASN1ObjectIdentifier contentType;
     private final int version;
     private final List<AlgorithmIdentifier> digestAlgorithms = new ArrayList<>();
@@ -156,6 +158,27 @@ public class SignedData {
 
     public String getContentFileName() {
         return contentFileName;
+    }
+
+    /** Marks a document read from an interpretable HTML signature, keeping its visible part. */
+    public void setHtmlEnvelope(String formatName, String visiblePart) {
+        envelopeFormatName = formatName;
+        htmlVisiblePart = visiblePart;
+    }
+
+    /** The visible part of the HTML signature it was read from, or null. */
+    public String getHtmlVisiblePart() {
+        return htmlVisiblePart;
+    }
+
+    /** The content's size in bytes, or -1 when the content is not available. */
+    public long getContentLength() {
+        return content == null ? -1 : content.length();
+    }
+
+    /** The content from its start; null when it is not available. */
+    public InputStream openContent() throws IOException {
+        return content == null ? null : content.open();
     }
 
     /** Signatures in file order, earliest first. */

@@ -9,12 +9,15 @@ import com.kelvora.crypto.signature.cms.FileContent;
 import com.kelvora.crypto.signature.cms.ParsedSignedData;
 import com.kelvora.crypto.signature.cms.SpooledContent;
 import com.kelvora.crypto.signature.data.SignedData;
+import com.kelvora.crypto.signature.report.HtmlSignature;
+import com.kelvora.crypto.signature.report.SignatureReports;
 import com.kelvora.crypto.utils.EngineSettings;
 import java.io.BufferedInputStream;
 import java.io.FileNotFoundException;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
+import java.net.URL;
 import java.nio.file.Files;
 import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
@@ -36,6 +39,8 @@ import com.kelvora.crypto.signature.cms.DigestAlgorithms;
  *  - ".p7s": detached CMS SignedData. Read by path alone, its content is the file named by
  *    the signature's content hints (else the signature's name without ".p7s") in the same
  *    folder, when there is one; without it the signatures do not verify;
+ *  - "HTML - S/MIME" (read by that name or by a ".htm"/".html" path): an interpretable HTML
+ *    signature, a page that shows the content and carries the attached CMS (HtmlSignature);
  *  - the content's file name travels in the content-hints signed attribute (RFC 2634 2.9).
  */
 public class SignatureServerImpl implements SignatureService {
@@ -61,14 +66,14 @@ public class SignatureServerImpl implements SignatureService {
 
     @Override
     public SignedData readSignedData(String path) throws IOException, CMSException {
+        String lower = path == null ? "" : path.toLowerCase(java.util.Locale.ROOT);
+        if (lower.endsWith(".html") || lower.endsWith(".htm")) return readSignedData(path, FORMAT_HTML);
         return readSignedData(path, null);
     }
 
     @Override
     public SignedData readSignedData(String path, String envelopeFormatName) throws IOException, CMSException {
-        if (FORMAT_HTML.equals(envelopeFormatName)) {
-            throw new CMSException("HTML signed documents are not supported by this engine version");
-        }
+        if (FORMAT_HTML.equals(envelopeFormatName)) return readHtml(Paths.get(path));
         Path file = Paths.get(path);
         try (InputStream in = open(file)) {
             String fallback = withoutSignatureExtension(file.getFileName().toString());
@@ -150,6 +155,68 @@ public class SignatureServerImpl implements SignatureService {
     @Override
     public void saveSignedContent(SignedData data, OutputStream out) throws IOException {
         data.writeContent(out);
+    }
+
+    /** The signatures of a document, as a report; the stream is left open. */
+    public void exportToHTML(SignedData data, OutputStream out) throws IOException {
+        SignatureReports.signatures(data, out, null, settings);
+    }
+
+    /** The same, laid out by the template "signatures.xsl" (or a signed "signatures.xsl.slc") of the folder. */
+    public void exportToHTML(SignedData data, OutputStream out, URL base) throws IOException {
+        SignatureReports.signatures(data, out, base, settings);
+    }
+
+    /** The verification report; the stream is left open. */
+    public void verifyToHTML(SignedData data, OutputStream out) throws IOException {
+        SignatureReports.verification(data, out, null, settings);
+    }
+
+    /** The same, laid out by the template "verification.xsl" (or "verification.xsl.slc") of the folder. */
+    public void verifyToHTML(SignedData data, OutputStream out, URL base) throws IOException {
+        SignatureReports.verification(data, out, base, settings);
+    }
+
+    /** The interpretable HTML signature ("HTML - S/MIME") of the document; the stream is left open. */
+    public void exportToHTMLDoc(SignedData data, OutputStream out) throws IOException {
+        if (data == null || out == null) throw new IOException("missing document or stream");
+        HtmlSignature.write(data, out);
+    }
+
+    /**
+     * True exactly when the document was read from an interpretable HTML signature and the
+     * visible part of that page still shows its signed content.
+     */
+    public boolean verifyReport(SignedData data) throws IOException {
+        if (data == null) throw new IOException("missing document");
+        return FORMAT_HTML.equals(data.getEnvelopeFormatName()) && HtmlSignature.visibleMatches(data);
+    }
+
+    /** The CMS inside the page is copied aside (owner-only) and read as an attached signature. */
+    private SignedData readHtml(Path file) throws IOException, CMSException {
+        String fallback = file.getFileName().toString().replaceFirst("(?i)\\.html?$", "");
+        SpooledContent.Writer cms = new SpooledContent.Writer(settings.tempFolder());
+        String visible;
+        try (InputStream in = open(file)) {
+            visible = HtmlSignature.read(in, cms);
+        } catch (IOException e) {
+            cms.discard();
+            if (e instanceof FileNotFoundException) throw e;
+            throw new CMSException("not an interpretable HTML signature: " + e.getMessage());
+        }
+        SpooledContent embedded = cms.content();
+        try (InputStream in = new BufferedInputStream(embedded.open(), 1 << 16)) {
+            Reading r = read(in, fallback);
+            if (!r.parsed.hasContent) {
+                if (r.content != null) r.content.release();
+                throw new CMSException("the page's signature does not carry its content");
+            }
+            SignedData sd = new SignedData(settings, r.content, fallback, SignedData.FORMAT_ATTACHED, r.parsed, r.digests);
+            sd.setHtmlEnvelope(FORMAT_HTML, visible);
+            return sd;
+        } finally {
+            embedded.release();
+        }
     }
 
     private static final class Reading {

@@ -1,0 +1,186 @@
+package com.kelvora.crypto;
+
+import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
+import static org.junit.Assert.assertTrue;
+
+import com.kelvora.crypto.certificate.data.PrivateKeyCertificateChain;
+import com.kelvora.crypto.signature.SignatureService;
+import com.kelvora.crypto.signature.data.SignatureCertificateChain;
+import com.kelvora.crypto.signature.data.SignedData;
+import com.kelvora.crypto.signature.server.SignatureServerImpl;
+import com.kelvora.crypto.support.TestHome;
+import com.kelvora.crypto.support.TestPki;
+import java.io.ByteArrayInputStream;
+import java.io.ByteArrayOutputStream;
+import java.io.FileOutputStream;
+import java.io.OutputStream;
+import java.net.ServerSocket;
+import java.net.URL;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import org.junit.BeforeClass;
+import org.junit.Test;
+
+/** Signature reports, templates and the interpretable HTML signature. */
+public class ReportTest {
+    private static TestPki pki;
+    private static TestHome home;
+    private static PrivateKeyCertificateChain odd;
+    private static PrivateKeyCertificateChain ana;
+    private static SignatureService service;
+    private static final String NASTY = "<b>Tom & \"Jerry\"</b>";
+
+    @BeforeClass
+    public static void setUp() throws Exception {
+        home = TestHome.fresh("report-test-home");
+        pki = TestPki.create(home.file("pki"));
+        odd = SignatureTest.open(pki.user("odd", "/CN=<b>Tom & Jerry<\\/b>", "odd-pw"), "odd-pw");
+        ana = SignatureTest.open(pki.user("ana", "/CN=Ana Test", "ana-pw"), "ana-pw");
+        home.trustOnly(pki.rootPem);
+        // Status questions go nowhere quickly: nothing listens there.
+        int dead;
+        try (ServerSocket s = new ServerSocket(0)) {
+            dead = s.getLocalPort();
+        }
+        Files.writeString(home.home.resolve("jre/engine.properties"), "ocsp.url=http://127.0.0.1:" + dead + "/ocsp\n");
+        service = CryptoService.getSignatureService("Kelvora", "tests");
+    }
+
+    private static SignedData signed(String name, byte[] content, PrivateKeyCertificateChain who, String pw) throws Exception {
+        SignedData sd = service.initSignedData(new ByteArrayInputStream(content), name);
+        sd.addSignature(who, pw);
+        return sd;
+    }
+
+    private interface Writing {
+        void write(OutputStream out) throws Exception;
+    }
+
+    private static String html(Writing w) throws Exception {
+        ByteArrayOutputStream out = new ByteArrayOutputStream();
+        w.write(out);
+        return out.toString(StandardCharsets.UTF_8);
+    }
+
+    private static Path save(String name, Writing w) throws Exception {
+        Path p = home.file(name);
+        try (OutputStream out = new FileOutputStream(p.toFile())) {
+            w.write(out);
+        }
+        return p;
+    }
+
+    @Test
+    public void everyReportEscapesCertificateAndDocumentValues() throws Exception {
+        SignedData sd = signed(NASTY + ".txt", NASTY.getBytes(StandardCharsets.UTF_8), odd, "odd-pw");
+        URL noTemplates = home.home.resolve("no-templates").toUri().toURL();
+        String[][] reports = {
+            {"exportToHTML", html(out -> service.exportToHTML(sd, out))},
+            {"exportToHTML with base", html(out -> service.exportToHTML(sd, out, noTemplates))},
+            {"verifyToHTML", html(out -> service.verifyToHTML(sd, out))},
+            {"exportToHTMLDoc", html(out -> service.exportToHTMLDoc(sd, out))},
+        };
+        for (String[] r : reports) {
+            assertFalse(r[0] + " lets markup through", r[1].contains("<b>"));
+            assertTrue(r[0] + " lost the signer", r[1].contains("&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;"));
+        }
+    }
+
+    @Test
+    public void verificationReportGivesVerdictTimesAndStatus() throws Exception {
+        SignedData good = signed("a.txt", "texto".getBytes(StandardCharsets.UTF_8), ana, "ana-pw");
+        String report = html(out -> service.verifyToHTML(good, out));
+        assertTrue(report, report.contains("All signatures are valid."));
+        assertTrue(report, report.contains("Ana Test") && report.contains("unavailable"));
+        assertTrue(report.indexOf("All signatures are valid.") < report.indexOf("Ana Test"));
+
+        // The signature is kept, the content changed: the verdict turns.
+        Path p7s = save("b.txt.p7s", out -> service.saveSignatures(good, out));
+        Path other = home.file("b.txt");
+        Files.writeString(other, "otro texto");
+        SignedData changed = service.readSignedData(new java.io.FileInputStream(other.toFile()), "b.txt",
+                new java.io.FileInputStream(p7s.toFile()));
+        String bad = html(out -> service.verifyToHTML(changed, out));
+        assertTrue(bad, bad.contains("NOT all valid") && bad.contains("INVALID"));
+    }
+
+    @Test
+    public void interpretableHtmlSignatureRoundTripsForEveryKindOfContent() throws Exception {
+        byte[] png = java.util.Base64.getDecoder().decode(
+                "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");
+        Object[][] cases = {
+            {"nota.txt", "l\u00ednea 1\r\nline 2 <x> & y\rend".getBytes(StandardCharsets.UTF_8), "kv-text"},
+            {"pagina.html", "<html><body><script>alert(1)</script>hola</body></html>".getBytes(StandardCharsets.UTF_8), "kv-html"},
+            {"punto.png", png, "kv-picture"},
+            {"datos.bin", new byte[] {0, 1, 2, (byte) 0xff, 0}, "kv-described"},
+        };
+        for (Object[] c : cases) {
+            String name = (String) c[0];
+            SignedData sd = signed(name, (byte[]) c[1], ana, "ana-pw");
+            Path page = save(name + ".HTM", out -> service.exportToHTMLDoc(sd, out));
+            String text = Files.readString(page);
+            assertTrue(name, text.contains("class=\"" + c[2] + "\""));
+            assertFalse(name + ": signed markup must not run", text.contains("<script>"));
+            SignedData read = service.readSignedData(page.toString());
+            assertEquals(name, SignatureServerImpl.FORMAT_HTML, read.getEnvelopeFormatName());
+            assertEquals(name, name, read.getContentFileName());
+            SignatureCertificateChain[] sigs = read.getSignatures();
+            assertEquals(name, 1, sigs.length);
+            assertTrue(name, sigs[0].verify());
+            assertTrue(name, service.verifyReport(read));
+            ByteArrayOutputStream content = new ByteArrayOutputStream();
+            service.saveSignedContent(read, content);
+            assertTrue(name, java.util.Arrays.equals((byte[]) c[1], content.toByteArray()));
+        }
+    }
+
+    @Test
+    public void editedVisibleTextFailsTheReportButTheCmsStillVerifies() throws Exception {
+        SignedData sd = signed("pedido.txt", "Pagar 100 EUR".getBytes(StandardCharsets.UTF_8), ana, "ana-pw");
+        Path page = save("pedido.html", out -> service.exportToHTMLDoc(sd, out));
+        Files.writeString(page, Files.readString(page).replace("Pagar 100 EUR", "Pagar 900 EUR"));
+        SignedData read = service.readSignedData(page.toString());
+        assertTrue(read.getSignatures()[0].verify());
+        assertFalse(service.verifyReport(read));
+        assertFalse("a plain CMS document has no report", service.verifyReport(sd));
+    }
+
+    @Test
+    public void templatesAreUsedOnlyWhenPlainOrSignedByATrustedSigner() throws Exception {
+        String xsl = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                + "<xsl:output method=\"html\"/><xsl:template match=\"/report\"><html><body>"
+                + "<img src=\"logo.png\"/><p id=\"tpl\">TEMPLATE <xsl:value-of select=\"@verdict\"/></p>"
+                + "<xsl:for-each select=\"signature\"><p><xsl:value-of select=\"@signer\"/></p></xsl:for-each>"
+                + "</body></html></xsl:template></xsl:stylesheet>";
+        Path plain = home.file("tpl-plain");
+        Path trusted = home.file("tpl-trusted");
+        Path unknown = home.file("tpl-unknown");
+        for (Path d : new Path[] {plain, trusted, unknown}) {
+            Files.createDirectories(d);
+            Files.write(d.resolve("logo.png"), new byte[] {(byte) 0x89, 'P', 'N', 'G'});
+        }
+        Files.writeString(plain.resolve("verification.xsl"), xsl);
+        Path xslFile = home.file("verification.xsl");
+        Files.writeString(xslFile, xsl);
+        SignedData byAna = service.initSignedData(xslFile.toString());
+        byAna.addSignature(ana, "ana-pw");
+        save("tpl-trusted/verification.xsl.slc", out -> service.saveSignedData(byAna, out));
+        PrivateKeyCertificateChain stranger = SignatureTest.open(pki.selfSigned("stranger", "st-pw"), "st-pw");
+        SignedData byStranger = service.initSignedData(xslFile.toString());
+        byStranger.addSignature(stranger, "st-pw");
+        save("tpl-unknown/verification.xsl.slc", out -> service.saveSignedData(byStranger, out));
+
+        SignedData sd = signed(NASTY + ".txt", "x".getBytes(StandardCharsets.UTF_8), odd, "odd-pw");
+        Object[][] cases = {{plain, true}, {trusted, true}, {unknown, false}};
+        for (Object[] c : cases) {
+            URL base = new URL("file:////" + c[0]);
+            String r = html(out -> service.verifyToHTML(sd, out, base));
+            boolean templated = r.contains("TEMPLATE valid");
+            assertEquals(c[0].toString(), c[1], templated);
+            if (templated) assertTrue(r, r.contains("src=\"data:image/png;base64,iVBORw==\""));
+            assertFalse(c[0] + " lets markup through", r.contains("<b>"));
+        }
+    }
+}
