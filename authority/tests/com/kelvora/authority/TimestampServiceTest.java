@@ -168,6 +168,45 @@ public class TimestampServiceTest {
     }
 
     @Test
+    public void openSslAcceptsTheAuthoritysTokens() throws Exception {
+        Files.writeString(f.work.resolve("plain.txt"), "sellame");
+        f.openssl("ts", "-query", "-data", "plain.txt", "-sha256", "-cert", "-out", "plain.tsq");
+        byte[] reply = post("/tsa", Files.readAllBytes(f.work.resolve("plain.tsq")));
+        Files.write(f.work.resolve("plain.tsr"), reply);
+        String out = f.openssl("ts", "-verify", "-in", "plain.tsr", "-data", "plain.txt", "-CAfile", "root.pem",
+                "-untrusted", "issuing.pem");
+        assertTrue(out, out.contains("Verification: OK"));
+    }
+
+    @Test
+    public void malformedAndWeakRequestsAreRejectedWithAnAnswer() throws Exception {
+        Files.writeString(f.work.resolve("weak.txt"), "sha1");
+        f.openssl("ts", "-query", "-data", "weak.txt", "-sha1", "-out", "weak.tsq");
+        byte[][] requests = {"garbage".getBytes(java.nio.charset.StandardCharsets.US_ASCII),
+            Files.readAllBytes(f.work.resolve("weak.tsq"))};
+        for (byte[] r : requests) {
+            org.bouncycastle.tsp.TimeStampResponse resp = new org.bouncycastle.tsp.TimeStampResponse(post("/tsa", r));
+            assertEquals(org.bouncycastle.asn1.cmp.PKIStatus.REJECTION, resp.getStatus());
+            assertEquals(null, resp.getTimeStampToken());
+        }
+        org.bouncycastle.cert.ocsp.OCSPResp ocsp = new org.bouncycastle.cert.ocsp.OCSPResp(post("/ocsp", new byte[] {0x30, 0x03, 1, 2, 3}));
+        assertEquals(org.bouncycastle.cert.ocsp.OCSPResp.MALFORMED_REQUEST, ocsp.getStatus());
+    }
+
+    private static byte[] post(String path, byte[] body) throws Exception {
+        java.net.HttpURLConnection c = (java.net.HttpURLConnection) new java.net.URL(f.base() + path).openConnection();
+        c.setDoOutput(true);
+        c.setRequestMethod("POST");
+        try (OutputStream out = c.getOutputStream()) {
+            out.write(body);
+        }
+        assertEquals(200, c.getResponseCode());
+        try (java.io.InputStream in = c.getInputStream()) {
+            return in.readAllBytes();
+        }
+    }
+
+    @Test
     public void unknownServiceNameIsRefused() {
         try {
             CryptoService.getTimestampService("Kelvora", "No Such Service");
