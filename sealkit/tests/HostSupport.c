@@ -13,6 +13,7 @@ int host_failures = 0;
 const char* host_case = "";
 
 static char home[4096];
+char authority_url[512];
 
 const char* pki_path(const char* name, char* buffer, size_t size) {
     const char* pki = getenv("SEALKIT_PKI");
@@ -145,6 +146,8 @@ int start_timestamp_authority(int https) {
         return -1;
     while (fgets(line, sizeof line, out) != NULL) {
         line[strcspn(line, "\r\n")] = '\0';
+        if (strncmp(line, "url ", 4) == 0)
+            snprintf(authority_url, sizeof authority_url, "%s", line + 4);
         if (!https && strncmp(line, "url ", 4) == 0)
             snprintf(url, sizeof url, "%stsa", line + 4);
         if (https && strncmp(line, "tsa ", 4) == 0)

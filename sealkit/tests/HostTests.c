@@ -228,6 +228,69 @@ static int case_verify(void) {
     return 0;
 }
 
+/* Standard output of one call, into a file (the verdict lines). */
+static int verify_capturing(const char* signed_path, const char* capture) {
+    int saved, code;
+    FILE* file;
+    fflush(stdout);
+    saved = dup(1);
+    file = fopen(capture, "w");
+    if (saved < 0 || file == NULL)
+        return -1;
+    dup2(fileno(file), 1);
+    code = VerifySignature(signed_path, NULL, NULL, ORG, APP, NULL);
+    fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    fclose(file);
+    return code;
+}
+
+/* Signers issued by the running authority name its OCSP responder. */
+static int case_revoked_signer(void) {
+    struct Case {
+        const char* name;
+        int revoke;
+        int expect;
+        const char* line;
+    } cases[] = {{"good", 0, 0, "Firma válida: Status good\n"},
+                 {"revoked", 1, 7, "Firma inválida por el estado del certificado\n"}};
+    size_t i;
+    if (make_home("revoked_signer") == NULL || start_timestamp_authority(1) != 0)
+        return 1;
+    CHECK(initializecrypto(home_path("", p1, sizeof p1)) == NULL);
+    for (i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        char pfx[PATH_SIZE], signed_path[PATH_SIZE], capture[PATH_SIZE], relative[64];
+        char* text;
+        host_case = cases[i].name;
+        snprintf(relative, sizeof relative, "%s.p12", cases[i].name);
+        home_path(relative, pfx, sizeof pfx);
+        CHECK(run("curl -sf -o '%s' '%sissue?password=rev-secret&cn=Status+%s'", pfx,
+                  authority_url, cases[i].name) == 0);
+        if (cases[i].revoke)
+            CHECK(run("serial=$(openssl pkcs12 -in '%s' -passin pass:rev-secret -nokeys -clcerts "
+                      "| openssl x509 -noout -serial | cut -d= -f2) && "
+                      "curl -sf -o /dev/null '%srevoke?serial='$serial",
+                      pfx, authority_url) == 0);
+        snprintf(relative, sizeof relative, "%s.slc", cases[i].name);
+        home_path(relative, signed_path, sizeof signed_path);
+        CHECK_CODE(signedPfx(pki_path("doc.txt", p1, sizeof p1), signed_path, ORG, APP, pfx,
+                             "rev-secret"),
+                   0);
+        snprintf(relative, sizeof relative, "%s.out", cases[i].name);
+        home_path(relative, capture, sizeof capture);
+        CHECK_CODE(verify_capturing(signed_path, capture), cases[i].expect);
+        text = read_file(capture, NULL);
+        /* The engine may write lines of its own to the same output. */
+        CHECK(text != NULL && strstr(text, cases[i].line) != NULL);
+        CHECK(text != NULL && (strstr(text, "Firma") == strstr(text, cases[i].line)));
+        if (text != NULL && strstr(text, cases[i].line) == NULL)
+            fprintf(stderr, "[%s] verdict: %s", cases[i].name, text);
+        free(text);
+    }
+    return 0;
+}
+
 static int case_content_extraction(void) {
     struct Case {
         const char* name;
@@ -548,6 +611,7 @@ static const struct HostCase kCases[] = {
     {"timestamp_modes", case_timestamp_modes},
     {"add_to_unsigned", case_add_to_unsigned},
     {"verify", case_verify},
+    {"revoked_signer", case_revoked_signer},
     {"content_extraction", case_content_extraction},
     {"html_exports", case_html_exports},
     {"store_xml", case_store_xml},
