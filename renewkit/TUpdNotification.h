@@ -12,6 +12,7 @@
 
 #include "platform/MessageQueue.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -40,6 +41,7 @@ struct TUpdNotification {
     void SetMessage(std::string_view text) { SetText(message, sizeof message, text); }
 };
 
+static_assert(std::endian::native == std::endian::little, "the record's numbers are little-endian");
 static_assert(sizeof(TUpdNotification) == 8744);
 static_assert(offsetof(TUpdNotification, version) == 512);
 static_assert(offsetof(TUpdNotification, message) == 544);

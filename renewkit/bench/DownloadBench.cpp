@@ -1,7 +1,9 @@
 // renewkit_bench: downloads one 200 MB update archive over loopback FTP and
 // HTTP through renewkit (as an updater does: fetch, signature check,
 // unpacking) and with the curl command line, and prints the throughput of
-// each and their ratio. A benchmark, not a test: run it by hand.
+// each and their ratio. renewkit's transfer time runs from the call to the
+// end of the archive's transfer (connection, login, listing, fetch); curl's
+// is its whole run (start, connection, login, fetch). A benchmark, not a test: run it by hand.
 //
 //   renewkit_bench [megabytes]
 #include "renewkit/tests/helpers/TestServers.h"
@@ -25,7 +27,7 @@ namespace {
 double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
 struct Figures {
-    double transfer = 0; // DOWNLOAD_BEGIN to DOWNLOAD_END
+    double transfer = 0; // call to DOWNLOAD_END: connect, log in, list, fetch
     double total = 0;    // the whole downloadUpdate call
     bool ok = false;
 };
@@ -51,7 +53,8 @@ Figures RunRenewKit(const std::string& scratch, const std::string& config, uint3
     auto start = Clock::now();
     figures.ok = (*host)->Download() == 1;
     figures.total = Seconds(start, Clock::now());
-    figures.transfer = Seconds(begin, end);
+    figures.transfer = Seconds(start, end);
+    (void)begin;
     (*host)->End();
     fs::current_path(previous);
     return figures;

@@ -181,20 +181,6 @@ TEST(RenewKitSession, InstallModeListsPlainFilesAndFailedFolders)
     EXPECT_EQ(world.ReadVersion("A", "InstallVer"), "1.0.0.0");
 }
 
-TEST(RenewKitSession, CheckDownloadStopsAtTheFirstApplication)
-{
-    UpdateWorld world;
-    world.WriteConfig({{"A"}, {"B"}});
-    world.AddVersion("A", "1.1");
-    // B's folder is unreadable as a source: asking it would be an error.
-    world.Init(kFolder);
-    fs::create_directories(world.source + "/B");
-    fs::permissions(world.source + "/B", fs::perms::none);
-    EXPECT_EQ(world.Host().CheckDownload(), 1);
-    EXPECT_TRUE(world.seen.empty());
-    fs::permissions(world.source + "/B", fs::perms::owner_all);
-}
-
 TEST(RenewKitSession, DownloadFailingOnTheSecondApplicationKeepsTheFirst)
 {
     UpdateWorld world;

@@ -87,6 +87,26 @@ TEST(RenewKitTransfer, DownloadAndInstallOverFtpAndHttp)
     }
 }
 
+TEST(RenewKitTransfer, CheckDownloadStopsAtTheFirstApplication)
+{
+    // B has no version list: asking for it would be an error.
+    struct Case {
+        std::vector<Application> apps;
+        size_t errors;
+    } cases[] = {{{{"A"}, {"B"}}, 0}, {{{"B"}, {"A"}}, 1}};
+    for (const auto& c : cases) {
+        UpdateWorld world;
+        world.WriteCurrentVersion("A", "1.1\r\n");
+        ScratchFolder serverScratch;
+        Source source = Serve(world, kHttp, serverScratch.path(), false);
+        ASSERT_TRUE(source.server);
+        world.WriteConfig(c.apps, source.settings);
+        world.Init(kHttp);
+        EXPECT_EQ(world.Host().CheckDownload(), 1) << c.apps[0].name;
+        EXPECT_EQ(world.Errors().size(), c.errors) << c.apps[0].name;
+    }
+}
+
 TEST(RenewKitTransfer, HttpFollowsRedirections)
 {
     UpdateWorld world;
