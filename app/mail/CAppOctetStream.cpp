@@ -3,8 +3,8 @@
 #include "app/mail/CBase64.h"
 #include "platform/Path.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -29,7 +29,8 @@ size_t ReadFull(std::FILE* file, unsigned char* buffer, size_t size) {
     size_t got = 0;
     while (got < size) {
         const size_t n = std::fread(buffer + got, 1, size - got, file);
-        if (n == 0) break;
+        if (n == 0)
+            break;
         got += n;
     }
     return got;
@@ -45,16 +46,19 @@ int CAppOctetStream::WritePart(CMIMEMessage::CMIMEPart& part, CMIMEMessage& mess
         body += "Content-Transfer-Encoding: base64\r\n";
         body += "Content-ID: <" + part.m_parameters + ">\r\n\r\n";
     } else {
-        body += "Content-Type: " + ContentTypeText() + (part.m_contentIsPath ? "; file=" + name : "") + "\r\n";
+        body += "Content-Type: " + ContentTypeText() +
+                (part.m_contentIsPath ? "; file=" + name : "") + "\r\n";
         body += "Content-Transfer-Encoding: base64\r\n";
         body += "Content-Disposition: attachment; filename=" + name + "\r\n\r\n";
     }
 
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(part.m_content.c_str(), "rb"));
-    if (!file) return 0;
+    if (!file)
+        return 0;
     if (std::fseek(file.get(), 0, SEEK_END) == 0) {
         const long size = std::ftell(file.get());
-        if (size > 0) body.reserve(body.size() + EncodedSize(size));
+        if (size > 0)
+            body.reserve(body.size() + EncodedSize(size));
         std::rewind(file.get());
     }
 
@@ -77,7 +81,8 @@ int CAppOctetStream::WritePart(CMIMEMessage::CMIMEPart& part, CMIMEMessage& mess
     while (true) {
         const size_t got = ReadFull(file.get(), buffer.data(), buffer.size());
         size_t at = 0;
-        for (; at + kBlockSize <= got; at += kBlockSize) writeLine(buffer.data() + at, kBlockSize);
+        for (; at + kBlockSize <= got; at += kBlockSize)
+            writeLine(buffer.data() + at, kBlockSize);
         if (got < buffer.size()) {
             writeLine(buffer.data() + at, got - at);
             break;

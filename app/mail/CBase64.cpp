@@ -7,11 +7,16 @@ namespace {
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int ValueOf(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
     return -1;
 }
 
@@ -36,7 +41,8 @@ void CBase64::AppendEncoded(const unsigned char* data, size_t length, std::strin
     const size_t rest = length - i;
     if (rest > 0) {
         unsigned v = data[i] << 16;
-        if (rest == 2) v |= data[i + 1] << 8;
+        if (rest == 2)
+            v |= data[i + 1] << 8;
         piece[used++] = kAlphabet[(v >> 18) & 63];
         piece[used++] = kAlphabet[(v >> 12) & 63];
         piece[used++] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
@@ -48,19 +54,23 @@ void CBase64::AppendEncoded(const unsigned char* data, size_t length, std::strin
 std::string CBase64::Encode(const unsigned char* data, size_t length) const {
     std::string out;
     out.reserve((length + 2) / 3 * 4);
-    if (data) AppendEncoded(data, length, out);
+    if (data)
+        AppendEncoded(data, length, out);
     return out;
 }
 
 size_t CBase64::Decode(const char* text, unsigned char* output) const {
-    if (!text || !output) return 0;
+    if (!text || !output)
+        return 0;
     size_t written = 0;
     unsigned bits = 0;
     int count = 0;
     for (const char* p = text; *p; ++p) {
-        if (*p == '=') continue;
+        if (*p == '=')
+            continue;
         int v = ValueOf(*p);
-        if (v < 0) return 0;
+        if (v < 0)
+            return 0;
         bits = (bits << 6) | static_cast<unsigned>(v);
         count += 6;
         if (count >= 8) {

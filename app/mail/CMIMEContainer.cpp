@@ -6,15 +6,20 @@ char CMIMEContainer::s_nesting = '0';
 
 std::string CMIMEContainer::ContentTypeText() const {
     switch (m_type) {
-    case CMIMEMessage::kMultipartMixed: return "multipart/mixed";
-    case CMIMEMessage::kMultipartAlternative: return "multipart/alternative";
-    case CMIMEMessage::kMultipartRelated: return "multipart/related";
-    default: return "multipart/UNKNOWN";
+    case CMIMEMessage::kMultipartMixed:
+        return "multipart/mixed";
+    case CMIMEMessage::kMultipartAlternative:
+        return "multipart/alternative";
+    case CMIMEMessage::kMultipartRelated:
+        return "multipart/related";
+    default:
+        return "multipart/UNKNOWN";
     }
 }
 
 std::string CMIMEContainer::PartHeaderText(const std::string& parameters) const {
-    return "Content-Type: " + ContentTypeText() + ";" + parameters + "\r\n\tboundary=_" + s_nesting + kBoundary;
+    return "Content-Type: " + ContentTypeText() + ";" + parameters + "\r\n\tboundary=_" +
+           s_nesting + kBoundary;
 }
 
 int CMIMEContainer::WritePart(CMIMEMessage::CMIMEPart& part, CMIMEMessage& message) {
@@ -34,7 +39,8 @@ int CMIMEContainer::WritePart(CMIMEMessage::CMIMEPart& part, CMIMEMessage& messa
         body += std::string(kBoundary) + "\r\n";
         message.ReportProgress(1, 0);
         ++s_nesting;
-        if (agent) agent->WritePart(*child, message);
+        if (agent)
+            agent->WritePart(*child, message);
         --s_nesting;
     }
     EnsureLineEnd(body);

@@ -28,8 +28,9 @@ void CMIMEMessage::RegisterAgents() {
     });
 }
 
-CMIMEMessage::CMIMEPart* CMIMEMessage::AppendPart(std::string content, int type, std::string parameters,
-                                                  int encoding, bool contentIsPath) {
+CMIMEMessage::CMIMEPart* CMIMEMessage::AppendPart(std::string content, int type,
+                                                  std::string parameters, int encoding,
+                                                  bool contentIsPath) {
     auto part = std::make_unique<CMIMEPart>();
     part->m_encoding = encoding;
     part->m_contentIsPath = contentIsPath;
@@ -76,7 +77,8 @@ void CMIMEMessage::ComposeBody() {
             agent->WritePart(*m_root, *this);
         }
     }
-    if (m_body.size() < 2 || m_body.compare(m_body.size() - 2, 2, "\r\n") != 0) m_body.append("\r\n");
+    if (m_body.size() < 2 || m_body.compare(m_body.size() - 2, 2, "\r\n") != 0)
+        m_body.append("\r\n");
 }
 
 } // namespace mail

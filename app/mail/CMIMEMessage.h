@@ -60,7 +60,8 @@ public:
     // Adds a part. The first part of a multipart type becomes the root;
     // otherwise a multipart/mixed root is made and the part joins it, a
     // text/plain part at the front, any other at the back.
-    CMIMEPart* AppendPart(std::string content, int type, std::string parameters, int encoding, bool contentIsPath);
+    CMIMEPart* AppendPart(std::string content, int type, std::string parameters, int encoding,
+                          bool contentIsPath);
 
     static CMIMETypeManager& TypeManager();
 

@@ -11,7 +11,8 @@ void CMIMEMessage::CMIMETypeManager::RegisterAgent(std::unique_ptr<CMIMEContentA
 CMIMEContentAgent* CMIMEMessage::CMIMETypeManager::GetHandler(int type) {
     std::lock_guard<std::mutex> hold(m_lock);
     for (const auto& agent : m_agents)
-        if (agent->HandlesType(type)) return agent.get();
+        if (agent->HandlesType(type))
+            return agent.get();
     return nullptr;
 }
 

@@ -13,23 +13,27 @@ bool CMailMessage::AppendRecipientList(std::string_view text, int kind) {
     size_t start = 0;
     while (true) {
         const size_t end = text.find(';', start);
-        const std::string_view piece = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        const std::string_view piece =
+            text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         const size_t open = piece.find('<');
         if (open == piece.npos) {
             AppendRecipient(std::string(piece), {}, kind);
         } else {
             const size_t close = piece.find('>');
-            if (close == piece.npos || close < open) return false;
-            AppendRecipient(std::string(piece.substr(open + 1, close - open - 1)), std::string(piece.substr(0, open)),
-                            kind);
+            if (close == piece.npos || close < open)
+                return false;
+            AppendRecipient(std::string(piece.substr(open + 1, close - open - 1)),
+                            std::string(piece.substr(0, open)), kind);
         }
-        if (end == std::string_view::npos) return true;
+        if (end == std::string_view::npos)
+            return true;
         start = end + 1;
     }
 }
 
 bool CMailMessage::RecipientAt(int index, CRecipient& out) const {
-    if (index < 0 || index >= RecipientCount()) return false;
+    if (index < 0 || index >= RecipientCount())
+        return false;
     out = m_recipients[static_cast<size_t>(index)];
     return true;
 }
@@ -56,18 +60,23 @@ void CMailMessage::CloseHeader() {
 
 void CMailMessage::ComposeHeader() {
     AppendHeaderLine("From: " + m_senderName + m_senderAddress);
-    if (!m_replyTo.empty()) AppendHeaderLine("Reply-To: " + m_replyTo);
+    if (!m_replyTo.empty())
+        AppendHeaderLine("Reply-To: " + m_replyTo);
 
     // Bcc recipients get the mail but appear in no line.
     std::string to, cc;
     for (const CRecipient& r : m_recipients) {
         std::string* line = r.kind == kTo ? &to : r.kind == kCc ? &cc : nullptr;
-        if (!line) continue;
-        if (!line->empty()) line->push_back(',');
+        if (!line)
+            continue;
+        if (!line->empty())
+            line->push_back(',');
         *line += r.name + "<" + r.address + ">";
     }
-    if (!to.empty()) AppendHeaderLine("To: " + to);
-    if (!cc.empty()) AppendHeaderLine("Cc: " + cc);
+    if (!to.empty())
+        AppendHeaderLine("To: " + to);
+    if (!cc.empty())
+        AppendHeaderLine("Cc: " + cc);
 
     m_time = std::time(nullptr);
     AppendHeaderLine("Date: " + FormatMailDate(m_time));

@@ -35,7 +35,14 @@ public:
     };
     // The expected code of each protocol step and the text of a mismatch.
     static const ReplyRule kReplies[6];
-    enum ReplyIndex { kGeneric = 0, kGreeting = 1, kData = 2, kQuit = 3, kAuthStep = 4, kAuthDone = 5 };
+    enum ReplyIndex {
+        kGeneric = 0,
+        kGreeting = 1,
+        kData = 2,
+        kQuit = 3,
+        kAuthStep = 4,
+        kAuthDone = 5
+    };
 
     // connector: how to reach the server; the real network when empty.
     CSMTP(std::string server, int port, SmtpConnector connector = {});
@@ -43,7 +50,8 @@ public:
     CSMTP(const CSMTP&) = delete;
     CSMTP& operator=(const CSMTP&) = delete;
 
-    bool ConnectServer(const std::string& user, const std::string& password, Authenticate authenticate);
+    bool ConnectServer(const std::string& user, const std::string& password,
+                       Authenticate authenticate);
     bool SubmitMessage(CMailMessage& message, Built built);
     bool DisconnectServer();
     const std::string& LastErrorText() const { return m_lastError; }

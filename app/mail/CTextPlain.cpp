@@ -9,11 +9,13 @@ constexpr std::string_view kWhiteSpace = " \t\r\n";
 } // namespace
 
 std::string CTextPlain::ContentTypeText() const {
-    return m_type == CMIMEMessage::kTextHtml ? "text/html;\r\n\tcharset=\"iso-8859-1\"" : "text/plain";
+    return m_type == CMIMEMessage::kTextHtml ? "text/html;\r\n\tcharset=\"iso-8859-1\""
+                                             : "text/plain";
 }
 
 std::string CTextPlain::PartHeaderText(const std::string& parameters, int) const {
-    return "Content-Type: " + ContentTypeText() + parameters + "\r\nContent-Transfer-Encoding: 7Bit\r\n\r\n";
+    return "Content-Type: " + ContentTypeText() + parameters +
+           "\r\nContent-Transfer-Encoding: 7Bit\r\n\r\n";
 }
 
 int CTextPlain::WriteText(const std::string& content, const std::string& parameters, int encoding,
@@ -42,10 +44,12 @@ std::string CTextPlain::WrapText(std::string text, int lineLength) {
             lineStart = pos + 2;
         }
         if (counter > lineLength && blankSeen && lastBlank >= lineStart) {
-            const size_t headEnd = text.find_last_not_of(kWhiteSpace, lastBlank == 0 ? 0 : lastBlank - 1);
+            const size_t headEnd =
+                text.find_last_not_of(kWhiteSpace, lastBlank == 0 ? 0 : lastBlank - 1);
             const size_t head = lastBlank == 0 || headEnd == text.npos ? 0 : headEnd + 1;
             size_t tail = text.find_first_not_of(kWhiteSpace, lastBlank);
-            if (tail == text.npos) tail = text.size();
+            if (tail == text.npos)
+                tail = text.size();
             text = text.substr(0, head) + "\r\n" + text.substr(tail);
             lineStart = head + 2;
             counter = 0;

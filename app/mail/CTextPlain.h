@@ -12,8 +12,8 @@ class CTextPlain : public CMIMEContentAgent {
 public:
     CTextPlain(int type, int lineLength) : CMIMEContentAgent(type), m_lineLength(lineLength) {}
 
-    int WriteText(const std::string& content, const std::string& parameters, int encoding, std::string& body,
-                  CMIMEMessage& message) override;
+    int WriteText(const std::string& content, const std::string& parameters, int encoding,
+                  std::string& body, CMIMEMessage& message) override;
 
     std::string ContentTypeText() const;
     std::string PartHeaderText(const std::string& parameters, int encoding) const;

@@ -20,20 +20,22 @@ namespace mail {
 constexpr int kBodyHtml = 3;
 
 bool ComposeAndSend(std::string server, std::string sender, std::string replyTo, std::string to,
-                    std::string subject, std::string body, std::vector<std::string> attachments, std::string bcc,
-                    std::string user, std::string password, bool authenticate, std::string successText,
-                    int bodyFormat, const SmtpEndpoint& endpoint = {});
+                    std::string subject, std::string body, std::vector<std::string> attachments,
+                    std::string bcc, std::string user, std::string password, bool authenticate,
+                    std::string successText, int bodyFormat, const SmtpEndpoint& endpoint = {});
 
 bool ComposeAndSendFile(std::string server, std::string sender, std::string replyTo, std::string to,
-                        std::string subject, std::string body, std::string attachment, std::string bcc,
-                        std::string user, std::string password, bool authenticate, std::string successText,
-                        int bodyFormat = 0, const SmtpEndpoint& endpoint = {});
+                        std::string subject, std::string body, std::string attachment,
+                        std::string bcc, std::string user, std::string password, bool authenticate,
+                        std::string successText, int bodyFormat = 0,
+                        const SmtpEndpoint& endpoint = {});
 
 // The message ComposeAndSend builds, not yet built (for callers that
 // deliver by other means, and for tests).
 std::unique_ptr<CMIMEMessage> ComposeMessage(const std::string& sender, const std::string& replyTo,
                                              const std::string& to, const std::string& subject,
-                                             const std::string& body, const std::vector<std::string>& attachments,
+                                             const std::string& body,
+                                             const std::vector<std::string>& attachments,
                                              const std::string& bcc, int bodyFormat);
 
 } // namespace mail

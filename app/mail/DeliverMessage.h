@@ -27,7 +27,8 @@ struct SmtpEndpoint {
     SmtpConnector connector; // the real network when empty
 };
 
-int DeliverMessage(std::unique_ptr<CMailMessage>& message, const std::string& server, const std::string& user,
-                   const std::string& password, Authenticate authenticate, const SmtpEndpoint& endpoint = {});
+int DeliverMessage(std::unique_ptr<CMailMessage>& message, const std::string& server,
+                   const std::string& user, const std::string& password, Authenticate authenticate,
+                   const SmtpEndpoint& endpoint = {});
 
 } // namespace mail

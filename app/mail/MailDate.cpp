@@ -22,7 +22,8 @@ long DaysFromCivil(long y, unsigned m, unsigned d) {
 }
 
 long MinutesOf(const std::tm& t) {
-    return (DaysFromCivil(t.tm_year + 1900L, t.tm_mon + 1, t.tm_mday) * 24 + t.tm_hour) * 60 + t.tm_min;
+    return (DaysFromCivil(t.tm_year + 1900L, t.tm_mon + 1, t.tm_mday) * 24 + t.tm_hour) * 60 +
+           t.tm_min;
 }
 
 } // namespace
@@ -38,15 +39,17 @@ int LocalZoneOffsetMinutes(std::time_t when) {
 std::string FormatZoneOffset(int minutes) {
     char text[8];
     const int magnitude = std::abs(minutes);
-    std::snprintf(text, sizeof text, "%c%02d%02d", minutes < 0 ? '-' : '+', (magnitude / 60) % 100, magnitude % 60);
+    std::snprintf(text, sizeof text, "%c%02d%02d", minutes < 0 ? '-' : '+', (magnitude / 60) % 100,
+                  magnitude % 60);
     return text;
 }
 
 std::string FormatMailDate(std::time_t when) {
     std::tm local = *std::localtime(&when);
     char text[64];
-    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d ", kDays[local.tm_wday % 7], local.tm_mday,
-                  kMonths[local.tm_mon % 12], local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d ", kDays[local.tm_wday % 7],
+                  local.tm_mday, kMonths[local.tm_mon % 12], local.tm_year + 1900, local.tm_hour,
+                  local.tm_min, local.tm_sec);
     return text + FormatZoneOffset(LocalZoneOffsetMinutes(when));
 }
 

@@ -8,13 +8,18 @@ namespace {
 
 const char* DefaultText(int number) {
     switch (number) {
-    case kSendFailedText: return "Error en el envio de correo <%s> : %d A: %s\nCompruebe la configuración.";
+    case kSendFailedText:
+        return "Error en el envio de correo <%s> : %d A: %s\nCompruebe la configuración.";
     case kConnectFailedText:
-        return "La conexión ha fallado : %d \nCompruebe la configuración.\nPulse Aceptar si desea reintentar el envio.";
+        return "La conexión ha fallado : %d \nCompruebe la configuración.\nPulse Aceptar si desea "
+               "reintentar el envio.";
     case kDisconnectFailedText:
-        return "Error al desconectar con el SMTP : Es posible que el correo no haya sido enviado! %d";
-    case kSentText: return "El correo ha sido enviado con éxito.";
-    default: return "";
+        return "Error al desconectar con el SMTP : Es posible que el correo no haya sido enviado! "
+               "%d";
+    case kSentText:
+        return "El correo ha sido enviado con éxito.";
+    default:
+        return "";
     }
 }
 
@@ -36,7 +41,8 @@ std::string FillPlaceholders(std::string_view text, const std::vector<std::strin
                 continue;
             }
             if (kind == 's' || kind == 'd') {
-                if (next < values.size()) out += values[next];
+                if (next < values.size())
+                    out += values[next];
                 ++next;
                 ++i;
                 continue;

@@ -29,8 +29,8 @@ public:
 // code means the server could not be reached.
 constexpr int kSocketCreateFailed = -1;
 
-using SmtpConnector =
-    std::function<platform::Result<std::unique_ptr<SmtpTransport>>(const std::string& server, int port)>;
+using SmtpConnector = std::function<platform::Result<std::unique_ptr<SmtpTransport>>(
+    const std::string& server, int port)>;
 
 // The real network: TCP to server:port (a host name or an address).
 //

@@ -13,10 +13,10 @@
 #include <unistd.h>
 
 #include <arpa/inet.h>
-#include <pthread.h>
-#include <signal.h>
 #include <cerrno>
 #include <cstring>
+#include <pthread.h>
+#include <signal.h>
 
 namespace mail {
 
@@ -25,7 +25,8 @@ namespace {
 std::string OpenSslReason() {
     const unsigned long code = ERR_get_error();
     ERR_clear_error();
-    if (code == 0) return "connection closed during the handshake";
+    if (code == 0)
+        return "connection closed during the handshake";
     char text[256];
     ERR_error_string_n(code, text, sizeof text);
     return text;
@@ -64,7 +65,8 @@ private:
 
 bool IsAddress(const std::string& host) {
     unsigned char buffer[16];
-    return inet_pton(AF_INET, host.c_str(), buffer) == 1 || inet_pton(AF_INET6, host.c_str(), buffer) == 1;
+    return inet_pton(AF_INET, host.c_str(), buffer) == 1 ||
+           inet_pton(AF_INET6, host.c_str(), buffer) == 1;
 }
 
 class TcpSmtpTransport : public SmtpTransport {
@@ -76,7 +78,8 @@ public:
             SSL_shutdown(m_ssl);
             SSL_free(m_ssl);
         }
-        if (m_context) SSL_CTX_free(m_context);
+        if (m_context)
+            SSL_CTX_free(m_context);
         ::close(m_fd);
     }
 
@@ -85,13 +88,16 @@ public:
             ssize_t sent;
             if (m_ssl) {
                 SigpipeGuard quiet;
-                const int n = SSL_write(m_ssl, bytes.data(), static_cast<int>(std::min<size_t>(bytes.size(), 1 << 20)));
-                if (n <= 0) return platform::Error{EIO, "TLS write: " + OpenSslReason()};
+                const int n = SSL_write(m_ssl, bytes.data(),
+                                        static_cast<int>(std::min<size_t>(bytes.size(), 1 << 20)));
+                if (n <= 0)
+                    return platform::Error{EIO, "TLS write: " + OpenSslReason()};
                 sent = n;
             } else {
                 sent = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
                 if (sent < 0) {
-                    if (errno == EINTR) continue;
+                    if (errno == EINTR)
+                        continue;
                     return platform::Error::FromErrno("send");
                 }
             }
@@ -104,32 +110,43 @@ public:
         if (m_ssl) {
             SigpipeGuard quiet; // TLS 1.3 may answer a key update while reading
             const int n = SSL_read(m_ssl, buffer, static_cast<int>(size));
-            if (n > 0) return static_cast<size_t>(n);
+            if (n > 0)
+                return static_cast<size_t>(n);
             const int why = SSL_get_error(m_ssl, n);
-            if (why == SSL_ERROR_ZERO_RETURN) return size_t{0};
-            if (why == SSL_ERROR_SYSCALL && ERR_peek_error() == 0) return size_t{0};
+            if (why == SSL_ERROR_ZERO_RETURN)
+                return size_t{0};
+            if (why == SSL_ERROR_SYSCALL && ERR_peek_error() == 0)
+                return size_t{0};
             return platform::Error{EIO, "TLS read: " + OpenSslReason()};
         }
         while (true) {
             const ssize_t n = ::recv(m_fd, buffer, size, 0);
-            if (n >= 0) return static_cast<size_t>(n);
-            if (errno != EINTR) return platform::Error::FromErrno("recv");
+            if (n >= 0)
+                return static_cast<size_t>(n);
+            if (errno != EINTR)
+                return platform::Error::FromErrno("recv");
         }
     }
 
     platform::Result<void> StartTls(const std::string& serverName) override {
-        if (m_ssl) return platform::Error{EINVAL, "TLS is already on"};
+        if (m_ssl)
+            return platform::Error{EINVAL, "TLS is already on"};
         m_context = SSL_CTX_new(TLS_client_method());
-        if (!m_context) return platform::Error{ENOMEM, "TLS: " + OpenSslReason()};
+        if (!m_context)
+            return platform::Error{ENOMEM, "TLS: " + OpenSslReason()};
         SSL_CTX_set_min_proto_version(m_context, TLS1_2_VERSION);
         SSL_CTX_set_verify(m_context, SSL_VERIFY_PEER, nullptr);
         const auto caFile = platform::ReadEnvironmentNonEmpty("CORVANE_MAIL_CA_FILE");
-        const int loaded = caFile ? SSL_CTX_load_verify_locations(m_context, caFile->c_str(), nullptr)
-                                  : SSL_CTX_set_default_verify_paths(m_context);
-        if (loaded != 1) return platform::Error{EINVAL, "TLS: cannot load the trusted certificates: " + OpenSslReason()};
+        const int loaded = caFile
+                               ? SSL_CTX_load_verify_locations(m_context, caFile->c_str(), nullptr)
+                               : SSL_CTX_set_default_verify_paths(m_context);
+        if (loaded != 1)
+            return platform::Error{EINVAL,
+                                   "TLS: cannot load the trusted certificates: " + OpenSslReason()};
 
         m_ssl = SSL_new(m_context);
-        if (!m_ssl) return platform::Error{ENOMEM, "TLS: " + OpenSslReason()};
+        if (!m_ssl)
+            return platform::Error{ENOMEM, "TLS: " + OpenSslReason()};
         SSL_set_fd(m_ssl, m_fd);
         X509_VERIFY_PARAM* check = SSL_get0_param(m_ssl);
         if (IsAddress(serverName)) {
@@ -142,7 +159,8 @@ public:
         SigpipeGuard quiet;
         if (SSL_connect(m_ssl) != 1) {
             const long verdict = SSL_get_verify_result(m_ssl);
-            const std::string why = verdict != X509_V_OK ? X509_verify_cert_error_string(verdict) : OpenSslReason();
+            const std::string why =
+                verdict != X509_V_OK ? X509_verify_cert_error_string(verdict) : OpenSslReason();
             ERR_clear_error();
             SSL_free(m_ssl);
             m_ssl = nullptr;
@@ -166,12 +184,14 @@ platform::Result<std::unique_ptr<SmtpTransport>> ConnectTcp(const std::string& s
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port);
     if (const int rc = getaddrinfo(server.c_str(), service.c_str(), &hints, &found); rc != 0)
-        return platform::Error{EHOSTUNREACH, std::string("resolve ") + server + ": " + gai_strerror(rc)};
+        return platform::Error{EHOSTUNREACH,
+                               std::string("resolve ") + server + ": " + gai_strerror(rc)};
 
     platform::Error failure{kSocketCreateFailed, "socket"};
     for (addrinfo* a = found; a; a = a->ai_next) {
         const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd < 0) continue;
+        if (fd < 0)
+            continue;
         if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
             freeaddrinfo(found);
             return std::unique_ptr<SmtpTransport>(std::make_unique<TcpSmtpTransport>(fd));
@@ -185,7 +205,8 @@ platform::Result<std::unique_ptr<SmtpTransport>> ConnectTcp(const std::string& s
 
 std::string LocalHostName() {
     char name[81] = {};
-    if (::gethostname(name, sizeof name - 1) != 0) return "localhost";
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return "localhost";
     return name;
 }
 

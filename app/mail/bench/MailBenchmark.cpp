@@ -50,16 +50,20 @@ int main(int argc, char** argv) {
         std::ofstream out(path, std::ios::binary);
         std::mt19937_64 random(7);
         std::vector<unsigned long long> block(1 << 17);
-        for (long written = 0; written < megabytes << 20; written += static_cast<long>(block.size() * 8)) {
-            for (auto& v : block) v = random();
-            out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 8));
+        for (long written = 0; written < megabytes << 20;
+             written += static_cast<long>(block.size() * 8)) {
+            for (auto& v : block)
+                v = random();
+            out.write(reinterpret_cast<const char*>(block.data()),
+                      static_cast<std::streamsize>(block.size() * 8));
         }
     }
     const long baseline = PeakKiB(RUSAGE_SELF);
 
     double cpu = CpuSeconds(RUSAGE_SELF);
     auto start = std::chrono::steady_clock::now();
-    auto message = mail::ComposeMessage("s@example.org", "", "a@example.org", "Benchmark", "Adjunto.", {path}, "", 0);
+    auto message = mail::ComposeMessage("s@example.org", "", "a@example.org", "Benchmark",
+                                        "Adjunto.", {path}, "", 0);
     message->BuildMessageText();
     const double compose = Seconds(start);
     const double composeCpu = CpuSeconds(RUSAGE_SELF) - cpu;
@@ -93,9 +97,13 @@ int main(int argc, char** argv) {
     std::remove(path.c_str());
 
     std::printf("attachment            %ld MiB\n", megabytes);
-    std::printf("compose (build)       %.3f s wall, %.3f s CPU   body %zu bytes\n", compose, composeCpu, bodySize);
-    std::printf("DATA copy (streamed)  %.3f s wall, %.3f s CPU   %zu bytes\n", prepare, prepareCpu, sent);
-    std::printf("base64(1) > /dev/null %.3f s wall, %.3f s CPU   exit %d\n", tool, toolCpu, code ? *code : -1);
-    std::printf("peak RSS              %ld MiB (%ld MiB before composing)\n", peak / 1024, baseline / 1024);
+    std::printf("compose (build)       %.3f s wall, %.3f s CPU   body %zu bytes\n", compose,
+                composeCpu, bodySize);
+    std::printf("DATA copy (streamed)  %.3f s wall, %.3f s CPU   %zu bytes\n", prepare, prepareCpu,
+                sent);
+    std::printf("base64(1) > /dev/null %.3f s wall, %.3f s CPU   exit %d\n", tool, toolCpu,
+                code ? *code : -1);
+    std::printf("peak RSS              %ld MiB (%ld MiB before composing)\n", peak / 1024,
+                baseline / 1024);
     return 0;
 }

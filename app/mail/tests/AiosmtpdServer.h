@@ -35,33 +35,42 @@ public:
     AiosmtpdServer(std::string folder, const std::string& user, const std::string& password,
                    const std::string& cert = {}, const std::string& key = {})
         : m_folder(std::move(folder)) {
-        std::vector<std::string> args = {TestPython(), TestDataPath("smtp_server.py"), m_folder, user, password};
+        std::vector<std::string> args = {TestPython(), TestDataPath("smtp_server.py"), m_folder,
+                                         user, password};
         if (!cert.empty()) {
             args.push_back(cert);
             args.push_back(key);
         }
         auto started = platform::Process::Start(args);
-        if (!started) return;
+        if (!started)
+            return;
         m_process.emplace(std::move(*started));
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {
             std::ifstream portFile(m_folder + "/port");
-            if (portFile >> m_port) return;
-            if (auto ended = m_process->TryWait(); ended && *ended) return; // it died
+            if (portFile >> m_port)
+                return;
+            if (auto ended = m_process->TryWait(); ended && *ended)
+                return; // it died
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
     ~AiosmtpdServer() {
         // Id() is -1 once the child has been reaped; kill(-1) would signal
         // every process we may signal.
-        if (!m_process || m_process->Id() <= 0) return;
+        if (!m_process || m_process->Id() <= 0)
+            return;
         ::kill(m_process->Id(), SIGTERM);
         (void)m_process->Wait();
     }
 
     int Port() const { return m_port; } // 0 when it did not start
-    std::string MessagePath(int n) const { return m_folder + "/message-" + std::to_string(n) + ".eml"; }
-    std::string EnvelopePath(int n) const { return m_folder + "/message-" + std::to_string(n) + ".envelope"; }
+    std::string MessagePath(int n) const {
+        return m_folder + "/message-" + std::to_string(n) + ".eml";
+    }
+    std::string EnvelopePath(int n) const {
+        return m_folder + "/message-" + std::to_string(n) + ".envelope";
+    }
 
 private:
     std::string m_folder;
@@ -72,10 +81,12 @@ private:
 // What Python's email package reads from a stored message (parse_mail.py).
 inline std::vector<std::string> ParseStoredMail(const std::string& path) {
     std::vector<char> out(1 << 16);
-    const int code = platform::RunAndCapture({TestPython(), TestDataPath("parse_mail.py"), path}, out.data(), out.size());
+    const int code = platform::RunAndCapture({TestPython(), TestDataPath("parse_mail.py"), path},
+                                             out.data(), out.size());
     std::vector<std::string> lines;
     std::string text(out.data());
-    if (code != 0) return {"parse_mail.py failed: " + text};
+    if (code != 0)
+        return {"parse_mail.py failed: " + text};
     size_t start = 0;
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(text.substr(start, end - start));

@@ -14,7 +14,8 @@ namespace mail::testing {
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& name)
-        : m_path(std::filesystem::current_path() / ("scratch-" + name + "-" + std::to_string(::getpid()))) {
+        : m_path(std::filesystem::current_path() /
+                 ("scratch-" + name + "-" + std::to_string(::getpid()))) {
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }
@@ -44,14 +45,16 @@ inline std::vector<std::string> Lines(const std::string& text) {
     size_t start = 0;
     for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
         lines.push_back(text.substr(start, end - start));
-    if (start < text.size()) lines.push_back(text.substr(start));
+    if (start < text.size())
+        lines.push_back(text.substr(start));
     return lines;
 }
 
 // Bytes 0, 1, 2 ... of the given length, so every position differs.
 inline std::string PatternBytes(size_t length) {
     std::string bytes(length, '\0');
-    for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+    for (size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
     return bytes;
 }
 

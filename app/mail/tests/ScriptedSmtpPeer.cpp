@@ -9,12 +9,14 @@ namespace {
 
 class ScriptedTransport : public SmtpTransport {
 public:
-    explicit ScriptedTransport(std::shared_ptr<ScriptedSmtpPeer::State> state) : m_state(std::move(state)) {
+    explicit ScriptedTransport(std::shared_ptr<ScriptedSmtpPeer::State> state)
+        : m_state(std::move(state)) {
         m_out = m_state->greeting;
     }
 
     platform::Result<void> Send(std::string_view bytes) override {
-        if (m_closed) return platform::Error{EPIPE, "peer closed"};
+        if (m_closed)
+            return platform::Error{EPIPE, "peer closed"};
         m_state->received.append(bytes);
         m_in.append(bytes);
         Process();
@@ -23,7 +25,8 @@ public:
 
     platform::Result<size_t> Receive(char* buffer, size_t size) override {
         if (m_out.empty()) {
-            if (m_closed) return size_t{0};
+            if (m_closed)
+                return size_t{0};
             m_state->problems.push_back("client waits for a reply the script does not have");
             return platform::Error{EAGAIN, "scripted peer has nothing to say"};
         }
@@ -34,7 +37,8 @@ public:
     }
 
     platform::Result<void> StartTls(const std::string&) override {
-        if (!m_state->tlsFailure.empty()) return platform::Error{EPROTO, m_state->tlsFailure};
+        if (!m_state->tlsFailure.empty())
+            return platform::Error{EPROTO, m_state->tlsFailure};
         m_state->tlsStarted = true;
         return {};
     }
@@ -48,9 +52,11 @@ private:
             return;
         }
         const ScriptedSmtpPeer::Step& step = m_state->steps[m_state->next++];
-        if (command.rfind(step.expect, 0) != 0) m_state->problems.push_back("expected " + step.expect + ", got " + command);
+        if (command.rfind(step.expect, 0) != 0)
+            m_state->problems.push_back("expected " + step.expect + ", got " + command);
         m_out += step.reply;
-        if (step.drop) m_closed = true;
+        if (step.drop)
+            m_closed = true;
         m_inData = command == "DATA" && step.reply.rfind("354", 0) == 0;
     }
 
@@ -58,7 +64,8 @@ private:
         while (!m_closed) {
             if (m_inData) {
                 const size_t end = m_in.find("\r\n.\r\n");
-                if (end == std::string::npos) return;
+                if (end == std::string::npos)
+                    return;
                 m_state->data = m_in.substr(0, end + 2);
                 m_in.erase(0, end + 5);
                 m_inData = false;
@@ -66,7 +73,8 @@ private:
                 continue;
             }
             const size_t end = m_in.find("\r\n");
-            if (end == std::string::npos) return;
+            if (end == std::string::npos)
+                return;
             const std::string line = m_in.substr(0, end);
             m_in.erase(0, end + 2);
             Answer(line);

@@ -12,12 +12,19 @@ TEST(CBase64, EncodesAndDecodesTheStandardVectors) {
         const char* bytes;
         const char* text;
     } cases[] = {
-        {"", ""},           {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"\xff\xfe\x00", "//4A"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"\xff\xfe\x00", "//4A"},
     };
     const mail::CBase64 base64;
     for (const Case& c : cases) {
-        const std::string bytes(c.bytes, std::string_view(c.text) == "//4A" ? 3 : std::strlen(c.bytes));
+        const std::string bytes(c.bytes,
+                                std::string_view(c.text) == "//4A" ? 3 : std::strlen(c.bytes));
         EXPECT_EQ(base64.Encode(bytes), c.text) << c.bytes;
         std::vector<unsigned char> out(bytes.size() + 4);
         const size_t n = base64.Decode(c.text, out.data());

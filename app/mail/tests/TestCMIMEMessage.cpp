@@ -19,13 +19,15 @@ std::string Built(CMIMEMessage& m) {
     m.BuildMessageText();
     std::string text = m.m_header + m.m_body;
     const size_t date = text.find("\r\nDate: ");
-    if (date != std::string::npos) text.replace(date + 8, text.find("\r\n", date + 2) - date - 8, "*");
+    if (date != std::string::npos)
+        text.replace(date + 8, text.find("\r\n", date + 2) - date - 8, "*");
     return text;
 }
 
 std::string Join(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto& l : lines) text += l + "\r\n";
+    for (const auto& l : lines)
+        text += l + "\r\n";
     return text;
 }
 
@@ -42,15 +44,17 @@ std::string Decode(const std::vector<std::string>& lines) {
 
 TEST(CMIMEMessage, PlainBodyAloneIsOnePart) {
     auto m = mail::ComposeMessage("s@x.es", "", "a@x.es", "Asunto", "hola", {}, "", 0);
-    EXPECT_EQ(Built(*m), Join({"From:  s@x.es", "To: <a@x.es>", "Date: *", "Subject: Asunto", "X-Mailer: RAD Udired",
-                               "MIME-Version: 1.0", "Content-Type: text/plain", "Content-Transfer-Encoding: 7Bit", "",
-                               "hola", ""}));
+    EXPECT_EQ(Built(*m),
+              Join({"From:  s@x.es", "To: <a@x.es>", "Date: *", "Subject: Asunto",
+                    "X-Mailer: RAD Udired", "MIME-Version: 1.0", "Content-Type: text/plain",
+                    "Content-Transfer-Encoding: 7Bit", "", "hola", ""}));
 }
 
 TEST(CMIMEMessage, PlainBodyWithAttachmentLayout) {
     mail::testing::ScratchFolder dir("layout");
     const std::string path = dir.Write("doc.pdf.slc", "abc");
-    auto m = mail::ComposeMessage("\"Eva\"<s@x.es>", "r@x.es", "a@x.es", "S", "hola", {path}, "b@x.es", 0);
+    auto m = mail::ComposeMessage("\"Eva\"<s@x.es>", "r@x.es", "a@x.es", "S", "hola", {path},
+                                  "b@x.es", 0);
     EXPECT_EQ(Built(*m), Join({"From:  \"Eva\"<s@x.es>",
                                "Reply-To: r@x.es",
                                "To: <a@x.es>",
@@ -82,13 +86,14 @@ TEST(CMIMEMessage, PlainBodyWithAttachmentLayout) {
 }
 
 TEST(CMIMEMessage, HtmlBodyIsWrappedInMultipartMixed) {
-    auto m = mail::ComposeMessage("s@x.es", "", "a@x.es", "S", "<p>hola</p>", {}, "", mail::kBodyHtml);
+    auto m =
+        mail::ComposeMessage("s@x.es", "", "a@x.es", "S", "<p>hola</p>", {}, "", mail::kBodyHtml);
     const std::string text = Built(*m);
-    const std::string expectedTail = Join({"MIME-Version: 1.0", "Content-Type: multipart/mixed;", "\tboundary=_0" + kB,
-                                           "", "This is a multi-part message in MIME format.", "", "", "--_0" + kB,
-                                           "Content-Type: text/html;", "\tcharset=\"iso-8859-1\"",
-                                           "Content-Transfer-Encoding: 7Bit", "", "<p>hola</p>", "",
-                                           "--_0" + kB + "--"});
+    const std::string expectedTail =
+        Join({"MIME-Version: 1.0", "Content-Type: multipart/mixed;", "\tboundary=_0" + kB, "",
+              "This is a multi-part message in MIME format.", "", "", "--_0" + kB,
+              "Content-Type: text/html;", "\tcharset=\"iso-8859-1\"",
+              "Content-Transfer-Encoding: 7Bit", "", "<p>hola</p>", "", "--_0" + kB + "--"});
     ASSERT_GE(text.size(), expectedTail.size());
     EXPECT_EQ(text.substr(text.size() - expectedTail.size()), expectedTail);
 }
@@ -98,13 +103,9 @@ TEST(CMIMEMessage, AttachmentSizesAroundTheBlock) {
         size_t size;
         std::vector<size_t> lineLengths; // of the data lines up to the final empty line
     } cases[] = {
-        {0, {0}},                 // the empty block, then the final line end
-        {1, {4}},
-        {53, {72}},
-        {54, {72, 0}},            // a full line, then the empty last block
-        {55, {72, 4}},
-        {108, {72, 72, 0}},
-        {1000, std::vector<size_t>(18, 72)},
+        {0, {0}}, // the empty block, then the final line end
+        {1, {4}},      {53, {72}},         {54, {72, 0}}, // a full line, then the empty last block
+        {55, {72, 4}}, {108, {72, 72, 0}}, {1000, std::vector<size_t>(18, 72)},
     };
     cases[6].lineLengths.push_back(4 * ((1000 - 18 * 54 + 2) / 3));
     mail::testing::ScratchFolder dir("sizes");
@@ -113,13 +114,16 @@ TEST(CMIMEMessage, AttachmentSizesAroundTheBlock) {
         const std::string path = dir.Write("f" + std::to_string(c.size) + ".bin", bytes);
         auto m = mail::ComposeMessage("s@x.es", "", "a@x.es", "S", "", {path}, "", 0);
         const auto lines = Lines(Built(*m));
-        const auto start = std::find(lines.begin(), lines.end(), "Content-Disposition: attachment; filename=f" +
-                                                                     std::to_string(c.size) + ".bin");
+        const auto start = std::find(lines.begin(), lines.end(),
+                                     "Content-Disposition: attachment; filename=f" +
+                                         std::to_string(c.size) + ".bin");
         ASSERT_NE(start, lines.end()) << c.size;
         ASSERT_EQ(*(start + 1), "") << c.size;
-        std::vector<std::string> data(start + 2, start + 2 + static_cast<long>(c.lineLengths.size()));
+        std::vector<std::string> data(start + 2,
+                                      start + 2 + static_cast<long>(c.lineLengths.size()));
         std::vector<size_t> lengths;
-        for (const auto& l : data) lengths.push_back(l.size());
+        for (const auto& l : data)
+            lengths.push_back(l.size());
         EXPECT_EQ(lengths, c.lineLengths) << c.size;
         const auto after = start + 2 + static_cast<long>(c.lineLengths.size());
         ASSERT_LT(after + 1, lines.end()) << c.size;
@@ -130,10 +134,12 @@ TEST(CMIMEMessage, AttachmentSizesAroundTheBlock) {
 }
 
 TEST(CMIMEMessage, UnreadableAttachmentKeepsItsHeaderOnly) {
-    auto m = mail::ComposeMessage("s@x.es", "", "a@x.es", "S", "x", {"/nonexistent/folder/gone.bin"}, "", 0);
+    auto m = mail::ComposeMessage("s@x.es", "", "a@x.es", "S", "x",
+                                  {"/nonexistent/folder/gone.bin"}, "", 0);
     const std::string text = Built(*m);
-    EXPECT_NE(text.find("Content-Disposition: attachment; filename=gone.bin\r\n\r\n--_0" + kB + "--\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("Content-Disposition: attachment; filename=gone.bin\r\n\r\n--_0" + kB + "--\r\n"),
+        std::string::npos)
         << text;
 }
 
@@ -143,7 +149,9 @@ TEST(CMIMEMessage, NestedContainerUsesTheNextNestingCharacter) {
     m.AppendPart("", CMIMEMessage::kMultipartRelated, "", 0, false);     // a child container
     m.m_body = "texto";
     const auto lines = Lines(Built(m));
-    const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
     const long outer = at("Content-Type: multipart/alternative;");
     const long inner = at("Content-Type: multipart/related;");
     const long text = at("Content-Type: text/plain");
@@ -156,16 +164,21 @@ TEST(CMIMEMessage, NestedContainerUsesTheNextNestingCharacter) {
     EXPECT_EQ(lines[inner + 3], "--_1" + kB + "--");
     EXPECT_EQ(lines.back(), "--_0" + kB + "--");
     // Only the first container writes the preamble.
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "This is a multi-part message in MIME format."), 1);
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), "This is a multi-part message in MIME format."), 1);
 }
 
 TEST(CMIMEContainer, NamesItsType) {
     struct Case {
         int type;
         const char* name;
-    } cases[] = {{1000, "multipart/mixed"}, {1001, "multipart/alternative"}, {1002, "multipart/related"},
-                 {1003, "multipart/UNKNOWN"}, {999, "multipart/UNKNOWN"}};
-    for (const Case& c : cases) EXPECT_EQ(mail::CMIMEContainer(c.type).ContentTypeText(), c.name) << c.type;
+    } cases[] = {{1000, "multipart/mixed"},
+                 {1001, "multipart/alternative"},
+                 {1002, "multipart/related"},
+                 {1003, "multipart/UNKNOWN"},
+                 {999, "multipart/UNKNOWN"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(mail::CMIMEContainer(c.type).ContentTypeText(), c.name) << c.type;
 }
 
 TEST(CMIMEMessage, ProgressEveryTenThousandBytes) {
@@ -174,7 +187,8 @@ TEST(CMIMEMessage, ProgressEveryTenThousandBytes) {
         void ReportProgress(int stage, long) override { stages.push_back(stage); }
     } m;
     mail::testing::ScratchFolder dir("progress");
-    m.AppendPart(dir.Write("p.bin", std::string(25000, 'p')), CMIMEMessage::kAttachment, "", 32, true);
+    m.AppendPart(dir.Write("p.bin", std::string(25000, 'p')), CMIMEMessage::kAttachment, "", 32,
+                 true);
     m.BuildMessageText();
     EXPECT_EQ(m.stages, (std::vector<int>{0, 1, 1, 10, 20, 2}));
 }

@@ -23,7 +23,10 @@ TEST(CMailMessage, AppendRecipientListSplitsEveryPiece) {
         bool result;
         std::vector<std::string> recipients;
     } cases[] = {
-        {"bare and named", "a@x.es;Ana Ruiz <ana@y.es>", true, {"1||a@x.es", "1|Ana Ruiz |ana@y.es"}},
+        {"bare and named",
+         "a@x.es;Ana Ruiz <ana@y.es>",
+         true,
+         {"1||a@x.es", "1|Ana Ruiz |ana@y.es"}},
         {"empty text is one empty address", "", true, {"1||"}},
         {"trailing separator adds one more", "a@x.es;", true, {"1||a@x.es", "1||"}},
         {"nothing trimmed", " a@x.es ; \"B\"<b@x.es> ", true, {"1|| a@x.es ", "1| \"B\"|b@x.es"}},

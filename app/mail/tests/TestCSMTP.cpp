@@ -61,7 +61,11 @@ TEST(CSMTP, ConnectFailures) {
         {"greeting 421", {}, Authenticate::Yes, "El servidor no responde.", {}, "421 busy\r\n"},
         {"greeting an empty line", {}, Authenticate::Yes, "El servidor no responde.", {}, "\r\n"},
         {"greeting a bare line feed", {}, Authenticate::Yes, "El servidor no responde.", {}, "\n"},
-        {"HELO refused", {{"HELO ", "501 no\r\n"}}, Authenticate::No, "501: Error en el servidor SMTP.", {"HELO"}},
+        {"HELO refused",
+         {{"HELO ", "501 no\r\n"}},
+         Authenticate::No,
+         "501: Error en el servidor SMTP.",
+         {"HELO"}},
         {"AUTH LOGIN not offered",
          {{"EHLO ", "250 mail.test\r\n"}, {"AUTH LOGIN", "504 unknown\r\n"}},
          Authenticate::Yes,
@@ -81,9 +85,11 @@ TEST(CSMTP, ConnectFailures) {
         EXPECT_EQ(smtp.LastErrorText(), c.lastError) << c.name;
         EXPECT_FALSE(smtp.IsConnected()) << c.name;
         std::vector<std::string> verbs;
-        for (const auto& command : peer.Commands()) verbs.push_back(command.substr(0, command.find(' ')));
+        for (const auto& command : peer.Commands())
+            verbs.push_back(command.substr(0, command.find(' ')));
         std::vector<std::string> expected;
-        for (const auto& command : c.commands) expected.push_back(command.substr(0, command.find(' ')));
+        for (const auto& command : c.commands)
+            expected.push_back(command.substr(0, command.find(' ')));
         EXPECT_EQ(verbs, expected) << c.name;
         EXPECT_TRUE(peer.Problems().empty()) << c.name << ": " << peer.Problems().front();
         // The secret never ends up in the error text.
@@ -93,7 +99,8 @@ TEST(CSMTP, ConnectFailures) {
 }
 
 TEST(CSMTP, UnreachableServer) {
-    const mail::SmtpConnector refuse = [](const std::string&, int) -> platform::Result<std::unique_ptr<mail::SmtpTransport>> {
+    const mail::SmtpConnector refuse =
+        [](const std::string&, int) -> platform::Result<std::unique_ptr<mail::SmtpTransport>> {
         return platform::Error{ECONNREFUSED, "connect"};
     };
     CSMTP smtp("mail.test", 25, refuse);
@@ -107,14 +114,15 @@ TEST(CSMTP, UnreachableServer) {
 }
 
 TEST(CSMTP, DeliversWithRefusedRecipientAndStuffedData) {
-    ScriptedSmtpPeer peer("220 mail.test\r\n",
-                          Concat(LoginSteps(), {{"MAIL From: <eva@x.es>", "250 ok\r\n"},
-                                                {"RCPT TO: <a@x.es>", "250 ok\r\n"},
-                                                {"RCPT TO: <refused@x.es>", "550 5.1.1 no such user\r\n"},
-                                                {"RCPT TO: <b@x.es>", "250 ok\r\n"},
-                                                {"DATA", "354 go on\r\n"},
-                                                {"<data>", "250 queued\r\n"},
-                                                {"QUIT", "221 bye\r\n"}}));
+    ScriptedSmtpPeer peer(
+        "220 mail.test\r\n",
+        Concat(LoginSteps(), {{"MAIL From: <eva@x.es>", "250 ok\r\n"},
+                              {"RCPT TO: <a@x.es>", "250 ok\r\n"},
+                              {"RCPT TO: <refused@x.es>", "550 5.1.1 no such user\r\n"},
+                              {"RCPT TO: <b@x.es>", "250 ok\r\n"},
+                              {"DATA", "354 go on\r\n"},
+                              {"<data>", "250 queued\r\n"},
+                              {"QUIT", "221 bye\r\n"}}));
     // Multi-line replies split into tiny pieces still read as one reply each.
     peer.SetReplyPieceSize(3);
     auto owned = BuiltMessage();
@@ -125,7 +133,8 @@ TEST(CSMTP, DeliversWithRefusedRecipientAndStuffedData) {
     EXPECT_TRUE(smtp.DisconnectServer()) << smtp.LastErrorText();
     EXPECT_TRUE(peer.Problems().empty()) << peer.Problems().front();
     EXPECT_EQ(peer.Data(), message.m_header + "..\r\nprimera\r\n..\r\n..oculta\r\n\r\n");
-    EXPECT_EQ(message.m_body, ".\r\nprimera\n.\n.oculta\r\n"); // the message itself is left as it was
+    EXPECT_EQ(message.m_body,
+              ".\r\nprimera\n.\n.oculta\r\n"); // the message itself is left as it was
     EXPECT_FALSE(smtp.IsConnected());
 }
 
@@ -137,23 +146,34 @@ TEST(CSMTP, TransmitFailures) {
     } cases[] = {
         {"sender refused", {{"MAIL From", "553 no\r\n"}}, "553: Error en el servidor SMTP."},
         {"DATA refused",
-         {{"MAIL", "250 ok\r\n"}, {"RCPT", "250 ok\r\n"}, {"RCPT", "250 ok\r\n"}, {"RCPT", "250 ok\r\n"},
+         {{"MAIL", "250 ok\r\n"},
+          {"RCPT", "250 ok\r\n"},
+          {"RCPT", "250 ok\r\n"},
+          {"RCPT", "250 ok\r\n"},
           {"DATA", "451 later\r\n"}},
          "451: El servidor SMTP no està listo."},
         {"message refused",
-         {{"MAIL", "250 ok\r\n"}, {"RCPT", "250 ok\r\n"}, {"RCPT", "250 ok\r\n"}, {"RCPT", "250 ok\r\n"},
-          {"DATA", "354 go\r\n"}, {"<data>", "552 too big\r\n"}},
+         {{"MAIL", "250 ok\r\n"},
+          {"RCPT", "250 ok\r\n"},
+          {"RCPT", "250 ok\r\n"},
+          {"RCPT", "250 ok\r\n"},
+          {"DATA", "354 go\r\n"},
+          {"<data>", "552 too big\r\n"}},
          "552: Error en el servidor SMTP."},
         {"dropped during DATA",
-         {{"MAIL", "250 ok\r\n"}, {"RCPT", "250 ok\r\n"}, {"RCPT", "250 ok\r\n"}, {"RCPT", "250 ok\r\n"},
-          {"DATA", "354 go\r\n"}, {"<data>", "", true}},
+         {{"MAIL", "250 ok\r\n"},
+          {"RCPT", "250 ok\r\n"},
+          {"RCPT", "250 ok\r\n"},
+          {"RCPT", "250 ok\r\n"},
+          {"DATA", "354 go\r\n"},
+          {"<data>", "", true}},
          "Socket Error"},
         {"dropped after a recipient", {{"MAIL", "250 ok\r\n"}, {"RCPT", "", true}}, "Socket Error"},
     };
     for (const Case& c : cases) {
         ScriptedSmtpPeer peer("220 mail.test\r\n", Concat({{"HELO", "250 hi\r\n"}}, c.steps));
         auto owned = BuiltMessage();
-    mail::CMailMessage& message = *owned;
+        mail::CMailMessage& message = *owned;
         CSMTP smtp("mail.test", 25, peer.Connector());
         ASSERT_TRUE(smtp.ConnectServer("", "", Authenticate::No)) << c.name;
         EXPECT_FALSE(smtp.SubmitMessage(message, Built::Yes)) << c.name;
@@ -173,7 +193,8 @@ TEST(CSMTP, MustBeConnectedAndQuitCodes) {
     ScriptedSmtpPeer peer("220 x\r\n", {{"HELO", "250 hi\r\n"}, {"QUIT", "500 what\r\n"}});
     CSMTP smtp("mail.test", 25, peer.Connector());
     ASSERT_TRUE(smtp.ConnectServer("", "", Authenticate::No));
-    EXPECT_TRUE(smtp.ConnectServer("", "", Authenticate::No)); // already connected: no second connection
+    EXPECT_TRUE(
+        smtp.ConnectServer("", "", Authenticate::No)); // already connected: no second connection
     EXPECT_EQ(peer.Connections(), 1);
     EXPECT_FALSE(smtp.DisconnectServer());
     EXPECT_EQ(smtp.LastErrorText(), "500: El servidor SMTP no ha finalizado la sesión.");
@@ -181,8 +202,9 @@ TEST(CSMTP, MustBeConnectedAndQuitCodes) {
 }
 
 TEST(CSMTP, StartTlsBeforeTheLogin) {
-    const std::vector<Step> offer = {{"EHLO ", "250-mail.test\r\n250-STARTTLS\r\n250 AUTH LOGIN\r\n"},
-                                     {"STARTTLS", "220 go ahead\r\n"}};
+    const std::vector<Step> offer = {
+        {"EHLO ", "250-mail.test\r\n250-STARTTLS\r\n250 AUTH LOGIN\r\n"},
+        {"STARTTLS", "220 go ahead\r\n"}};
     ScriptedSmtpPeer peer("220 mail.test\r\n", Concat(offer, LoginSteps()));
     CSMTP smtp("mail.test", 25, peer.Connector());
     ASSERT_TRUE(smtp.ConnectServer(kUser, kPassword, Authenticate::Yes)) << smtp.LastErrorText();
@@ -196,7 +218,8 @@ TEST(CSMTP, StartTlsBeforeTheLogin) {
     failing.SetTlsFailure("certificate verify failed");
     CSMTP refused("mail.test", 25, failing.Connector());
     EXPECT_FALSE(refused.ConnectServer(kUser, kPassword, Authenticate::Yes));
-    EXPECT_NE(refused.LastErrorText().find("certificate verify failed"), std::string::npos) << refused.LastErrorText();
+    EXPECT_NE(refused.LastErrorText().find("certificate verify failed"), std::string::npos)
+        << refused.LastErrorText();
     // Nothing of the login went out in the clear.
     EXPECT_EQ(failing.AllReceived().find("AUTH"), std::string::npos);
     EXPECT_EQ(failing.AllReceived().find(B64(kPassword)), std::string::npos);
@@ -210,11 +233,12 @@ TEST(CSMTP, NoTlsWithoutTheOfferOrWithoutLogin) {
     EXPECT_FALSE(plain.TlsStarted());
 
     // "STARTTLS" inside another keyword's line is no offer.
-    ScriptedSmtpPeer other("220 mail.test\r\n",
-                           Concat({{"EHLO ", "250-mail.test\r\n250 X-NOSTARTTLS\r\n"}},
-                                  Slice(LoginSteps(), 1, 4)));
+    ScriptedSmtpPeer other(
+        "220 mail.test\r\n",
+        Concat({{"EHLO ", "250-mail.test\r\n250 X-NOSTARTTLS\r\n"}}, Slice(LoginSteps(), 1, 4)));
     CSMTP second("mail.test", 25, other.Connector());
-    EXPECT_TRUE(second.ConnectServer(kUser, kPassword, Authenticate::Yes)) << second.LastErrorText();
+    EXPECT_TRUE(second.ConnectServer(kUser, kPassword, Authenticate::Yes))
+        << second.LastErrorText();
     EXPECT_FALSE(other.TlsStarted());
     EXPECT_TRUE(other.Problems().empty()) << other.Problems().front();
 }

@@ -27,12 +27,14 @@ TEST(DataBody, RepairsLineEndsAndStuffsDots) {
         {"lone carriage return kept", "a\rb", "a\rb"},
         {"empty", "", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(mail::PreparedDataBody(c.body), c.sent) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(mail::PreparedDataBody(c.body), c.sent) << c.name;
 }
 
 TEST(DataBody, PiecesJoinToTheWholeCopyWhateverTheirSize) {
     std::string body;
-    for (int i = 0; i < 500; ++i) body += i % 3 ? "line\n" : ".dot\r\n";
+    for (int i = 0; i < 500; ++i)
+        body += i % 3 ? "line\n" : ".dot\r\n";
     const std::string whole = mail::PreparedDataBody(body);
     for (size_t chunk : {1u, 7u, 64u, 100000u}) {
         std::string joined;
@@ -52,7 +54,8 @@ TEST(DataBody, PiecesJoinToTheWholeCopyWhateverTheirSize) {
     }
     // A sink that refuses stops the walk.
     int calls = 0;
-    EXPECT_FALSE(mail::PrepareDataBody(body, [&](std::string_view) { return ++calls < 2; }, 16));
+    EXPECT_FALSE(mail::PrepareDataBody(
+        body, [&](std::string_view) { return ++calls < 2; }, 16));
     EXPECT_EQ(calls, 2);
 }
 

@@ -20,7 +20,8 @@ protected:
 
     std::vector<std::string> Shown() const {
         std::vector<std::string> texts;
-        for (const auto& m : backend.Messages()) texts.push_back(m.request.text);
+        for (const auto& m : backend.Messages())
+            texts.push_back(m.request.text);
         return texts;
     }
 };
@@ -33,20 +34,24 @@ std::unique_ptr<mail::CMailMessage> Message() {
 }
 
 const std::vector<Step> kHelo = {{"HELO", "250 hi\r\n"}};
-const std::vector<Step> kTransmit = {{"MAIL From: <s@x.es>", "250 ok\r\n"}, {"RCPT TO: <a@x.es>", "250 ok\r\n"},
-                                     {"RCPT TO: <b@x.es>", "550 no\r\n"},   {"DATA", "354 go\r\n"},
+const std::vector<Step> kTransmit = {{"MAIL From: <s@x.es>", "250 ok\r\n"},
+                                     {"RCPT TO: <a@x.es>", "250 ok\r\n"},
+                                     {"RCPT TO: <b@x.es>", "550 no\r\n"},
+                                     {"DATA", "354 go\r\n"},
                                      {"<data>", "250 queued\r\n"}};
 
 std::vector<Step> Join(std::initializer_list<std::vector<Step>> parts) {
     std::vector<Step> all;
-    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    for (const auto& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
     return all;
 }
 
 TEST_F(DeliverMessageTest, DeliveredMessageIsTakenAndNothingShown) {
     ScriptedSmtpPeer peer("220 x\r\n", Join({kHelo, kTransmit, {{"QUIT", "221 bye\r\n"}}}));
     auto message = Message();
-    EXPECT_EQ(mail::DeliverMessage(message, "mail.test", "", "", mail::Authenticate::No, {25, peer.Connector()}),
+    EXPECT_EQ(mail::DeliverMessage(message, "mail.test", "", "", mail::Authenticate::No,
+                                   {25, peer.Connector()}),
               mail::kDelivered);
     EXPECT_EQ(message, nullptr);
     EXPECT_TRUE(Shown().empty());
@@ -63,25 +68,43 @@ TEST_F(DeliverMessageTest, FailuresAndTheirMessages) {
         bool messageKept;
         std::string shown;
     } cases[] = {
-        {"greeting 421, cancel", "421 busy\r\n", {}, ui::kIdCancel, mail::kFailed, true,
-         "La conexión ha fallado : El servidor no responde. \nCompruebe la configuración.\nPulse Aceptar si desea "
+        {"greeting 421, cancel",
+         "421 busy\r\n",
+         {},
+         ui::kIdCancel,
+         mail::kFailed,
+         true,
+         "La conexión ha fallado : El servidor no responde. \nCompruebe la configuración.\nPulse "
+         "Aceptar si desea "
          "reintentar el envio."},
-        {"greeting 421, retry", "421 busy\r\n", {}, ui::kIdOk, mail::kRetry, true,
-         "La conexión ha fallado : El servidor no responde. \nCompruebe la configuración.\nPulse Aceptar si desea "
+        {"greeting 421, retry",
+         "421 busy\r\n",
+         {},
+         ui::kIdOk,
+         mail::kRetry,
+         true,
+         "La conexión ha fallado : El servidor no responde. \nCompruebe la configuración.\nPulse "
+         "Aceptar si desea "
          "reintentar el envio."},
-        {"sender refused", "220 x\r\n", Join({kHelo, {{"MAIL", "553 no\r\n"}}}), 0, mail::kFailed, true,
-         "Error en el envio de correo <Contrato> : 553: Error en el servidor SMTP. A: Ana <a@x.es>,<b@x.es>\n"
+        {"sender refused", "220 x\r\n", Join({kHelo, {{"MAIL", "553 no\r\n"}}}), 0, mail::kFailed,
+         true,
+         "Error en el envio de correo <Contrato> : 553: Error en el servidor SMTP. A: Ana "
+         "<a@x.es>,<b@x.es>\n"
          "Compruebe la configuración."},
-        {"QUIT unanswered", "220 x\r\n", Join({kHelo, kTransmit, {{"QUIT", "", true}}}), 0, mail::kFailed, false,
-         "Error al desconectar con el SMTP : Es posible que el correo no haya sido enviado! Socket Error"},
+        {"QUIT unanswered", "220 x\r\n", Join({kHelo, kTransmit, {{"QUIT", "", true}}}), 0,
+         mail::kFailed, false,
+         "Error al desconectar con el SMTP : Es posible que el correo no haya sido enviado! Socket "
+         "Error"},
     };
     for (const Case& c : cases) {
         ui::HeadlessBackend fresh;
         ui::ScopedBackend use(fresh);
-        if (c.answer) fresh.SetNextMessageAnswer(c.answer);
+        if (c.answer)
+            fresh.SetNextMessageAnswer(c.answer);
         ScriptedSmtpPeer peer(c.greeting, c.steps);
         auto message = Message();
-        EXPECT_EQ(mail::DeliverMessage(message, "mail.test", "", "", mail::Authenticate::No, {25, peer.Connector()}),
+        EXPECT_EQ(mail::DeliverMessage(message, "mail.test", "", "", mail::Authenticate::No,
+                                       {25, peer.Connector()}),
                   c.result)
             << c.name;
         EXPECT_EQ(message != nullptr, c.messageKept) << c.name;
@@ -101,10 +124,12 @@ TEST_F(DeliverMessageTest, PasswordRefusedIsAConnectionFailure) {
                                         {"cHc=", "535 5.7.8 no\r\n"}});
     backend.SetNextMessageAnswer(ui::kIdCancel);
     auto message = Message();
-    EXPECT_EQ(mail::DeliverMessage(message, "mail.test", "u", "pw", mail::Authenticate::Yes, {25, peer.Connector()}),
+    EXPECT_EQ(mail::DeliverMessage(message, "mail.test", "u", "pw", mail::Authenticate::Yes,
+                                   {25, peer.Connector()}),
               mail::kFailed);
     ASSERT_EQ(Shown().size(), 1u);
-    EXPECT_NE(Shown()[0].find("La conexión ha fallado : 535: Error usuario/contraseña."), std::string::npos)
+    EXPECT_NE(Shown()[0].find("La conexión ha fallado : 535: Error usuario/contraseña."),
+              std::string::npos)
         << Shown()[0];
     EXPECT_TRUE(peer.Problems().empty()) << peer.Problems().front();
 }
@@ -118,24 +143,24 @@ TEST_F(DeliverMessageTest, ComposeAndSendRetriesThenReportsSuccess) {
         return (attempts++ == 0 ? busy.Connector() : ready.Connector())(server, port);
     };
     backend.SetNextMessageAnswer(ui::kIdOk);
-    EXPECT_TRUE(mail::ComposeAndSend("mail.test", "s@x.es", "", "Ana <a@x.es>;b@x.es", "Contrato", "hola", {}, "",
-                                     "", "", false, "", 0, {25, alternate}));
+    EXPECT_TRUE(mail::ComposeAndSend("mail.test", "s@x.es", "", "Ana <a@x.es>;b@x.es", "Contrato",
+                                     "hola", {}, "", "", "", false, "", 0, {25, alternate}));
     EXPECT_EQ(attempts, 2);
     ASSERT_EQ(Shown().size(), 2u);
     EXPECT_EQ(Shown()[1], "El correo ha sido enviado con éxito.");
     EXPECT_TRUE(ready.Problems().empty()) << ready.Problems().front();
 
     ScriptedSmtpPeer again("220 x\r\n", Join({kHelo, kTransmit, {{"QUIT", "221 bye\r\n"}}}));
-    EXPECT_TRUE(mail::ComposeAndSendFile("mail.test", "s@x.es", "", "Ana <a@x.es>;b@x.es", "Contrato", "hola", "",
-                                         "", "", "", false, "La copia ha sido enviada correctamente", 0,
-                                         {25, again.Connector()}));
+    EXPECT_TRUE(mail::ComposeAndSendFile(
+        "mail.test", "s@x.es", "", "Ana <a@x.es>;b@x.es", "Contrato", "hola", "", "", "", "", false,
+        "La copia ha sido enviada correctamente", 0, {25, again.Connector()}));
     EXPECT_EQ(Shown().back(), "La copia ha sido enviada correctamente");
 }
 
 TEST_F(DeliverMessageTest, ComposeAndSendFailureShowsOnlyTheDeliveryMessage) {
     ScriptedSmtpPeer peer("220 x\r\n", Join({kHelo, {{"MAIL", "451 later\r\n"}}}));
-    EXPECT_FALSE(mail::ComposeAndSend("mail.test", "s@x.es", "", "a@x.es", "S", "hola", {}, "", "", "", false, "", 0,
-                                      {25, peer.Connector()}));
+    EXPECT_FALSE(mail::ComposeAndSend("mail.test", "s@x.es", "", "a@x.es", "S", "hola", {}, "", "",
+                                      "", false, "", 0, {25, peer.Connector()}));
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].rfind("Error en el envio de correo <S> : 451:", 0), 0u) << Shown()[0];
     EXPECT_EQ(backend.Messages()[0].request.icon, ui::MessageIcon::Error);
@@ -154,7 +179,8 @@ TEST(MailTexts, FillPlaceholdersNeverReadsValuesAsFormats) {
         {"100% %x", {}, "100% %x"},
         {"end %", {}, "end %"},
     };
-    for (const Case& c : cases) EXPECT_EQ(mail::FillPlaceholders(c.text, c.values), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(mail::FillPlaceholders(c.text, c.values), c.expected) << c.text;
 }
 
 } // namespace

@@ -40,7 +40,8 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line) {
 
 std::string Dump(const std::vector<std::string>& lines) {
     std::string text;
-    for (const auto& l : lines) text += l + "\n";
+    for (const auto& l : lines)
+        text += l + "\n";
     return text;
 }
 
@@ -54,18 +55,21 @@ struct TestCertificates {
         cert = dir.Path("server.pem");
         key = dir.Path("server.key");
         const std::string caKey = dir.Path("ca.key"), request = dir.Path("server.csr");
-        const std::string extensions = dir.Write("ext.cnf", "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+        const std::string extensions =
+            dir.Write("ext.cnf", "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
         std::vector<char> out(4096);
         const std::vector<std::vector<std::string>> steps = {
-            {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
-             caKey, "-out", ca, "-days", "2", "-subj", "/CN=Corvane Mail Test CA"},
-            {"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout", key,
-             "-out", request, "-subj", "/CN=127.0.0.1"},
-            {"openssl", "x509", "-req", "-in", request, "-CA", ca, "-CAkey", caKey, "-CAcreateserial", "-out", cert,
-             "-days", "2", "-extfile", extensions},
+            {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
+             "-nodes", "-keyout", caKey, "-out", ca, "-days", "2", "-subj",
+             "/CN=Corvane Mail Test CA"},
+            {"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+             "-keyout", key, "-out", request, "-subj", "/CN=127.0.0.1"},
+            {"openssl", "x509", "-req", "-in", request, "-CA", ca, "-CAkey", caKey,
+             "-CAcreateserial", "-out", cert, "-days", "2", "-extfile", extensions},
         };
         for (const auto& step : steps)
-            if (platform::RunAndCapture(step, out.data(), out.size()) != 0) return;
+            if (platform::RunAndCapture(step, out.data(), out.size()) != 0)
+                return;
         made = true;
     }
 };
@@ -83,14 +87,17 @@ TEST_F(RealServerTest, DeliversAttachmentsThatDecodeToTheOriginalBytes) {
 
     const std::string firma = mail::testing::PatternBytes(100000);
     const std::string exact = mail::testing::PatternBytes(54);
-    const std::vector<std::string> files = {dir.Write("documento firmado.slc", firma), dir.Write("exacto.bin", exact),
+    const std::vector<std::string> files = {dir.Write("documento firmado.slc", firma),
+                                            dir.Write("exacto.bin", exact),
                                             dir.Write("vacio.txt", "")};
-    const std::string body = "Adjunto el documento.\n.\n.linea con punto\r\n" + std::string(30, '-') +
-                             "\r\nUna frase larga que pasa de setenta y seis caracteres para que el texto se parta "
-                             "en dos lineas.";
-    EXPECT_TRUE(mail::ComposeAndSend("127.0.0.1", "\"Eva Gil\"<eva@example.org>", "", "\"Ana\"<ana@example.org>",
-                                     "Documento firmado", body, files, "oculto@example.org;refused@example.org",
-                                     kUser, kPassword, true, "", 0, {server.Port(), {}}));
+    const std::string body =
+        "Adjunto el documento.\n.\n.linea con punto\r\n" + std::string(30, '-') +
+        "\r\nUna frase larga que pasa de setenta y seis caracteres para que el texto se parta "
+        "en dos lineas.";
+    EXPECT_TRUE(mail::ComposeAndSend("127.0.0.1", "\"Eva Gil\"<eva@example.org>", "",
+                                     "\"Ana\"<ana@example.org>", "Documento firmado", body, files,
+                                     "oculto@example.org;refused@example.org", kUser, kPassword,
+                                     true, "", 0, {server.Port(), {}}));
     ASSERT_EQ(backend.Messages().size(), 1u);
     EXPECT_EQ(backend.Messages()[0].request.text, "El correo ha sido enviado con éxito.");
 
@@ -108,15 +115,19 @@ TEST_F(RealServerTest, DeliversAttachmentsThatDecodeToTheOriginalBytes) {
         EXPECT_EQ(line.find("defects"), std::string::npos) << line;
         EXPECT_EQ(line.find("oculto"), std::string::npos) << line;
     }
-    EXPECT_TRUE(Contains(parsed, "part application/octet-stream - documento firmado.slc " + Sha256(firma)))
+    EXPECT_TRUE(
+        Contains(parsed, "part application/octet-stream - documento firmado.slc " + Sha256(firma)))
         << Dump(parsed);
-    EXPECT_TRUE(Contains(parsed, "part application/octet-stream - exacto.bin " + Sha256(exact))) << Dump(parsed);
-    EXPECT_TRUE(Contains(parsed, "part application/octet-stream - vacio.txt " + Sha256(""))) << Dump(parsed);
+    EXPECT_TRUE(Contains(parsed, "part application/octet-stream - exacto.bin " + Sha256(exact)))
+        << Dump(parsed);
+    EXPECT_TRUE(Contains(parsed, "part application/octet-stream - vacio.txt " + Sha256("")))
+        << Dump(parsed);
     // The text part arrives whole: dots kept, the long line wrapped (Python
     // gives line ends as "\n").
-    EXPECT_TRUE(Contains(parsed, "text 'Adjunto el documento.\\n.\\n.linea con punto\\n" + std::string(30, '-') +
-                                     "\\nUna frase larga que pasa de setenta y seis caracteres para que el texto se"
-                                     "\\nparta en dos lineas.\\n\\n'"))
+    EXPECT_TRUE(Contains(
+        parsed, "text 'Adjunto el documento.\\n.\\n.linea con punto\\n" + std::string(30, '-') +
+                    "\\nUna frase larga que pasa de setenta y seis caracteres para que el texto se"
+                    "\\nparta en dos lineas.\\n\\n'"))
         << Dump(parsed);
 }
 
@@ -124,9 +135,9 @@ TEST_F(RealServerTest, PlainSinglePartWithoutLogin) {
     ScratchFolder dir("plain");
     AiosmtpdServer server(dir.Path(""), kUser, kPassword);
     ASSERT_NE(server.Port(), 0) << "aiosmtpd did not start";
-    EXPECT_TRUE(mail::ComposeAndSend("127.0.0.1", "eva@example.org", "respuesta@example.org", "ana@example.org",
-                                     "Hola", "Sin adjuntos", {}, "", "", "", false, "Enviado", 0,
-                                     {server.Port(), {}}));
+    EXPECT_TRUE(mail::ComposeAndSend("127.0.0.1", "eva@example.org", "respuesta@example.org",
+                                     "ana@example.org", "Hola", "Sin adjuntos", {}, "", "", "",
+                                     false, "Enviado", 0, {server.Port(), {}}));
     const auto parsed = ParseStoredMail(server.MessagePath(1));
     EXPECT_TRUE(Contains(parsed, "multipart: False")) << Dump(parsed);
     EXPECT_TRUE(Contains(parsed, "text 'Sin adjuntos\\n\\n\\n'")) << Dump(parsed);
@@ -136,14 +147,18 @@ TEST_F(RealServerTest, HtmlBodyInMultipartMixed) {
     ScratchFolder dir("html");
     AiosmtpdServer server(dir.Path(""), kUser, kPassword);
     ASSERT_NE(server.Port(), 0) << "aiosmtpd did not start";
-    EXPECT_TRUE(mail::ComposeAndSend("127.0.0.1", "eva@example.org", "", "ana@example.org", "Factura",
-                                     "<html><body><p>Factura</p></body></html>", {}, "", kUser, kPassword, true, "x",
-                                     mail::kBodyHtml, {server.Port(), {}}));
+    EXPECT_TRUE(mail::ComposeAndSend("127.0.0.1", "eva@example.org", "", "ana@example.org",
+                                     "Factura", "<html><body><p>Factura</p></body></html>", {}, "",
+                                     kUser, kPassword, true, "x", mail::kBodyHtml,
+                                     {server.Port(), {}}));
     const auto parsed = ParseStoredMail(server.MessagePath(1));
     EXPECT_TRUE(Contains(parsed, "multipart: True")) << Dump(parsed);
-    EXPECT_TRUE(Contains(parsed, "text '<html><body><p>Factura</p></body></html>\\n'")) << Dump(parsed);
+    EXPECT_TRUE(Contains(parsed, "text '<html><body><p>Factura</p></body></html>\\n'"))
+        << Dump(parsed);
     EXPECT_EQ(std::count_if(parsed.begin(), parsed.end(),
-                            [](const std::string& l) { return l.rfind("part text/html iso-8859-1 - ", 0) == 0; }),
+                            [](const std::string& l) {
+                                return l.rfind("part text/html iso-8859-1 - ", 0) == 0;
+                            }),
               1)
         << Dump(parsed);
 }
@@ -177,27 +192,30 @@ TEST_F(RealServerTest, StartTlsWithTheServerCertificateChecked) {
     };
     const auto previous = platform::ReadEnvironment("CORVANE_MAIL_CA_FILE");
     for (const Case& c : cases) {
-        (void)platform::WriteEnvironment("CORVANE_MAIL_CA_FILE", c.trustTestCa
-                                                                     ? std::optional<std::string_view>(certificates.ca)
-                                                                     : std::nullopt);
+        (void)platform::WriteEnvironment(
+            "CORVANE_MAIL_CA_FILE",
+            c.trustTestCa ? std::optional<std::string_view>(certificates.ca) : std::nullopt);
         mail::CSMTP smtp(c.host, server.Port());
         EXPECT_EQ(smtp.ConnectServer(kUser, kPassword, mail::Authenticate::Yes), c.connects)
             << c.name << ": " << smtp.LastErrorText();
         if (!c.connects) {
-            EXPECT_NE(smtp.LastErrorText().find("No se puede establecer una conexión segura"), std::string::npos)
+            EXPECT_NE(smtp.LastErrorText().find("No se puede establecer una conexión segura"),
+                      std::string::npos)
                 << c.name << ": " << smtp.LastErrorText();
             EXPECT_NE(smtp.LastErrorText().find(c.errorPart), std::string::npos)
                 << c.name << ": " << smtp.LastErrorText();
         }
         EXPECT_TRUE(smtp.DisconnectServer()) << c.name;
     }
-    (void)platform::WriteEnvironment("CORVANE_MAIL_CA_FILE", previous ? std::optional<std::string_view>(*previous)
-                                                                      : std::nullopt);
+    (void)platform::WriteEnvironment("CORVANE_MAIL_CA_FILE",
+                                     previous ? std::optional<std::string_view>(*previous)
+                                              : std::nullopt);
 
     // A whole delivery over TLS.
     (void)platform::WriteEnvironment("CORVANE_MAIL_CA_FILE", std::string_view(certificates.ca));
-    EXPECT_TRUE(mail::ComposeAndSend("127.0.0.1", "eva@example.org", "", "ana@example.org", "Cifrado", "Por TLS",
-                                     {}, "", kUser, kPassword, true, "x", 0, {server.Port(), {}}));
+    EXPECT_TRUE(mail::ComposeAndSend("127.0.0.1", "eva@example.org", "", "ana@example.org",
+                                     "Cifrado", "Por TLS", {}, "", kUser, kPassword, true, "x", 0,
+                                     {server.Port(), {}}));
     (void)platform::WriteEnvironment("CORVANE_MAIL_CA_FILE", std::nullopt);
     EXPECT_TRUE(Contains(ParseStoredMail(server.MessagePath(1)), "Subject: Cifrado"));
 }
