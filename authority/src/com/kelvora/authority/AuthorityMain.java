@@ -24,6 +24,8 @@ import java.util.Map;
  *   builtin-key --home H        writes the home's built-in signing key
  *   root                        prints the root certificate (PEM)
  *
+ * --ocsp-url URL names the OCSP responder in the certificates issued (serve names its own).
+ *
  * Exit status 0 on success, 2 on a usage error, 1 on any other failure.
  */
 public final class AuthorityMain {
@@ -47,6 +49,8 @@ public final class AuthorityMain {
         if (data == null) usage("--data is required");
         try {
             CertificationAuthority ca = CertificationAuthority.open(Paths.get(data));
+            String ocspUrl = opts.remove("ocsp-url");
+            if (ocspUrl != null) ca.setOcspUrl(ocspUrl);
             HomeInstaller installer = new HomeInstaller(ca);
             switch (args[0]) {
                 case "serve":

@@ -47,6 +47,8 @@ import org.bouncycastle.ocsp.UnknownStatus;
  */
 public final class OcspClient {
     private static final SecureRandom RANDOM = new SecureRandom();
+    /** Clocks of responder and client may differ this much (milliseconds). */
+    private static final long CLOCK_SKEW = 5 * 60 * 1000;
 
     private OcspClient() {}
 
@@ -111,8 +113,14 @@ public final class OcspClient {
                 throw new BadFormatException("OCSP answer of " + address + " is not for our request (nonce)");
             }
         }
+        Date now = new Date();
         for (SingleResp single : basic.getResponses()) {
             if (!single.getCertID().equals(id)) continue;
+            // RFC 6960 4.2.2.1 / 3.2: an answer from the future or past its next update is stale.
+            if (single.getThisUpdate().getTime() > now.getTime() + CLOCK_SKEW
+                    || (single.getNextUpdate() != null && single.getNextUpdate().getTime() < now.getTime() - CLOCK_SKEW)) {
+                throw new BadFormatException("OCSP answer of " + address + " is not current");
+            }
             org.bouncycastle.cert.ocsp.CertificateStatus s = single.getCertStatus();
             if (s == org.bouncycastle.cert.ocsp.CertificateStatus.GOOD) return new GoodStatus();
             if (s instanceof org.bouncycastle.cert.ocsp.RevokedStatus) {
