@@ -1,6 +1,10 @@
 // The updater host program, run as people run it.
 #include "renewkit/tests/helpers/UpdateWorld.h"
 
+#include "platform/Environment.h"
+
+#include <filesystem>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace renewkit::test {
@@ -29,6 +33,36 @@ TEST(UpdaterProgram, DownloadsInstallsAndReportsProgressLines)
     run.push_back("--check");
     EXPECT_EQ(RunTool(run, world.source, &output), 1) << "nothing new any more\n" << output;
     EXPECT_EQ(RunTool({RENEWKIT_UPDATER, "--bogus"}, world.source, &output), 2);
+}
+
+TEST(UpdaterProgram, CtrlCCancelsADownload)
+{
+    UpdateWorld world;
+    // Random bytes: the archive is as big, and as slow, as its content.
+    std::string noise(4 << 20, '\0');
+    std::mt19937 random(3);
+    for (char& c : noise) c = static_cast<char>(random());
+    world.AddVersion("A", "1.1", {{{"payload.txt", "x"}, {"big.bin", noise}}, "", true});
+    ScratchFolder serverScratch;
+    // 512 KiB a second: the 4 MiB archive takes about eight seconds.
+    ASSERT_TRUE(platform::WriteEnvironment("RENEWKIT_TEST_FTP_RATE", "524288").ok());
+    auto server = TestServer::Start(ServerKind::Ftp, world.source, "updater", world.password, serverScratch.path());
+    ASSERT_TRUE(platform::WriteEnvironment("RENEWKIT_TEST_FTP_RATE", std::nullopt).ok());
+    ASSERT_TRUE(server);
+    world.WriteConfig({{"A"}}, {{"Host", "127.0.0.1"}, {"Port", std::to_string(server->port())}, {"User", "updater"}});
+    ASSERT_TRUE(platform::WriteEnvironment("RENEWKIT_PASSWORD", world.password).ok());
+    std::string output;
+    // Ctrl-C after two seconds, well inside the download.
+    int code = RunTool({"timeout", "--preserve-status", "-s", "INT", "2", RENEWKIT_UPDATER, "--config-path", world.configDir, "--config-name",
+                        world.configName, "--library-folder", RENEWKIT_LIBRARY_FOLDER, "--protocol", "ftp"},
+                       world.source, &output);
+    (void)platform::WriteEnvironment("RENEWKIT_PASSWORD", std::nullopt);
+    EXPECT_EQ(code, 130) << output;
+    EXPECT_NE(output.find("cancelling\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find("error"), std::string::npos) << output;
+    EXPECT_EQ(output.find("downloaded"), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::is_empty(world.local + "/A/1.1"));
+    EXPECT_EQ(world.ReadVersion("A", "DownVer"), "1.0.0.0");
 }
 
 } // namespace

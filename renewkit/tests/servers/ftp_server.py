@@ -2,11 +2,13 @@
 # FTP server for renewkit's tests: one user (password from the environment
 # variable RENEWKIT_TEST_PASSWORD) whose home is the source folder, on
 # 127.0.0.1 and a free port, written to the port file. Stops when the stop
-# file appears, when its parent ends, or after its lifetime.
+# file appears, when its parent ends, or after its lifetime. With
+# RENEWKIT_TEST_FTP_RATE set, data connections send at most that many bytes
+# a second (a slow source for the cancel tests).
 #   ftp_server.py ROOT USER PORTFILE STOPFILE [LIFETIME]
 import logging, os, sys, threading, time
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 from pyftpdlib.log import config_logging
 
@@ -18,6 +20,11 @@ handler = FTPHandler
 handler.authorizer = authorizer
 handler.permit_foreign_addresses = False
 handler.auth_failed_timeout = 0.1
+rate = int(os.environ.get("RENEWKIT_TEST_FTP_RATE", "0"))
+if rate > 0:
+    ThrottledDTPHandler.read_limit = rate
+    ThrottledDTPHandler.write_limit = rate
+    handler.dtp_handler = ThrottledDTPHandler
 config_logging(level=logging.ERROR)
 server = FTPServer(("127.0.0.1", 0), handler)
 port = server.socket.getsockname()[1]
