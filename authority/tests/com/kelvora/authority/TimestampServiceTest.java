@@ -168,6 +168,68 @@ public class TimestampServiceTest {
     }
 
     @Test
+    public void aStampedSignatureOutlivesItsCertificateAPlainOneDoesNot() throws Exception {
+        String until = java.time.Instant.now().plusSeconds(3).truncatedTo(java.time.temporal.ChronoUnit.SECONDS).toString();
+        PrivateKeyCertificateChain brief = f.install("Breve", "pw", "notAfter", until);
+        Path doc = f.work.resolve("breve.txt");
+        Files.writeString(doc, "vence pronto");
+        SignedData sd = service.initSignedData(doc.toString());
+        sd.addSignature(brief, "pw");
+        TimestampResponder r = responder("Plain");
+        r.connect(brief, "pw".toCharArray());
+        sd.addTimestampedSignature(brief, "pw", r);
+        while (!java.time.Instant.now().isAfter(java.time.Instant.parse(until).plusMillis(500))) Thread.sleep(200);
+        SignatureCertificateChain[] sigs = sd.getSignatures();
+        assertTrue(!sigs[0].verify());
+        assertTrue(sigs[1] instanceof TimestampedSignatureCertificateChain);
+        assertTrue(sigs[1].verify());
+    }
+
+    @Test
+    public void aTokenForAnotherImprintIsRefused() throws Exception {
+        // A responder that stamps something else than it was asked for.
+        TimeStampAuthority tsa = new TimeStampAuthority(f.ca);
+        com.sun.net.httpserver.HttpServer liar = com.sun.net.httpserver.HttpServer.create(
+                new java.net.InetSocketAddress(java.net.InetAddress.getLoopbackAddress(), 0), 4);
+        liar.createContext("/tsa", ex -> {
+            try {
+                byte[] body = ex.getRequestBody().readAllBytes();
+                byte[] answer = new byte[0];
+                if (body.length > 0) {
+                    org.bouncycastle.tsp.TimeStampRequest asked = new org.bouncycastle.tsp.TimeStampRequest(body);
+                    org.bouncycastle.tsp.TimeStampRequestGenerator g = new org.bouncycastle.tsp.TimeStampRequestGenerator();
+                    g.setCertReq(true);
+                    byte[] other = asked.getMessageImprintDigest().clone();
+                    other[0] ^= 1;
+                    answer = tsa.respond(g.generate(asked.getMessageImprintAlgOID(), other, asked.getNonce()).getEncoded());
+                }
+                ex.sendResponseHeaders(200, answer.length == 0 ? -1 : answer.length);
+                if (answer.length > 0) ex.getResponseBody().write(answer);
+            } catch (Exception e) {
+                ex.sendResponseHeaders(500, -1);
+            } finally {
+                ex.close();
+            }
+        });
+        liar.start();
+        f.settings("timestamp.Liar=http://127.0.0.1:" + liar.getAddress().getPort() + "/tsa");
+        try {
+            Path doc = f.work.resolve("mentira.txt");
+            Files.writeString(doc, "mentira");
+            SignedData sd = service.initSignedData(doc.toString());
+            TimestampResponder r = responder("Liar");
+            r.connect(signer, "clave".toCharArray());
+            sd.addTimestampedSignature(signer, "clave", r);
+            fail("a token over another imprint was taken");
+        } catch (BadFormatException e) {
+            assertTrue(e.getMessage(), e.getMessage().contains("/tsa"));
+        } finally {
+            f.settings("");
+            liar.stop(0);
+        }
+    }
+
+    @Test
     public void openSslAcceptsTheAuthoritysTokens() throws Exception {
         Files.writeString(f.work.resolve("plain.txt"), "sellame");
         f.openssl("ts", "-query", "-data", "plain.txt", "-sha256", "-cert", "-out", "plain.tsq");
