@@ -148,6 +148,22 @@ public class ReportTest {
     }
 
     @Test
+    public void certificatePageTakesTheX509TemplateOfTheFolder() throws Exception {
+        Path folder = home.file("tpl-x509");
+        Files.createDirectories(folder);
+        Files.writeString(folder.resolve("x509.xsl"), "<xsl:stylesheet version=\"1.0\" "
+                + "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"html\"/>"
+                + "<xsl:template match=\"/\"><p id=\"x509\">CN <xsl:value-of "
+                + "select=\"certificateChain/certificate[@index='0']/commonName\"/></p></xsl:template></xsl:stylesheet>");
+        String withTemplate = html(out -> CryptoService.getCertificateService().exportToHTML(odd, out, new URL("file:////" + folder)));
+        assertTrue(withTemplate, withTemplate.contains("CN &lt;b&gt;Tom &amp; Jerry&lt;/b&gt;"));
+        String without = html(out -> CryptoService.getCertificateService().exportToHTML(odd, out,
+                new URL("file:////" + home.file("no-such-folder"))));
+        assertFalse(without.contains("id=\"x509\""));
+        assertTrue(without.contains("&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;"));
+    }
+
+    @Test
     public void templatesAreUsedOnlyWhenPlainOrSignedByATrustedSigner() throws Exception {
         String xsl = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
                 + "<xsl:output method=\"html\"/><xsl:template match=\"/report\"><html><body>"
@@ -162,24 +178,26 @@ public class ReportTest {
             Files.write(d.resolve("logo.png"), new byte[] {(byte) 0x89, 'P', 'N', 'G'});
         }
         Files.writeString(plain.resolve("verification.xsl"), xsl);
+        Path single = home.file("tpl-single.xsl");
+        Files.writeString(single, xsl);
         Path xslFile = home.file("verification.xsl");
         Files.writeString(xslFile, xsl);
         SignedData byAna = service.initSignedData(xslFile.toString());
         byAna.addSignature(ana, "ana-pw");
-        save("tpl-trusted/verification.xsl.slc", out -> service.saveSignedData(byAna, out));
+        save("tpl-trusted/verification.slc", out -> service.saveSignedData(byAna, out));
         PrivateKeyCertificateChain stranger = SignatureTest.open(pki.selfSigned("stranger", "st-pw"), "st-pw");
         SignedData byStranger = service.initSignedData(xslFile.toString());
         byStranger.addSignature(stranger, "st-pw");
-        save("tpl-unknown/verification.xsl.slc", out -> service.saveSignedData(byStranger, out));
+        save("tpl-unknown/verification.slc", out -> service.saveSignedData(byStranger, out));
 
         SignedData sd = signed(NASTY + ".txt", "x".getBytes(StandardCharsets.UTF_8), odd, "odd-pw");
-        Object[][] cases = {{plain, true}, {trusted, true}, {unknown, false}};
+        Object[][] cases = {{plain, true}, {trusted, true}, {unknown, false}, {single, true}};
         for (Object[] c : cases) {
             URL base = new URL("file:////" + c[0]);
             String r = html(out -> service.verifyToHTML(sd, out, base));
             boolean templated = r.contains("TEMPLATE valid");
             assertEquals(c[0].toString(), c[1], templated);
-            if (templated) assertTrue(r, r.contains("src=\"data:image/png;base64,iVBORw==\""));
+            if (templated && c[0] != single) assertTrue(r, r.contains("src=\"data:image/png;base64,iVBORw==\""));
             assertFalse(c[0] + " lets markup through", r.contains("<b>"));
         }
     }

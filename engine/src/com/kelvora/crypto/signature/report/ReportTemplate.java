@@ -26,16 +26,18 @@ import javax.xml.transform.stream.StreamSource;
 import org.w3c.dom.Document;
 
 /**
- * A report template: an XSLT stylesheet in the report's base folder, "KIND.xsl" (KIND is
- * "signatures" or "verification"), applied to the report's XML description. The template
- * may instead come signed, as "KIND.xsl.slc": its content is used only when the file has
- * signatures and every one verifies against the engine's trust store. Pictures the output
- * names by a plain file name found in the folder are inlined, so the report stands alone.
+ * A report template: an XSLT stylesheet applied to the report's XML description. The base
+ * URL names the template file itself, or the folder it was put in: there the template is
+ * looked for under the report's names, signed first ("verification.slc", "signature_ca.slc",
+ * "x509.slc": a .slc signed file whose content is the stylesheet), then plain (the same
+ * names ending in ".xsl"). A signed template is used only when the file has signatures and
+ * every one verifies against the engine's trust store. Pictures the output names by a plain
+ * file name found beside the template are inlined, so the report stands alone.
  *
  * The stylesheet runs with secure processing and may reach no external document, entity or
  * stylesheet: it only lays out the description.
  */
-final class ReportTemplate {
+public final class ReportTemplate {
     private static final Pattern PICTURE = Pattern.compile(
             "src=\"([A-Za-z0-9_][A-Za-z0-9_.\\-]*\\.(png|gif|jpe?g|svg))\"", Pattern.CASE_INSENSITIVE);
 
@@ -47,35 +49,48 @@ final class ReportTemplate {
         this.stylesheet = stylesheet;
     }
 
-    /** The template for the kind in the base folder, or null (built-in layout). */
-    static ReportTemplate find(URL base, String kind, EngineSettings settings) {
+    /** The template the base URL leads to for a report of these names, or null (built-in layout). */
+    public static ReportTemplate find(URL base, String name, EngineSettings settings) {
         if (base == null || !"file".equalsIgnoreCase(base.getProtocol())) return null;
-        Path folder = Paths.get(base.getPath()).toAbsolutePath().normalize();
         try {
-            Path plain = folder.resolve(kind + ".xsl");
-            if (Files.isRegularFile(plain)) return new ReportTemplate(folder, Files.readString(plain, StandardCharsets.UTF_8));
-            Path signed = folder.resolve(kind + ".xsl.slc");
-            if (Files.isRegularFile(signed)) {
-                SignedData sd = new SignatureServerImpl("Kelvora", "reports", settings).readSignedData(signed.toString());
-                SignatureCertificateChain[] sigs = sd.getSignatures();
-                if (sigs.length == 0) return null;
-                for (SignatureCertificateChain s : sigs) {
-                    if (!s.verify()) {
-                        System.err.println("report template not trusted, built-in layout used: " + signed);
-                        return null;
+            Path given = Paths.get(base.getPath()).toAbsolutePath().normalize();
+            Path file = given;
+            if (Files.isDirectory(given)) {
+                file = null;
+                for (String candidate : new String[] {name + ".slc", name + ".xsl"}) {
+                    if (Files.isRegularFile(given.resolve(candidate))) {
+                        file = given.resolve(candidate);
+                        break;
                     }
                 }
-                ByteArrayOutputStream bytes = new ByteArrayOutputStream();
-                sd.writeContent(bytes);
-                return new ReportTemplate(folder, bytes.toString(StandardCharsets.UTF_8));
             }
+            if (file == null || !Files.isRegularFile(file)) return null;
+            if (!file.getFileName().toString().toLowerCase(Locale.ROOT).endsWith(".slc")) {
+                return new ReportTemplate(file.getParent(), Files.readString(file, StandardCharsets.UTF_8));
+            }
+            SignedData sd = new SignatureServerImpl("Kelvora", "reports", settings).readSignedData(file.toString());
+            SignatureCertificateChain[] sigs = sd.getSignatures();
+            boolean trusted = sigs.length > 0;
+            for (SignatureCertificateChain s : sigs) trusted &= s.verify();
+            if (!trusted) {
+                System.err.println("report template not trusted, built-in layout used: " + file);
+                return null;
+            }
+            ByteArrayOutputStream bytes = new ByteArrayOutputStream();
+            sd.writeContent(bytes);
+            return new ReportTemplate(file.getParent(), bytes.toString(StandardCharsets.UTF_8));
         } catch (Exception e) {
             System.err.println("report template unreadable, built-in layout used: " + e.getMessage());
+            return null;
         }
-        return null;
     }
 
     String apply(Document description) throws Exception {
+        return apply(new DOMSource(description));
+    }
+
+    /** The stylesheet's output for the description, pictures inlined. */
+    public String apply(javax.xml.transform.Source description) throws Exception {
         TransformerFactory f = TransformerFactory.newInstance();
         f.setFeature(XMLConstants.FEATURE_SECURE_PROCESSING, true);
         f.setAttribute(XMLConstants.ACCESS_EXTERNAL_DTD, "");
@@ -83,7 +98,7 @@ final class ReportTemplate {
         Transformer t = f.newTransformer(new StreamSource(new StringReader(stylesheet)));
         t.setOutputProperty(OutputKeys.ENCODING, "UTF-8");
         StringWriter out = new StringWriter();
-        t.transform(new DOMSource(description), new StreamResult(out));
+        t.transform(description, new StreamResult(out));
         return inlinePictures(out.toString());
     }
 

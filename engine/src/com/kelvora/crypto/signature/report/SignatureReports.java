@@ -15,8 +15,8 @@ import java.util.List;
  * (for each signer who, when — the time stamp's time when there is one —, whether the
  * signature and the chain hold and the certificate's OCSP status, with an overall verdict
  * at the top: valid when there is at least one signature, every one verifies and none is
- * revoked). With a base folder, a template there lays the report out; else the built-in
- * layout. Streams are left open.
+ * revoked). With a base URL, a template found there ("verification" or "signature_ca",
+ * see ReportTemplate) lays the report out; else the built-in layout. Streams are left open.
  */
 public final class SignatureReports {
     private SignatureReports() {}
@@ -37,7 +37,7 @@ public final class SignatureReports {
         for (SignatureCertificateChain s : sd.getSignatures()) facts.add(SignatureFacts.of(s, verification));
         String verdict = verdictOf(facts, verification);
         String html = null;
-        ReportTemplate template = ReportTemplate.find(base, kind, settings);
+        ReportTemplate template = ReportTemplate.find(base, verification ? "verification" : "signature_ca", settings);
         if (template != null) {
             try {
                 html = template.apply(ReportXml.build(kind, verdict, sd.getContentFileName(), sd.getEnvelopeFormatName(), facts));
