@@ -186,6 +186,42 @@ public class TimestampServiceTest {
     }
 
     @Test
+    public void aTokenOfAnUntrustedAuthorityDoesNotVerify() throws Exception {
+        CertificationAuthority other = CertificationAuthority.open(f.work.resolve("other-tsa"));
+        TimeStampAuthority foreign = new TimeStampAuthority(other);
+        com.sun.net.httpserver.HttpServer server = com.sun.net.httpserver.HttpServer.create(
+                new java.net.InetSocketAddress(java.net.InetAddress.getLoopbackAddress(), 0), 4);
+        server.createContext("/tsa", ex -> {
+            try {
+                byte[] body = ex.getRequestBody().readAllBytes();
+                byte[] answer = body.length == 0 ? new byte[0] : foreign.respond(body);
+                ex.sendResponseHeaders(200, answer.length == 0 ? -1 : answer.length);
+                if (answer.length > 0) ex.getResponseBody().write(answer);
+            } catch (Exception e) {
+                ex.sendResponseHeaders(500, -1);
+            } finally {
+                ex.close();
+            }
+        });
+        server.start();
+        f.settings("timestamp.Foreign=http://127.0.0.1:" + server.getAddress().getPort() + "/tsa");
+        try {
+            Path doc = f.work.resolve("ajeno.txt");
+            Files.writeString(doc, "ajeno");
+            SignedData sd = service.initSignedData(doc.toString());
+            TimestampResponder r = responder("Foreign");
+            r.connect(signer, "clave".toCharArray());
+            TimestampedSignatureCertificateChain s = sd.addTimestampedSignature(signer, "clave", r);
+            assertTrue(s.signatureValid());
+            assertTrue(!s.timestampValid());
+            assertTrue(!s.verify());
+        } finally {
+            f.settings("");
+            server.stop(0);
+        }
+    }
+
+    @Test
     public void aTokenForAnotherImprintIsRefused() throws Exception {
         // A responder that stamps something else than it was asked for.
         TimeStampAuthority tsa = new TimeStampAuthority(f.ca);

@@ -145,6 +145,16 @@ public class ReportTest {
         assertTrue(read.getSignatures()[0].verify());
         assertFalse(service.verifyReport(read));
         assertFalse("a plain CMS document has no report", service.verifyReport(sd));
+
+        // The embedded signature is plain CMS that OpenSSL verifies on its own.
+        String text = Files.readString(page);
+        String b64 = text.substring(text.indexOf(com.kelvora.crypto.signature.report.HtmlSignature.MARK_CMS_START)
+                + com.kelvora.crypto.signature.report.HtmlSignature.MARK_CMS_START.length(),
+                text.indexOf(com.kelvora.crypto.signature.report.HtmlSignature.MARK_CMS_END));
+        Files.write(home.file("pedido.der"), java.util.Base64.getMimeDecoder().decode(b64));
+        TestPki.run(home.home, "openssl", "cms", "-verify", "-binary", "-inform", "DER", "-in", "pedido.der",
+                "-CAfile", pki.rootPem.toString(), "-out", "pedido.out");
+        assertEquals("Pagar 100 EUR", Files.readString(home.file("pedido.out")));
     }
 
     @Test
