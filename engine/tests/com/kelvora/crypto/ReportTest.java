@@ -158,6 +158,36 @@ public class ReportTest {
     }
 
     @Test
+    public void pagesThatAreNotHtmlSignaturesAreRefusedAsBadFormat() throws Exception {
+        String start = com.kelvora.crypto.signature.report.HtmlSignature.MARK_CMS_START;
+        String end = com.kelvora.crypto.signature.report.HtmlSignature.MARK_CMS_END;
+        String[][] cases = {
+            {"plain page", "<html><body>hola</body></html>"},
+            {"not Base64", start + "\n***\n" + end + "\n"},
+            {"unterminated", start + "\nMIIB\n"},
+            {"Base64 but not CMS", start + "\naGVsbG8gd29ybGQ=\n" + end + "\n"},
+        };
+        for (String[] c : cases) {
+            Path page = home.file("bad.html");
+            Files.writeString(page, c[1]);
+            try {
+                service.readSignedData(page.toString());
+                org.junit.Assert.fail(c[0] + ": read");
+            } catch (org.bouncycastle.cms.CMSException e) {
+                // the bridge's code 7
+            } catch (Exception e) {
+                org.junit.Assert.fail(c[0] + ": " + e);
+            }
+        }
+        try {
+            service.readSignedData(home.file("missing.html").toString());
+            org.junit.Assert.fail("missing file read");
+        } catch (java.io.FileNotFoundException e) {
+            // the bridge's code 3
+        }
+    }
+
+    @Test
     public void certificatePageTakesTheX509TemplateOfTheFolder() throws Exception {
         Path folder = home.file("tpl-x509");
         Files.createDirectories(folder);
