@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -171,9 +172,12 @@ int List(const Arguments& args) {
     // The library writes its summary to a file; a private one in a private
     // folder, removed afterwards with its side files.
     std::error_code error;
+    std::random_device random;
     const auto folder = std::filesystem::temp_directory_path(error) /
-                        ("sealkit-list-" + std::to_string(std::rand()));
-    std::filesystem::create_directory(folder, error);
+                        ("sealkit-list-" + std::to_string(random()) + std::to_string(random()));
+    // A folder that already exists is not ours: never write into it.
+    if (!std::filesystem::create_directory(folder, error))
+        return Fail(args, 3, "no private temporary folder");
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
     const std::string summary = (folder / "store.xml").string();
     const int code = Lib().storetoXML(summary.c_str());
