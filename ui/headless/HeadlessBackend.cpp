@@ -134,7 +134,7 @@ bool HeadlessBackend::Blocked(const Event& event) const {
 platform::Result<void> HeadlessBackend::RunModalLoop(Dialog& dialog) {
     m_modals.push_back(&dialog);
     platform::Result<void> result;
-    while (!dialog.HasEnded()) {
+    while (!dialog.HasEnded() && dialog.IsCreated()) {
         auto next = std::find_if(m_events.begin(), m_events.end(), [&](const Event& e) { return !Blocked(e); });
         if (next == m_events.end()) {
             const std::string why = "modal " + Describe(dialog) +

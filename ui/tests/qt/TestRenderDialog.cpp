@@ -28,6 +28,7 @@ TEST(RenderDialog, WritesAReadablePictureOfATemplate) {
     const QString out = dir.filePath("wizard.png");
     QProcess render;
     render.start(tool, {samples::SampleResourcePath(), "500", out, "--page", "1069:501"});
+    ASSERT_TRUE(render.waitForStarted(30000)) << "cannot start " << tool.toStdString();
     ASSERT_TRUE(render.waitForFinished(30000));
     ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
 
