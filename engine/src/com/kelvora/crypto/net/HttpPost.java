@@ -48,7 +48,15 @@ public final class HttpPost {
         if (!url.getProtocol().equals("http") && !url.getProtocol().equals("https")) {
             throw new IOException("not an HTTP address: " + address);
         }
-        HttpURLConnection c = (HttpURLConnection) url.openConnection(proxyFor(url));
+        Proxy proxy = proxyFor(url);
+        HttpURLConnection c = (HttpURLConnection) url.openConnection(proxy);
+        String user = ProxySettings.user();
+        char[] password = ProxySettings.password();
+        if (proxy != Proxy.NO_PROXY && user != null && password != null && url.getProtocol().equals("http")) {
+            // RFC 7235 4.4 / 7617: Basic credentials for the proxy, as the caller set them.
+            c.setRequestProperty("Proxy-Authorization", "Basic " + java.util.Base64.getEncoder().encodeToString(
+                    (user + ":" + new String(password)).getBytes(java.nio.charset.StandardCharsets.UTF_8)));
+        }
         if (c instanceof HttpsURLConnection && tls != null) ((HttpsURLConnection) c).setSSLSocketFactory(tls);
         c.setConnectTimeout(timeoutMillis);
         c.setReadTimeout(timeoutMillis);

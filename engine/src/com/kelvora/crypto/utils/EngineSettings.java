@@ -36,6 +36,8 @@ public final class EngineSettings {
         DEFAULTS.setProperty(TEMP_FOLDER, "");
         // The local authority's addresses when it serves on its default port.
         DEFAULTS.setProperty(timestampKey(DEFAULT_TIMESTAMP_SERVICE), "https://127.0.0.1:3181/tsa");
+        // The service invoices are stamped by.
+        DEFAULTS.setProperty(timestampKey(DEFAULT_TIMESTAMP_SERVICE + " eFactura"), "https://127.0.0.1:3181/tsa");
         DEFAULTS.setProperty(OCSP_URL, "http://127.0.0.1:3180/ocsp");
         DEFAULTS.setProperty(NETWORK_TIMEOUT, "15000");
     }
