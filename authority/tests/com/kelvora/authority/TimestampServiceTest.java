@@ -305,6 +305,23 @@ public class TimestampServiceTest {
     }
 
     @Test
+    public void aServerWeDoNotTrustIsAFailureNotARefusal() throws Exception {
+        Path otherTrust = f.work.resolve("other-trust");
+        Files.createDirectories(otherTrust);
+        CertificationAuthority other = CertificationAuthority.open(f.work.resolve("other-root"));
+        Files.writeString(otherTrust.resolve("root.pem"), CertificationAuthority.pem(other.root()));
+        f.settings("truststore.folder=" + otherTrust);
+        try {
+            responder(null).connect(signer, "clave".toCharArray());
+            fail("connected to a server outside the trust store");
+        } catch (CommunicationException e) {
+            assertTrue(e.getMessage(), e.getMessage().contains(f.tlsTsa()));
+        } finally {
+            f.settings("");
+        }
+    }
+
+    @Test
     public void unknownServiceNameIsRefused() {
         try {
             CryptoService.getTimestampService("Kelvora", "No Such Service");

@@ -170,8 +170,10 @@ public class TimestampResponder {
         }
 
         void from(String address, IOException e) {
-            // A TLS alert about our certificate is the server refusing the client.
-            if (e instanceof SSLException && String.valueOf(e.getMessage()).toLowerCase().contains("certificate")) {
+            // A TLS alert from the server about our certificate is a refusal of the client; our own
+            // doubts about the server's certificate are a failure of the service.
+            String m = String.valueOf(e.getMessage()).toLowerCase(java.util.Locale.ROOT);
+            if (e instanceof SSLException && m.contains("alert") && m.contains("certificate")) {
                 refused(address, "TLS: " + e.getMessage());
             } else {
                 failed(address, e.getClass().getSimpleName() + ": " + e.getMessage());
