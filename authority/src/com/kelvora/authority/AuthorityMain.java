@@ -23,6 +23,7 @@ import java.util.Map;
  *   trust --home H              writes the root into the home's trust store
  *   builtin-key --home H        writes the home's built-in signing key
  *   root                        prints the root certificate (PEM)
+ *   revoke --serial HEX [--reason N] [--time ISO]   revokes a certificate it issued
  *
  * --ocsp-url URL names the OCSP responder in the certificates issued (serve names its own).
  *
@@ -83,6 +84,16 @@ public final class AuthorityMain {
                 case "root":
                     System.out.print(CertificationAuthority.pem(ca.root()));
                     break;
+                case "revoke": {
+                    String serial = opts.remove("serial");
+                    if (serial == null) usage("--serial is required");
+                    int reason = Integer.parseInt(opts.getOrDefault("reason", "0"));
+                    java.util.Date time = opts.containsKey("time")
+                            ? java.util.Date.from(java.time.Instant.parse(opts.get("time"))) : new java.util.Date();
+                    Registry.Revocation r = ca.registry().revoke(new java.math.BigInteger(serial, 16), time, reason);
+                    System.out.println("revoked " + serial.toLowerCase() + " " + r.time.toInstant() + " " + r.reason);
+                    break;
+                }
                 default:
                     usage("unknown command: " + args[0]);
             }
@@ -121,7 +132,7 @@ public final class AuthorityMain {
 
     private static void usage(String why) {
         System.err.println("authority: " + why);
-        System.err.println("usage: authority serve|issue|install|trust|builtin-key|root --data DIR [--name value ...]");
+        System.err.println("usage: authority serve|issue|install|trust|builtin-key|root|revoke --data DIR [--name value ...]");
         System.exit(2);
     }
 }

@@ -175,6 +175,11 @@ public class AuthorityTest {
         assertEquals(1, chains.length);
         assertEquals("S-1", CertificateUtil.getExtensionForOIDAsString(chains[0].getMainCertificate(), "1.3.6.1.4.1.18332.19"));
         assertTrue(chains[0].getPrivateKey("clave".toCharArray()) != null);
+        String serial = chains[0].getMainCertificate().getSerialNumber().toString(16);
+        String revoked = cli("revoke", "--data", data, "--serial", serial, "--reason", "4", "--time", "2026-01-02T03:04:05Z");
+        assertEquals("revoked " + serial + " 2026-01-02T03:04:05Z 4", revoked);
+        Registry.Revocation r = ca.registry().revocation(chains[0].getMainCertificate().getSerialNumber());
+        assertEquals(4, r.reason);
         Process bad = new ProcessBuilder(System.getProperty("authority.command"), "issue", "--data", data).start();
         assertEquals(2, bad.waitFor());
     }
