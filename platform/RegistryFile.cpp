@@ -27,15 +27,6 @@ std::string Escape(std::string_view text) {
     return out;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 std::optional<std::string> Unescape(std::string_view text) {
     std::string out;
@@ -46,7 +37,7 @@ std::optional<std::string> Unescape(std::string_view text) {
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        const int high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
+        const int high = HexDigitValue(text[i + 1]), low = HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         out += static_cast<char>(high * 16 + low);
@@ -76,7 +67,7 @@ std::optional<RegistryData> ParseData(std::string_view type, std::string_view da
             return std::nullopt;
         RegistryBytes bytes;
         for (size_t i = 0; i < data.size(); i += 2) {
-            const int high = HexDigit(data[i]), low = HexDigit(data[i + 1]);
+            const int high = HexDigitValue(data[i]), low = HexDigitValue(data[i + 1]);
             if (high < 0 || low < 0)
                 return std::nullopt;
             bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));

@@ -1,18 +1,10 @@
 #include "platform/VolumeSerial.h"
 
+#include "platform/Text.h"
+
 namespace platform {
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // True when text matches pattern, where 'x' stands for one hex digit and
 // any other character for itself.
@@ -20,7 +12,7 @@ bool Matches(std::string_view text, std::string_view pattern) {
     if (text.size() != pattern.size())
         return false;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (pattern[i] == 'x' ? HexValue(text[i]) < 0 : text[i] != pattern[i])
+        if (pattern[i] == 'x' ? HexDigitValue(text[i]) < 0 : text[i] != pattern[i])
             return false;
     }
     return true;
@@ -33,7 +25,7 @@ uint32_t HexDigits32(std::string_view text) {
     for (char c : text) {
         if (c == '-')
             continue;
-        value = (value << 4) | static_cast<uint32_t>(HexValue(c));
+        value = (value << 4) | static_cast<uint32_t>(HexDigitValue(c));
         if (++taken == 8)
             break;
     }
@@ -64,8 +56,8 @@ std::string DecodeVolumeName(std::string_view name) {
     out.reserve(name.size());
     for (size_t i = 0; i < name.size(); ++i) {
         if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' &&
-            HexValue(name[i + 2]) >= 0 && HexValue(name[i + 3]) >= 0) {
-            out.push_back(static_cast<char>(HexValue(name[i + 2]) * 16 + HexValue(name[i + 3])));
+            HexDigitValue(name[i + 2]) >= 0 && HexDigitValue(name[i + 3]) >= 0) {
+            out.push_back(static_cast<char>(HexDigitValue(name[i + 2]) * 16 + HexDigitValue(name[i + 3])));
             i += 3;
         } else {
             out.push_back(name[i]);

@@ -12,15 +12,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\f';
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Undoes the backslash escapes of a key or value (UTF-8 in, UTF-8 out).
 std::string Unescape(std::string_view text) {
@@ -46,7 +37,7 @@ std::string Unescape(std::string_view text) {
             int value = 0;
             bool good = i + 4 < text.size();
             for (std::size_t k = 1; good && k <= 4; ++k) {
-                const int digit = HexDigit(text[i + k]);
+                const int digit = HexDigitValue(text[i + k]);
                 good = digit >= 0;
                 value = value * 16 + digit;
             }

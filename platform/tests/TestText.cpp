@@ -65,3 +65,13 @@ TEST(Text, CaseAndBlanks) {
     EXPECT_EQ(TrimBlanks(" \t a b \r\n"), "a b");
     EXPECT_EQ(TrimBlanks("   "), "");
 }
+
+TEST(Text, HexDigitValue) {
+    struct Case {
+        char c;
+        int value;
+    };
+    const Case cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'F', 15}, {'g', -1}, {'/', -1}, {':', -1}, {'@', -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(HexDigitValue(c.c), c.value) << c.c;
+}
