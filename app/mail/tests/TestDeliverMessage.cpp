@@ -2,6 +2,8 @@
 #include "app/mail/DeliverMessage.h"
 #include "app/mail/MailTexts.h"
 
+#include "app/language/LanguageModules.h"
+
 #include "app/mail/tests/ScriptedSmtpPeer.h"
 #include "ui/DialogResult.h"
 #include "ui/headless/HeadlessBackend.h"
@@ -164,6 +166,28 @@ TEST_F(DeliverMessageTest, ComposeAndSendFailureShowsOnlyTheDeliveryMessage) {
     ASSERT_EQ(Shown().size(), 1u);
     EXPECT_EQ(Shown()[0].rfind("Error en el envio de correo <S> : 451:", 0), 0u) << Shown()[0];
     EXPECT_EQ(backend.Messages()[0].request.icon, ui::MessageIcon::Error);
+}
+
+TEST_F(DeliverMessageTest, MessagesComeFromTheInterfaceLanguage) {
+    ui::ResourceSet english;
+    english.SetString(mail::kConnectFailedText, "The connection failed : %d \nPress OK to retry.");
+    english.SetString(mail::kSentText, ""); // empty counts as missing: the program's text is used
+    SetLanguageModules(LanguageModule::FromResources(english), nullptr);
+
+    ScriptedSmtpPeer busy("421 busy\r\n", {});
+    ScriptedSmtpPeer ready("220 x\r\n", Join({kHelo, kTransmit, {{"QUIT", "221 bye\r\n"}}}));
+    int attempts = 0;
+    const mail::SmtpConnector alternate = [&](const std::string& server, int port) {
+        return (attempts++ == 0 ? busy.Connector() : ready.Connector())(server, port);
+    };
+    backend.SetNextMessageAnswer(ui::kIdOk);
+    const bool sent = mail::ComposeAndSend("mail.test", "s@x.es", "", "a@x.es;b@x.es", "S", "hola",
+                                           {}, "", "", "", false, "", 0, {25, alternate});
+    SetLanguageModules(nullptr, nullptr);
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{
+                           "The connection failed : El servidor no responde. \nPress OK to retry.",
+                           "El correo ha sido enviado con éxito."}));
 }
 
 TEST(MailTexts, FillPlaceholdersNeverReadsValuesAsFormats) {
