@@ -37,7 +37,7 @@ std::string Unescape(std::string_view text) {
             int value = 0;
             bool good = i + 4 < text.size();
             for (std::size_t k = 1; good && k <= 4; ++k) {
-                const int digit = HexDigitValue(text[i + k]);
+                const int digit = platform::HexDigitValue(text[i + k]);
                 good = digit >= 0;
                 value = value * 16 + digit;
             }
