@@ -5,6 +5,8 @@ import com.kelvora.crypto.certificate.CertificateStoreService;
 import com.kelvora.crypto.certificate.data.PrivateKeyCertificateChain;
 import com.kelvora.crypto.certificate.server.CertificateServerImpl;
 import com.kelvora.crypto.certificate.server.CertificateStoreServerImpl;
+import com.kelvora.crypto.cipher.CipherService;
+import com.kelvora.crypto.cipher.server.CipherServerImpl;
 import com.kelvora.crypto.exception.BadFormatException;
 import com.kelvora.crypto.signature.SignatureService;
 import com.kelvora.crypto.signature.server.SignatureServerImpl;
@@ -47,6 +49,10 @@ public final class CryptoService {
 
     public static CertificateService getCertificateService() {
         return new CertificateServerImpl();
+    }
+
+    public static CipherService getCipherService() {
+        return new CipherServerImpl();
     }
 
     /** The built-in signing key: the PKCS#12 file and password named in the settings. */

@@ -109,6 +109,12 @@ public class ContractTest {
         m("signature/server/SignatureServerImpl", "verifyToHTML", "(" + SD + "Ljava/io/OutputStream;)V"),
         m("signature/server/SignatureServerImpl", "verifyToHTML", "(" + SD + "Ljava/io/OutputStream;Ljava/net/URL;)V"),
         m("signature/server/SignatureServerImpl", "verifyReport", "(" + SD + ")Z"),
+
+        s("CryptoService", "getCipherService", "()Lcom/kelvora/crypto/cipher/CipherService;"),
+        m("cipher/server/CipherServerImpl", "encrypt",
+                "(Ljava/io/InputStream;" + STR + "[" + CHAIN + "Ljava/io/OutputStream;)V"),
+        m("cipher/server/CipherServerImpl", "decrypt",
+                "(Ljava/io/InputStream;" + PKCHAIN + "[CLjava/io/OutputStream;)" + STR),
     };
 
     /** Subclass relations the bridge's IsInstanceOf tests and proxy classes rely on. */
@@ -128,6 +134,7 @@ public class ContractTest {
         {"exception/AuthorizationException", "../../../java/lang/Exception"},
         {"exception/CommunicationException", "../../../java/io/IOException"},
         {"cipher/exception/RecipientNotFoundException", "../../../java/lang/Exception"},
+        {"cipher/server/CipherServerImpl", "cipher/CipherService"},
     };
 
     static String descriptor(Class<?> c) {
