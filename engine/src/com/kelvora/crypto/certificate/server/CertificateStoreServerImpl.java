@@ -9,6 +9,7 @@ import com.kelvora.crypto.certificate.store.Pkcs12Codec;
 import com.kelvora.crypto.certificate.store.Pkcs12Content;
 import com.kelvora.crypto.certificate.store.Pkcs12FileSource;
 import com.kelvora.crypto.certificate.store.StoreFolder;
+import com.kelvora.crypto.certificate.store.UnlockedKeys;
 import com.kelvora.crypto.exception.BadFormatException;
 import java.io.IOException;
 import java.nio.file.Files;
@@ -46,7 +47,7 @@ public class CertificateStoreServerImpl implements CertificateStoreService {
     /** Opens one PKCS#12 file; a wrong password raises UnrecoverableKeyException. */
     public static CertificateStoreServerImpl openFile(Path file, char[] password)
             throws IOException, UnrecoverableKeyException, BadFormatException {
-        Pkcs12Content content = Pkcs12Codec.read(Pkcs12FileSource.readBytes(file), password);
+        Pkcs12Content content = UnlockedKeys.open(file, password);
         if (content.key == null) throw new BadFormatException("no private key in " + file);
         return new CertificateStoreServerImpl(file, content);
     }
@@ -92,13 +93,14 @@ public class CertificateStoreServerImpl implements CertificateStoreService {
         char[] oldPw = oldPassword == null ? new char[0] : oldPassword.toCharArray();
         Pkcs12Content content;
         try {
-            content = Pkcs12Codec.read(Pkcs12FileSource.readBytes(file), oldPw);
+            content = UnlockedKeys.open(file, oldPw);
         } catch (BadFormatException e) {
             throw new IOException(e.getMessage(), e);
         }
         if (content.key == null) throw new UnrecoverableKeyException("no private key");
         if (oldPassword != null && oldPassword.equals(newPassword)) return;
         char[] newPw = newPassword == null ? new char[0] : newPassword.toCharArray();
+        UnlockedKeys.forget(file);
         StoreFolder.replace(file, Pkcs12Codec.write(content.key, content.chain, newPw, null));
     }
 
@@ -106,6 +108,7 @@ public class CertificateStoreServerImpl implements CertificateStoreService {
     public void removePrivateKeyCertificateChain(PrivateKeyCertificateChain chain) throws IOException {
         Path file = fileOf(chain);
         if (folder == null || !folder.contains(file)) throw new IOException("the chain is not in this store");
+        UnlockedKeys.forget(file);
         Files.deleteIfExists(file);
     }
 

@@ -30,7 +30,7 @@ import org.bouncycastle.pkcs.jcajce.JcePKCSPBEOutputEncryptorBuilder;
  * and the JDK read them. Files of others may also hold encrypted certificate bags; those
  * are read when a password is given.
  *
- * Reading with a password uses the JDK's reader for ASCII passwords and Bouncy Castle's
+ * Reading with a password uses the JDK's reader for printable ASCII passwords and Bouncy Castle's
  * (Pkcs12BcReader) otherwise; without a password only plain certificate bags are read.
  *
  * Whatever the input, failures are the checked exceptions below, never a runtime error:
@@ -62,14 +62,14 @@ public final class Pkcs12Codec {
     }
 
     private static Pkcs12Content parse(byte[] der, char[] password) throws Exception {
-        // The JDK's reader is quick to start but takes ASCII passwords only.
-        if (password != null && isAscii(password)) return withKey(der, password);
+        // The JDK's reader is quick to start but takes printable ASCII passwords only.
+        if (password != null && isPrintableAscii(password)) return withKey(der, password);
         return Pkcs12BcReader.read(der, password);
     }
 
-    private static boolean isAscii(char[] password) {
+    private static boolean isPrintableAscii(char[] password) {
         for (char c : password) {
-            if (c > 0x7e) return false;
+            if (c < 0x20 || c > 0x7e) return false;
         }
         return true;
     }

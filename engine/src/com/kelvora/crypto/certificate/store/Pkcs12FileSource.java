@@ -8,7 +8,10 @@ import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.security.UnrecoverableKeyException;
 
-/** A key kept in a PKCS#12 file, read afresh at each use so a changed password applies at once. */
+/**
+ * A key kept in a PKCS#12 file, read afresh at each use so a changed password applies at once;
+ * the password derivation is paid once per file and password (UnlockedKeys).
+ */
 public final class Pkcs12FileSource implements KeySource {
     /** Bound for a PKCS#12 file; real ones are a few kilobytes. */
     static final long MAX_SIZE = 4L << 20;
@@ -30,7 +33,7 @@ public final class Pkcs12FileSource implements KeySource {
 
     @Override
     public Pkcs12Content open(char[] password) throws UnrecoverableKeyException, BadFormatException, IOException {
-        return Pkcs12Codec.read(readBytes(file), password == null ? new char[0] : password);
+        return UnlockedKeys.open(file, password == null ? new char[0] : password);
     }
 
     @Override
