@@ -518,11 +518,9 @@ static int case_cipher(void) {
                          ORG, APP, home_path("jre/store/chain-000001.p12", p3, sizeof p3),
                          "ana-secret"),
                0);
+    /* The envelope and the decrypted copy live in a folder of their own. */
+    CHECK(mkdir(home_path("in", p3, sizeof p3), 0700) == 0);
     code = CipherFromDocumentSigned(p2, ORG, APP, home_path("in/report.slc.enc", p3, sizeof p3));
-    if (code == 6 && !file_exists(p3)) {
-        printf("SKIP: the engine offers no cipher service yet (code 6, nothing written)\n");
-        return HOST_SKIP;
-    }
     CHECK_CODE(code, 0);
     host_case = "wrong recipient";
     CHECK_CODE(DeCipherDocumentByCertificate(p3, "rep-secret", 1, &buffer), 7);
