@@ -293,7 +293,12 @@ TEST_F(QtBackendTest, TheFileDialogTakesTheFilterAndAddsTheDefaultExtension) {
         }
         EXPECT_EQ(files->windowTitle(), "Guardar como...");
         EXPECT_EQ(files->nameFilters(), QStringList{"Archivos firmados (*.slc)"});
-        files->selectFile(dir.filePath("factura"));
+        // Type the name as a user would: selectFile() of a file that does not
+        // exist yet leaves the name field empty until the folder is loaded.
+        files->setDirectory(dir.path());
+        auto* name = files->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText("factura");
         static_cast<QDialog*>(files)->accept(); // QFileDialog hides it
     });
     Soon(10000, [] {
