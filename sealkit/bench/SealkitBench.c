@@ -30,7 +30,7 @@ static double now(void) {
 
 int main(void) {
     char pfx[4096], doc[4096], out[4096], pem[4096], chain[4096], big[4096], line[512];
-    const int small_count = 300, openssl_count = 60, stamped_count = 40;
+    const int warm_up_count = 1000, small_count = 300, openssl_count = 60, stamped_count = 40;
     const char* big_text = getenv("BENCH_BIG_MIB");
     const long big_mib = big_text != NULL ? atol(big_text) : 1024;
     double t0, sealkit_rate, openssl_rate, stamped_rate, raw_rate = 0;
@@ -49,8 +49,11 @@ int main(void) {
     run("head -c 4096 /dev/urandom > '%s'", doc);
     home_path("doc4k.slc", out, sizeof out);
 
-    /* Warm-up: the first signature loads classes and opens the key. */
-    failures += signedPfx(doc, out, ORG, APP, pfx, "pfx-secret") != 0;
+    /* Warm-up: the first signature loads classes and opens the key; the
+       next thousand let the JIT compile the signing path, so the figure is
+       the steady rate a long-running host sees. */
+    for (i = 0; i < warm_up_count; ++i)
+        failures += signedPfx(doc, out, ORG, APP, pfx, "pfx-secret") != 0;
     t0 = now();
     for (i = 0; i < small_count; ++i)
         failures += signedPfx(doc, out, ORG, APP, pfx, "pfx-secret") != 0;
