@@ -24,13 +24,10 @@ extern "C" int SEALKIT_CALL CipherFromDocumentSigned(const char* signedPath,
         int code = file.Read(Text(organisation), Text(application), Text(signedPath));
         if (code != bridge::kSuccess)
             return code;
-        OwnedList signatures;
-        if (code = file.data->getSignatures(signatures.out()); code != bridge::kSuccess)
+        bridge::Signature::Chain::SignatureCertificateChain* first = nullptr;
+        if (code = file.FirstValidSigner(&first); code != bridge::kSuccess)
             return code;
-        auto* first = signatures.at<bridge::Signature::Chain::SignatureCertificateChain>(0);
-        bool valid = false;
-        if (first == nullptr || outPath == nullptr || first->verify(&valid) != bridge::kSuccess ||
-            !valid)
+        if (outPath == nullptr)
             return int(bridge::kOtherFailure);
         Owned<bridge::Cipher::CipherService> cipher(bridge::getCipherService());
         if (!cipher)

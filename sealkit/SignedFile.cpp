@@ -29,4 +29,16 @@ int SignedFile::ReadDetached(std::string_view organisation, std::string_view app
     return code;
 }
 
+int SignedFile::FirstValidSigner(bridge::Signature::Chain::SignatureCertificateChain** signer) {
+    *signer = nullptr;
+    if (const int code = data->getSignatures(signatures.out()); code != bridge::kSuccess)
+        return code;
+    auto* first = signatures.at<bridge::Signature::Chain::SignatureCertificateChain>(0);
+    bool valid = false;
+    if (first == nullptr || first->verify(&valid) != bridge::kSuccess || !valid)
+        return bridge::kOtherFailure;
+    *signer = first;
+    return bridge::kSuccess;
+}
+
 } // namespace sealkit

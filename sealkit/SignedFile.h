@@ -5,6 +5,7 @@
 
 #include "sealkit/Owned.h"
 
+#include "bridge/signature/SignatureCertificateChain.h"
 #include "bridge/signature/SignatureService.h"
 
 #include <string_view>
@@ -14,6 +15,7 @@ namespace sealkit {
 struct SignedFile {
     Owned<bridge::Signature::SignatureService> service;
     Owned<bridge::Signature::Data::SignedData> data;
+    OwnedList signatures;
 
     // 0, or the reader's code (6 when no service could be had).
     int Read(std::string_view organisation, std::string_view application,
@@ -21,6 +23,10 @@ struct SignedFile {
     // A detached signature over its content.
     int ReadDetached(std::string_view organisation, std::string_view application,
                      std::string_view signaturePath, std::string_view contentPath);
+    // The first signer of the read file, accepted only when its signature
+    // verifies: 0 and the signer, the engine's code when the signatures
+    // cannot be listed, 6 otherwise.
+    int FirstValidSigner(bridge::Signature::Chain::SignatureCertificateChain** signer);
 };
 
 // The text or "" for a null pointer.

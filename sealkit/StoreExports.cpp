@@ -97,13 +97,10 @@ extern "C" int SEALKIT_CALL CertificateXMLFromDocumentSigned(const char* signedP
         int code = file.Read(Text(organisation), Text(application), Text(signedPath));
         if (code != bridge::kSuccess)
             return code;
-        OwnedList signatures;
-        if (code = file.data->getSignatures(signatures.out()); code != bridge::kSuccess)
+        bridge::Signature::Chain::SignatureCertificateChain* first = nullptr;
+        if (code = file.FirstValidSigner(&first); code != bridge::kSuccess)
             return code;
-        auto* first = signatures.at<bridge::Signature::Chain::SignatureCertificateChain>(0);
-        bool valid = false;
-        if (first == nullptr || xmlPath == nullptr || first->verify(&valid) != bridge::kSuccess ||
-            !valid)
+        if (xmlPath == nullptr)
             return int(bridge::kOtherFailure);
         return first->exportToXML(xmlPath) == bridge::kSuccess ? int(bridge::kSuccess)
                                                                : int(bridge::kOtherFailure);
