@@ -42,6 +42,8 @@ public class ContractTest {
     private static final String CHAIN = "Lcom/kelvora/crypto/certificate/data/CertificateChain;";
     private static final String PKCHAIN = "Lcom/kelvora/crypto/certificate/data/PrivateKeyCertificateChain;";
     private static final String SD = "Lcom/kelvora/crypto/signature/data/SignedData;";
+    private static final String SELFSIGNED = "Lcom/kelvora/crypto/certificate/enrollment/data/SelfSignedCertificateChain;";
+    private static final String TEMPORAL = "Lcom/kelvora/crypto/certificate/enrollment/data/TemporalPrivateKeyCertificateChain;";
     private static final String RESPONDER = "Lcom/kelvora/crypto/signature/timestamp/data/TimestampResponder;";
 
     private static final Case[] CASES = {
@@ -110,6 +112,25 @@ public class ContractTest {
         m("signature/server/SignatureServerImpl", "verifyToHTML", "(" + SD + "Ljava/io/OutputStream;Ljava/net/URL;)V"),
         m("signature/server/SignatureServerImpl", "verifyReport", "(" + SD + ")Z"),
 
+        m("certificate/server/CertificateStoreServerImpl", "getEnrollmentService",
+                "()Lcom/kelvora/crypto/certificate/enrollment/CertificateStoreEnrollmentService;"),
+        m("certificate/enrollment/CertificateStoreEnrollmentService", "createSelfSignedCertificateChain",
+                "(" + STR + STR + STR + "Z)" + SELFSIGNED),
+        m("certificate/enrollment/CertificateStoreEnrollmentService", "createSelfSignedCertificateChain",
+                "(" + STR + STR + STR + "I)" + SELFSIGNED),
+        m("certificate/enrollment/CertificateStoreEnrollmentService", "sendCertificationRequestToCA",
+                "(" + SELFSIGNED + STR + STR + STR + STR + STR + STR + STR + STR + STR + ")V"),
+        m("certificate/enrollment/CertificateStoreEnrollmentService", "lookForCertificationResponseInCA",
+                "(" + PKCHAIN + ")" + TEMPORAL),
+        m("certificate/enrollment/CertificateStoreEnrollmentService", "acceptTemporalPrivateKeyCertificateChain",
+                "(" + TEMPORAL + STR + ")" + PKCHAIN),
+        m("certificate/enrollment/CertificateStoreEnrollmentService", "renewCertificateChain",
+                "(" + PKCHAIN + "[C[C[" + STR + STR + ")" + SELFSIGNED),
+        m("certificate/enrollment/CertificateStoreEnrollmentService", "renewCertificateChain",
+                "(" + PKCHAIN + "[C[C[" + STR + "I)" + SELFSIGNED),
+        m("certificate/enrollment/data/TemporalPrivateKeyCertificateChain", "getMainCertificate",
+                "()Ljava/security/cert/X509Certificate;"),
+        s("utils/CipherUtils", "decrypt", "(" + STR + STR + STR + ")Z"),
         s("CryptoService", "getCipherService", "()Lcom/kelvora/crypto/cipher/CipherService;"),
         m("cipher/server/CipherServerImpl", "encrypt",
                 "(Ljava/io/InputStream;" + STR + "[" + CHAIN + "Ljava/io/OutputStream;)V"),
@@ -121,6 +142,7 @@ public class ContractTest {
     private static final String[][] SUPERCLASSES = {
         {"certificate/data/PrivateKeyCertificateChain", "certificate/data/CertificateChain"},
         {"certificate/enrollment/data/SelfSignedCertificateChain", "certificate/data/PrivateKeyCertificateChain"},
+        {"certificate/enrollment/data/TemporalPrivateKeyCertificateChain", "certificate/data/PrivateKeyCertificateChain"},
         {"signature/data/SignatureCertificateChain", "certificate/data/CertificateChain"},
         {"certificate/server/CertificateServerImpl", "certificate/CertificateService"},
         {"certificate/server/CertificateStoreServerImpl", "certificate/CertificateStoreService"},

@@ -1,6 +1,7 @@
 package com.kelvora.crypto.certificate;
 
 import com.kelvora.crypto.certificate.data.PrivateKeyCertificateChain;
+import com.kelvora.crypto.certificate.enrollment.CertificateStoreEnrollmentService;
 import java.io.IOException;
 import java.security.UnrecoverableKeyException;
 
@@ -12,4 +13,7 @@ public interface CertificateStoreService {
             throws UnrecoverableKeyException, IOException;
 
     void removePrivateKeyCertificateChain(PrivateKeyCertificateChain chain) throws IOException;
+
+    /** Enrolment with the certification authority for the chains of this store. */
+    CertificateStoreEnrollmentService getEnrollmentService();
 }

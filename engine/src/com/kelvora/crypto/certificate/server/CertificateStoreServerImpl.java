@@ -2,6 +2,7 @@ package com.kelvora.crypto.certificate.server;
 
 import com.kelvora.crypto.certificate.CertificateStoreService;
 import com.kelvora.crypto.certificate.data.PrivateKeyCertificateChain;
+import com.kelvora.crypto.certificate.enrollment.CertificateStoreEnrollmentService;
 import com.kelvora.crypto.certificate.enrollment.data.SelfSignedCertificateChain;
 import com.kelvora.crypto.certificate.store.ChainOrder;
 import com.kelvora.crypto.certificate.store.KeySource;
@@ -110,6 +111,12 @@ public class CertificateStoreServerImpl implements CertificateStoreService {
         if (folder == null || !folder.contains(file)) throw new IOException("the chain is not in this store");
         UnlockedKeys.forget(file);
         Files.deleteIfExists(file);
+    }
+
+    /** New chains go to the store folder; a store of one file takes none. */
+    @Override
+    public CertificateStoreEnrollmentService getEnrollmentService() {
+        return new CertificateStoreEnrollmentService(folder);
     }
 
     private static Path fileOf(PrivateKeyCertificateChain chain) throws IOException {
