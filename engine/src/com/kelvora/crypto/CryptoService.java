@@ -11,8 +11,11 @@ import com.kelvora.crypto.exception.BadFormatException;
 import com.kelvora.crypto.signature.SignatureService;
 import com.kelvora.crypto.signature.server.SignatureServerImpl;
 import com.kelvora.crypto.signature.timestamp.TimestampService;
+import com.kelvora.crypto.transport.TransportSignatureService;
 import com.kelvora.crypto.utils.EngineSettings;
 import com.kelvora.crypto.utils.ProxySettings;
+import com.kelvora.crypto.web.identification.WebIdentificationService;
+import com.kelvora.crypto.web.signature.WebSignatureService;
 import java.io.IOException;
 import java.nio.file.Paths;
 import java.security.UnrecoverableKeyException;
@@ -61,6 +64,26 @@ public final class CryptoService {
         CertificateStoreServerImpl store = CertificateStoreServerImpl.openFile(
                 settings.builtinKeyFile(), settings.builtinKeyPassword());
         return store.getPrivateKeyCertificateChains()[0];
+    }
+
+    /** The process's web signature server: one port, so one service. */
+    public static synchronized WebSignatureService getWebSignatureService() {
+        if (webSignatureService == null) webSignatureService = new WebSignatureService();
+        return webSignatureService;
+    }
+
+    /** The process's web identification server: one port, so one service. */
+    public static synchronized WebIdentificationService getWebIdentificationService() {
+        if (webIdentificationService == null) webIdentificationService = new WebIdentificationService();
+        return webIdentificationService;
+    }
+
+    private static WebSignatureService webSignatureService;
+    private static WebIdentificationService webIdentificationService;
+
+    /** A sending channel that writes documents with the given signature service. */
+    public static TransportSignatureService getTransportSignatureService(SignatureService service) {
+        return new TransportSignatureService(service);
     }
 
     public static void setProxyHost(String host, int port) {
