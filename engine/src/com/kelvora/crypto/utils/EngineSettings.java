@@ -26,6 +26,17 @@ public final class EngineSettings {
     public static final String DEFAULT_TIMESTAMP_SERVICE = "Timestamp Service";
     public static final String OCSP_URL = "ocsp.url";
     public static final String NETWORK_TIMEOUT = "network.timeout.ms";
+    /** The authority's enrolment services: new requests, look-ups of answers, renewals. */
+    public static final String ENROLLMENT_REQUEST_URL = "enrollment.request.url";
+    public static final String ENROLLMENT_LOOKUP_URL = "enrollment.lookup.url";
+    public static final String ENROLLMENT_RENEWAL_URL = "enrollment.renewal.url";
+    /** The fixed parts of a request file's unlock key: prefix + user + separator + password. */
+    public static final String ENROLLMENT_UNLOCK_PREFIX = "enrollment.unlock.prefix";
+    public static final String ENROLLMENT_UNLOCK_SEPARATOR = "enrollment.unlock.separator";
+    /** The password of a provisional key until its holder chooses one. */
+    public static final String ENROLLMENT_PROVISIONAL_PASSWORD = "enrollment.provisional.password";
+    /** Where signed renewal contracts are posted (read by the application). */
+    public static final String RENEWAL_CONTRACT_URL = "renewal.contract.url";
 
     private static final Properties DEFAULTS = new Properties();
     static {
@@ -40,6 +51,13 @@ public final class EngineSettings {
         DEFAULTS.setProperty(timestampKey(DEFAULT_TIMESTAMP_SERVICE + " eFactura"), "https://127.0.0.1:3181/tsa");
         DEFAULTS.setProperty(OCSP_URL, "http://127.0.0.1:3180/ocsp");
         DEFAULTS.setProperty(NETWORK_TIMEOUT, "15000");
+        DEFAULTS.setProperty(ENROLLMENT_REQUEST_URL, "https://127.0.0.1:3181/enrollment/request");
+        DEFAULTS.setProperty(ENROLLMENT_LOOKUP_URL, "https://127.0.0.1:3181/enrollment/lookup");
+        DEFAULTS.setProperty(ENROLLMENT_RENEWAL_URL, "https://127.0.0.1:3181/enrollment/renewal");
+        DEFAULTS.setProperty(ENROLLMENT_UNLOCK_PREFIX, "KVL1");
+        DEFAULTS.setProperty(ENROLLMENT_UNLOCK_SEPARATOR, "#KVL#");
+        DEFAULTS.setProperty(ENROLLMENT_PROVISIONAL_PASSWORD, "7095");
+        DEFAULTS.setProperty(RENEWAL_CONTRACT_URL, "https://127.0.0.1:3181/renovaciones/solicitud");
     }
 
     private final Path home;
@@ -145,6 +163,17 @@ public final class EngineSettings {
         } catch (NumberFormatException e) {
             return 15000;
         }
+    }
+
+    /** An address setting, trimmed. */
+    public String address(String key) {
+        return values.getProperty(key, "").trim();
+    }
+
+    /** The unlock key of a request file for an account, from the two fixed parts. */
+    public String unlockKey(String user, String password) {
+        return values.getProperty(ENROLLMENT_UNLOCK_PREFIX, "") + (user == null ? "" : user)
+                + values.getProperty(ENROLLMENT_UNLOCK_SEPARATOR, "") + (password == null ? "" : password);
     }
 
     /** Folder for spooled document contents; empty setting means the JVM's temporary folder. */
