@@ -31,6 +31,7 @@ import java.util.Map;
  *   /tsa           RFC 3161 time stamps over plain HTTP (for tests that need no TLS)
  *   /ocsp          the OCSP responder (RFC 6960 A.1, POST); certificates issued while the
  *                  server runs name it in their authority-information-access extension
+ *   /pages/        test pages that use the engine's local web servers from a browser
  * Failures answer 400 with the reason as text.
  *
  * A second server, HTTPS on its own port, offers /tsa to subscribers only: the client
@@ -69,6 +70,7 @@ public final class AdminServer {
         server.createContext("/trust", guard(this::trust));
         server.createContext("/builtin-key", guard(this::builtinKey));
         server.createContext("/root", guard(this::root));
+        server.createContext(WebServicePages.PREFIX, new WebServicePages());
     }
 
     public HttpServer httpServer() {
