@@ -105,8 +105,7 @@ final class WebServicePages implements HttpHandler {
                     const answer = await fetch('http://127.0.0.1:' + port(%d) + '%s?' + query, {
                       method: 'POST',
                       headers: { 'Content-Type': 'application/octet-stream' },
-                      body: file,
-                      targetAddressSpace: 'local'
+                      body: file
                     });
                     const text = await answer.text();
                     show(answer.status === 202 ? 'the application will ask you to sign it'
@@ -133,8 +132,7 @@ final class WebServicePages implements HttpHandler {
                   show('waiting for you in the application...');
                   try {
                     const answer = await fetch('http://127.0.0.1:' + port(%d) + '%s', {
-                      method: 'POST',
-                      targetAddressSpace: 'local'
+                      method: 'POST'
                     });
                     const text = await answer.text();
                     if (answer.status === 200) show(text ? 'certificate ' + text : 'you declined');
