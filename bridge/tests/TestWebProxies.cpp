@@ -7,6 +7,8 @@
 #include "bridge/ServiceClasses.h"
 #include "bridge/web/WebAuthenticationService.h"
 
+#include "platform/ApplicationHome.h"
+#include "platform/Environment.h"
 #include "platform/Process.h"
 #include "platform/ProcessCapture.h"
 #include "platform/Text.h"
@@ -326,4 +328,30 @@ TEST(WebProxies, EveryWebAndMimeClassLoads) {
     };
     for (const auto& c : cases)
         EXPECT_NE(c.loaded, nullptr) << c.name;
+}
+
+// Every case above again, in a child process whose virtual machine checks each JNI call.
+TEST(WebProxies, CheckedByTheVirtualMachine) {
+    auto program = platform::ExecutablePath();
+    ASSERT_TRUE(program.ok());
+    ASSERT_TRUE(platform::WriteEnvironment("JAVA_TOOL_OPTIONS", "-Xcheck:jni").ok());
+    ASSERT_TRUE(platform::WriteEnvironment("BRIDGE_TEST_HOME_SUFFIX", "-checked").ok());
+    std::vector<char> output(4 << 20);
+    const int code = platform::RunAndCapture(
+        {*program, "--gtest_filter=WebProxies.*-WebProxies.CheckedByTheVirtualMachine"},
+        output.data(), output.size());
+    (void)platform::WriteEnvironment("JAVA_TOOL_OPTIONS", std::nullopt);
+    (void)platform::WriteEnvironment("BRIDGE_TEST_HOME_SUFFIX", std::nullopt);
+    const std::string text = output.data();
+    EXPECT_EQ(code, 0) << text.substr(0, 4000);
+    EXPECT_NE(text.find("Picked up JAVA_TOOL_OPTIONS: -Xcheck:jni"), std::string::npos)
+        << text.substr(0, 2000);
+    EXPECT_EQ(text.find("[  FAILED  ]"), std::string::npos) << text.substr(0, 4000);
+    EXPECT_NE(text.find("[       OK ] WebProxies.IdentificationIsAnsweredWhenProcessed"),
+              std::string::npos)
+        << text.substr(0, 4000);
+    for (const char* alarm : {"WARNING", "FATAL ERROR"}) {
+        auto at = text.find(alarm);
+        EXPECT_EQ(at, std::string::npos) << text.substr(at == std::string::npos ? 0 : at, 2000);
+    }
 }
