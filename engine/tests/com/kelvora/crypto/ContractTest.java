@@ -111,6 +111,7 @@ public class ContractTest {
         m("signature/server/SignatureServerImpl", "verifyToHTML", "(" + SD + "Ljava/io/OutputStream;)V"),
         m("signature/server/SignatureServerImpl", "verifyToHTML", "(" + SD + "Ljava/io/OutputStream;Ljava/net/URL;)V"),
         m("signature/server/SignatureServerImpl", "verifyReport", "(" + SD + ")Z"),
+        m("signature/pdf/SignaturePDF", "SignedPDF", "(" + STR + STR + PKCHAIN + STR + ")V"),
 
         m("certificate/server/CertificateStoreServerImpl", "getEnrollmentService",
                 "()Lcom/kelvora/crypto/certificate/enrollment/CertificateStoreEnrollmentService;"),
