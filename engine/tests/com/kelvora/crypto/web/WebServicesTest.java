@@ -215,6 +215,11 @@ public class WebServicesTest {
         assertEquals(MAX_BYTES, signature.getPendentPetition().getElement().length);
         assertEquals(MAX_BYTES, signature.getPendentPetition().getElement().length);
         assertNull(signature.getPendentPetition());
+
+        // An identification needs no body: one that would sit in memory while the page waits is refused.
+        int idPort = startIdentification();
+        assertEquals(413, PageClient.post(idPort, "/identify", PAGE, new byte[1025]).status);
+        assertNull(identification.getPendentPetition());
     }
 
     @Test

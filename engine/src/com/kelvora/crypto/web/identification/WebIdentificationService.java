@@ -22,11 +22,13 @@ import java.util.concurrent.TimeUnit;
 public final class WebIdentificationService {
     public static final int DEFAULT_PORT = 8889;
     public static final String PATH = "/identify";
+    /** An identification needs no body; a page that sends one anyway keeps it small. */
+    static final long MAX_BODY = 1024;
 
     private final PendingQueue<Petition> pending = new PendingQueue<>();
     /** Every petition whose page waits, fetched by the application or not. */
     private final Set<Petition> waiting = ConcurrentHashMap.newKeySet();
-    private final LocalRequestServer server = new LocalRequestServer(PATH, this::accept);
+    private final LocalRequestServer server = new LocalRequestServer(PATH, this::accept, MAX_BODY);
     private final ScheduledExecutorService timer = Executors.newSingleThreadScheduledExecutor(r -> {
         Thread t = new Thread(r, "web-identification-timeout");
         t.setDaemon(true);

@@ -37,13 +37,16 @@ public final class LocalRequestServer {
 
     private final String path;
     private final Handler handler;
+    private final long bodyCap;
     private HttpServer server;
     private ExecutorService executor;
     private volatile WebSettings settings;
 
-    public LocalRequestServer(String path, Handler handler) {
+    /** bodyCap: the largest body this service ever needs, whatever the setting allows. */
+    public LocalRequestServer(String path, Handler handler, long bodyCap) {
         this.path = path;
         this.handler = handler;
+        this.bodyCap = bodyCap;
     }
 
     private static InetAddress loopback() {
@@ -125,9 +128,10 @@ public final class LocalRequestServer {
                 WebRequest.send(ex, origin, 400, e.getMessage() + "\n");
                 return;
             }
-            byte[] body = readBounded(ex, s.maxRequestBytes());
+            long max = Math.min(bodyCap, s.maxRequestBytes());
+            byte[] body = readBounded(ex, max);
             if (body == null) {
-                WebRequest.send(ex, origin, 413, "request larger than " + s.maxRequestBytes() + " bytes\n");
+                WebRequest.send(ex, origin, 413, "request larger than " + max + " bytes\n");
                 return;
             }
             handler.accept(new WebRequest(ex, origin, parameters, body));

@@ -26,7 +26,7 @@ public final class WebSettings {
     static final String DEFAULT_ORIGINS = "http://127.0.0.1:3180 http://localhost:3180";
     static final long DEFAULT_MAX_REQUEST_BYTES = 20L << 20;
     static final long DEFAULT_IDENTIFICATION_TIMEOUT = 120_000;
-    static final int DEFAULT_MAX_PENDING = 8;
+    static final int DEFAULT_MAX_PENDING = 4;
 
     private final List<String> allowedOrigins;
     private final long maxRequestBytes;

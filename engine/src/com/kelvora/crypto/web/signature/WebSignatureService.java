@@ -18,7 +18,7 @@ public final class WebSignatureService {
     public static final String PATH = "/sign";
 
     private final PendingQueue<Document> pending = new PendingQueue<>();
-    private final LocalRequestServer server = new LocalRequestServer(PATH, this::accept);
+    private final LocalRequestServer server = new LocalRequestServer(PATH, this::accept, Long.MAX_VALUE);
 
     public void start() throws IOException {
         start(DEFAULT_PORT);
