@@ -27,7 +27,7 @@ import org.bouncycastle.cms.CMSException;
 /**
  * Mail for transport: one SMTP session (RFC 5321), opened by connect and kept until
  * disconnect. STARTTLS (RFC 3207) is used whenever the server offers it, and then the
- * server must present a certificate of the engine's trust store under its own name; the
+ * server must present a certificate of the engine's trust store for its name; the
  * login follows when a user is set. Each send is one message from the account (the user
  * when it is an address, else user@host) to the destination's addresses, carrying the
  * signed file as an S/MIME signed-data entity (RFC 8551 3.5.2): attached to a short text,
@@ -75,8 +75,8 @@ final class MailChannel implements Channel {
         props.setProperty(p + "timeout", timeout);
         props.setProperty(p + "writetimeout", timeout);
         props.setProperty(p + "starttls.enable", "true");
-        props.put(p + "ssl.socketFactory", TrustStoreTls.create(settings));
-        props.setProperty(p + "ssl.checkserveridentity", "true");
+        // The socket factory checks the server's name itself (see IdentifyingSocketFactory).
+        props.put(p + "ssl.socketFactory", new IdentifyingSocketFactory(TrustStoreTls.create(settings)));
         props.setProperty(p + "auth", user.isEmpty() ? "false" : "true");
         // A session of our own: the JVM-wide default session would share these settings.
         Session session = Session.getInstance(props);
@@ -85,7 +85,7 @@ final class MailChannel implements Channel {
             transport = session.getTransport(protocol);
             transport.connect(host, port, user.isEmpty() ? null : user, password == null ? null : new String(password));
         } catch (MessagingException e) {
-            throw new CommunicationException("mail server " + hostPort + ": " + e.getMessage());
+            throw communication("mail server " + hostPort, e);
         } finally {
             if (password != null) java.util.Arrays.fill(password, '\0');
         }
@@ -130,10 +130,18 @@ final class MailChannel implements Channel {
             transport.sendMessage(message, to);
             return true;
         } catch (MessagingException e) {
-            throw new CommunicationException("mail to " + destination + ": " + e.getMessage());
+            throw communication("mail to " + destination, e);
         } finally {
             file.release();
         }
+    }
+
+    /** The failure with its reasons (a TLS failure hides below JavaMail's own text). */
+    private static CommunicationException communication(String what, MessagingException e) {
+        StringBuilder why = new StringBuilder(what);
+        Throwable t = e;
+        for (int depth = 0; t != null && depth < 5; depth++, t = t.getCause()) why.append(": ").append(t.getMessage());
+        return new CommunicationException(why.toString(), e);
     }
 
     @Override
