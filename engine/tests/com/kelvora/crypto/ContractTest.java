@@ -160,6 +160,22 @@ public class ContractTest {
         m("web/signature/data/Document", "isSendToMail", "()Z"),
         m("web/signature/data/Document", "isSendToHttp", "()Z"),
         m("web/signature/data/Document", "getElement", "()[B"),
+
+        s("CryptoService", "getTransportSignatureService",
+                "(Lcom/kelvora/crypto/signature/SignatureService;)Lcom/kelvora/crypto/transport/TransportSignatureService;"),
+        m("transport/TransportSignatureService", "connect", "(Lcom/kelvora/crypto/transport/data/Configuration;)V"),
+        m("transport/TransportSignatureService", "disconnect", "()V"),
+        m("transport/TransportSignatureService", "send", "(" + SD + STR + ")Z"),
+        m("transport/TransportSignatureService", "receive", "()" + SD),
+        m("transport/data/HttpConfiguration", "setUrl", "(" + STR + ")V"),
+        m("transport/data/HttpConfiguration", "setCookie", "(" + STR + ")V"),
+        m("transport/data/HttpConfiguration", "setSendFormat", "(" + STR + ")V"),
+        m("transport/data/HttpConfiguration", "getUrl", "()" + STR),
+        m("transport/data/HttpConfiguration", "getResponse", "()" + STR),
+        m("transport/data/MailSignatureConfiguration", "setSendhost", "(" + STR + ")V"),
+        m("transport/data/MailSignatureConfiguration", "setUser", "(" + STR + ")V"),
+        m("transport/data/MailSignatureConfiguration", "setPasword", "(" + STR + ")V"),
+        m("transport/data/MailSignatureConfiguration", "setSendInAttach", "(Z)V"),
     };
 
     /** Subclass relations the bridge's IsInstanceOf tests and proxy classes rely on. */
@@ -181,6 +197,8 @@ public class ContractTest {
         {"exception/CommunicationException", "../../../java/io/IOException"},
         {"cipher/exception/RecipientNotFoundException", "../../../java/lang/Exception"},
         {"cipher/server/CipherServerImpl", "cipher/CipherService"},
+        {"transport/data/HttpConfiguration", "transport/data/Configuration"},
+        {"transport/data/MailSignatureConfiguration", "transport/data/Configuration"},
     };
 
     static String descriptor(Class<?> c) {
