@@ -2,13 +2,15 @@
 
 #include "sealkit/sealkit.h"
 
-#include "sealkit/CipherCalls.h"
 #include "sealkit/ExportGuard.h"
 #include "sealkit/Owned.h"
 #include "sealkit/SignedFile.h"
 #include "sealkit/StoreChains.h"
 
 #include "bridge/CryptoService.h"
+#include "bridge/ServiceProxies.h"
+
+#include "platform/Text.h"
 
 #include <cstring>
 #include <string>
@@ -32,7 +34,9 @@ extern "C" int SEALKIT_CALL CipherFromDocumentSigned(const char* signedPath,
         Owned<bridge::Cipher::CipherService> cipher(bridge::getCipherService());
         if (!cipher)
             return int(bridge::kOtherFailure);
-        return EncryptFile(*cipher, signedPath, *first, outPath) == bridge::kSuccess
+        // The envelope records the signed file's own name with its extension.
+        return cipher->encryptFile(platform::Utf8ToUtf16(signedPath), first,
+                                   platform::Utf8ToUtf16(outPath)) == bridge::kSuccess
                    ? int(bridge::kSuccess)
                    : int(bridge::kOtherFailure);
     });
@@ -49,8 +53,12 @@ extern "C" int SEALKIT_CALL DeCipherDocumentByCertificate(const char* cipheredPa
         Owned<bridge::Cipher::CipherService> cipher(bridge::getCipherService());
         if (!cipher)
             return int(bridge::kOtherFailure);
-        std::string name;
-        const int code = DecryptFile(*cipher, cipheredPath, *chain, Text(password), name);
+        char16_t* decrypted = nullptr;
+        const int code = cipher->decryptFile(platform::Utf8ToUtf16(cipheredPath), chain,
+                                             platform::Utf8ToUtf16(Text(password)), &decrypted);
+        const OwnedWide owned(decrypted);
+        const std::string name =
+            decrypted != nullptr ? platform::Utf16ToUtf8(decrypted) : std::string();
         if (code == bridge::kSuccess && nameBuffer != nullptr && *nameBuffer != nullptr) {
             // A file name is at most 255 bytes here, so it always fits the
             // buffer the contract asks for.
