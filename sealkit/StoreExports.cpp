@@ -4,7 +4,6 @@
 #include "sealkit/sealkit.h"
 
 #include "sealkit/EngineSettingsFile.h"
-#include "sealkit/EnrollmentCalls.h"
 #include "sealkit/ExportGuard.h"
 #include "sealkit/Owned.h"
 #include "sealkit/SignedFile.h"
@@ -22,6 +21,8 @@
 using namespace sealkit;
 
 namespace {
+
+using SelfSignedChain = bridge::Certificate::Enrollment::Chain::SelfSignedCertificateChain;
 
 // The password of a provisional key until the request went out.
 constexpr const char* kProvisionalPassword = "7095";
@@ -43,12 +44,12 @@ int RequestCertificate(bridge::Certificate::CertificateStoreService& store, cons
                                   std::string(Text(accountPassword));
     const std::string temporaryPath = std::string(Text(seed)) + "~";
     SelfSignedChain* rawChain = nullptr;
-    code = CreateSelfSignedCertificateChain(*service, Text(seed), unlockKey, kProvisionalPassword,
-                                            keyKind, &rawChain);
+    code = service->createSelfSignedCertificateChain(Text(seed), unlockKey, kProvisionalPassword,
+                                                     keyKind, &rawChain);
     Owned<SelfSignedChain> chain(rawChain);
     if (code == bridge::kSuccess) {
-        code = SendCertificationRequestToCA(
-            *service, *chain,
+        code = service->sendCertificationRequestToCA(
+            chain.get(),
             {kProvisionalPassword, temporaryPath, Text(newPassword), "", "", "", "", "", ""});
         if (code == bridge::kSuccess)
             code = store.changePassword(chain.get(), kProvisionalPassword, Text(newPassword));
