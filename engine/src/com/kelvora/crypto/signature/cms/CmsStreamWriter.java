@@ -1,9 +1,11 @@
 package com.kelvora.crypto.signature.cms;
 
+import java.io.BufferedOutputStream;
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
+import java.util.ArrayList;
 import java.util.List;
 import org.bouncycastle.asn1.ASN1Encoding;
 import org.bouncycastle.asn1.ASN1Integer;
@@ -11,6 +13,7 @@ import org.bouncycastle.asn1.ASN1ObjectIdentifier;
 import org.bouncycastle.asn1.ASN1Set;
 import org.bouncycastle.asn1.DERSet;
 import org.bouncycastle.asn1.DERTaggedObject;
+import org.bouncycastle.asn1.BERTags;
 import org.bouncycastle.asn1.cms.CMSObjectIdentifiers;
 import org.bouncycastle.asn1.x509.AlgorithmIdentifier;
 
@@ -18,19 +21,31 @@ import org.bouncycastle.asn1.x509.AlgorithmIdentifier;
  * Writes ContentInfo(SignedData) in DER with definite lengths (X.690 10.1), computing every
  * length up front so the content can be copied straight from its source: the document is
  * never held in memory. Signer infos are written in the order given (earlier signers
- * first), each as its own encoding, so existing signatures stay byte for byte.
+ * first), each as its own encoding, so existing signatures stay byte for byte. Certificates
+ * come as their DER encodings and are written as a DER SET OF (sorted by encoding).
  */
 public final class CmsStreamWriter {
+    /** Largest piece of content read or written at once. */
+    private static final int MAX_COPY_BUFFER = 1 << 20;
+    private static final int MIN_COPY_BUFFER = 8 << 10;
+    /** The parts before and after the content are small: gathered into few writes. */
+    private static final int OUTPUT_BUFFER = 16 << 10;
+
     private CmsStreamWriter() {}
 
-    public static void write(OutputStream out, int version, List<AlgorithmIdentifier> digestAlgorithms,
-            ASN1ObjectIdentifier contentType, ContentSource content, ASN1Set certificates, ASN1Set crls,
+    /** A copy buffer for content of that length: no larger than the content needs. */
+    public static int copyBufferSize(long contentLength) {
+        return (int) Math.max(MIN_COPY_BUFFER, Math.min(MAX_COPY_BUFFER, contentLength));
+    }
+
+    public static void write(OutputStream destination, int version, List<AlgorithmIdentifier> digestAlgorithms,
+            ASN1ObjectIdentifier contentType, ContentSource content, List<byte[]> certificates, ASN1Set crls,
             List<byte[]> signerInfos) throws IOException {
         byte[] versionDer = new ASN1Integer(version).getEncoded(ASN1Encoding.DER);
         byte[] digestsDer = new DERSet(digestAlgorithms.toArray(new AlgorithmIdentifier[0])).getEncoded(ASN1Encoding.DER);
         byte[] typeDer = contentType.getEncoded(ASN1Encoding.DER);
-        byte[] certsDer = certificates == null || certificates.size() == 0 ? new byte[0]
-                : new DERTaggedObject(false, 0, new DERSet(certificates.toArray())).getEncoded(ASN1Encoding.DER);
+        byte[] certsDer = certificates == null || certificates.isEmpty() ? new byte[0]
+                : setOf(0xa0, certificates);
         byte[] crlsDer = crls == null || crls.size() == 0 ? new byte[0]
                 : new DERTaggedObject(false, 1, new DERSet(crls.toArray())).getEncoded(ASN1Encoding.DER);
         ByteArrayOutputStream signers = new ByteArrayOutputStream();
@@ -49,6 +64,7 @@ public final class CmsStreamWriter {
         byte[] signedDataOid = CMSObjectIdentifiers.signedData.getEncoded(ASN1Encoding.DER);
         byte[] ciHeader = header(0x30, signedDataOid.length + outerExplicit.length + sdHeader.length + sdBody);
 
+        OutputStream out = new BufferedOutputStream(destination, OUTPUT_BUFFER);
         out.write(ciHeader);
         out.write(signedDataOid);
         out.write(outerExplicit);
@@ -61,7 +77,7 @@ public final class CmsStreamWriter {
             out.write(explicitHeader);
             out.write(octetHeader);
             long copied = 0;
-            byte[] buffer = new byte[1 << 20];
+            byte[] buffer = new byte[copyBufferSize(contentLength)];
             try (InputStream in = content.open()) {
                 int n;
                 while ((n = in.read(buffer)) > 0) {
@@ -76,6 +92,32 @@ public final class CmsStreamWriter {
         out.write(crlsDer);
         out.write(signersDer);
         out.flush();
+    }
+
+    /**
+     * A SET OF in DER (X.690 11.6): the elements' encodings in ascending order, compared as
+     * octet strings (a shorter one as if padded with zero octets), under the given tag.
+     */
+    static byte[] setOf(int tag, List<byte[]> elements) throws IOException {
+        List<byte[]> sorted = new ArrayList<>(elements);
+        sorted.sort(CmsStreamWriter::compareEncodings);
+        ByteArrayOutputStream body = new ByteArrayOutputStream();
+        for (byte[] e : sorted) body.write(e);
+        return concat(header(tag, body.size()), body.toByteArray());
+    }
+
+    /** Order of two element encodings in a DER set; the constructed bit of the tag does not count. */
+    static int compareEncodings(byte[] a, byte[] b) {
+        if (a.length == 0 || b.length == 0) return Integer.compare(a.length, b.length);
+        int a0 = a[0] & ~BERTags.CONSTRUCTED & 0xff, b0 = b[0] & ~BERTags.CONSTRUCTED & 0xff;
+        if (a0 != b0) return Integer.compare(a0, b0);
+        int n = Math.max(a.length, b.length);
+        for (int i = 1; i < n; i++) {
+            int x = i < a.length ? a[i] & 0xff : 0;
+            int y = i < b.length ? b[i] & 0xff : 0;
+            if (x != y) return Integer.compare(x, y);
+        }
+        return 0;
     }
 
     /** Identifier and definite length octets (X.690 8.1.3). */

@@ -6,7 +6,13 @@ import java.security.MessageDigest;
 import java.security.PrivateKey;
 import java.security.Signature;
 import java.security.cert.X509Certificate;
+import java.nio.charset.StandardCharsets;
+import java.time.ZoneOffset;
+import java.time.format.DateTimeFormatter;
 import java.util.Date;
+import java.util.Locale;
+import org.bouncycastle.asn1.ASN1UTCTime;
+import org.bouncycastle.asn1.BERTags;
 import org.bouncycastle.asn1.ASN1EncodableVector;
 import org.bouncycastle.asn1.ASN1Encoding;
 import org.bouncycastle.asn1.ASN1ObjectIdentifier;
@@ -39,14 +45,33 @@ import org.bouncycastle.asn1.x9.X9ObjectIdentifiers;
  * content's file name.
  */
 public final class SignerInfoFactory {
+    /** UTCTime's text (X.690 11.8): seconds, always in UTC, marked "Z". */
+    private static final DateTimeFormatter UTC_TIME =
+            DateTimeFormatter.ofPattern("yyMMddHHmmss'Z'", Locale.ROOT).withZone(ZoneOffset.UTC);
+
     private SignerInfoFactory() {}
+
+    /**
+     * The signing time as Time(Date) gives it (UTCTime for the years 1950 to 2049, else
+     * GeneralizedTime), without building a date format for every signature.
+     */
+    static Time signingTime(Date when) {
+        int year = when.toInstant().atOffset(ZoneOffset.UTC).getYear();
+        if (year < 1950 || year > 2049) return new Time(when);
+        byte[] text = UTC_TIME.format(when.toInstant()).getBytes(StandardCharsets.US_ASCII);
+        byte[] der = new byte[2 + text.length];
+        der[0] = BERTags.UTC_TIME;
+        der[1] = (byte) text.length;
+        System.arraycopy(text, 0, der, 2, text.length);
+        return Time.getInstance(ASN1UTCTime.getInstance(der));
+    }
 
     public static SignerInfo create(PrivateKey key, X509Certificate certificate, byte[] sha256,
             ASN1ObjectIdentifier contentType, String contentName, Date signingTime)
             throws GeneralSecurityException, IOException {
         ASN1EncodableVector attrs = new ASN1EncodableVector();
         attrs.add(new Attribute(CMSAttributes.contentType, new DERSet(contentType)));
-        attrs.add(new Attribute(CMSAttributes.signingTime, new DERSet(new Time(signingTime))));
+        attrs.add(new Attribute(CMSAttributes.signingTime, new DERSet(signingTime(signingTime))));
         attrs.add(new Attribute(CMSAttributes.messageDigest, new DERSet(new DEROctetString(sha256))));
         byte[] certHash = MessageDigest.getInstance("SHA-256").digest(certificate.getEncoded());
         X500Name issuer = X500Name.getInstance(certificate.getIssuerX500Principal().getEncoded());

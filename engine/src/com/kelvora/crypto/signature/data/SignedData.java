@@ -46,9 +46,7 @@ import org.bouncycastle.asn1.ess.ContentHints;
 import org.bouncycastle.asn1.x509.AlgorithmIdentifier;
 import org.bouncycastle.asn1.x509.Certificate;
 import org.bouncycastle.asn1.pkcs.PKCSObjectIdentifiers;
-import org.bouncycastle.cert.X509CertificateHolder;
 import org.bouncycastle.tsp.TimeStampToken;
-import org.bouncycastle.cert.jcajce.JcaX509CertificateConverter;
 import com.kelvora.crypto.signature.cms.DigestAlgorithms;
 
 /**
@@ -74,7 +72,7 @@ public class SignedData {
     private final ASN1ObjectIdentifier contentType;
     private final int version;
     private final List<AlgorithmIdentifier> digestAlgorithms = new ArrayList<>();
-    private final List<ASN1Encodable> certificates = new ArrayList<>();
+    private final List<DocumentCertificate> certificates = new ArrayList<>();
     private final ASN1Set crls;
     private final List<SignerInfo> signerInfos = new ArrayList<>();
     private final List<byte[]> signerEncodings = new ArrayList<>();
@@ -93,7 +91,7 @@ public class SignedData {
                 parsed.version, parsed.crls, digests);
         for (AlgorithmIdentifier a : parsed.digestAlgorithms) addDigestAlgorithm(a);
         if (parsed.certificates != null) {
-            for (ASN1Encodable c : parsed.certificates) certificates.add(c);
+            for (ASN1Encodable c : parsed.certificates) certificates.add(new DocumentCertificate(c));
         }
         for (SignerInfo s : parsed.signerInfos) {
             signerInfos.add(s);
@@ -185,14 +183,16 @@ public class SignedData {
     public SignatureCertificateChain[] getSignatures() {
         List<X509Certificate> pool = certificatePool();
         SignatureCertificateChain[] out = new SignatureCertificateChain[signerInfos.size()];
-        for (int i = 0; i < out.length; i++) {
-            SignerInfo info = signerInfos.get(i);
-            byte[] token = timestampToken(info);
-            X509Certificate[] chain = chainOf(info, pool);
-            out[i] = token == null ? new SignatureCertificateChain(this, i, chain)
-                    : new TimestampedSignatureCertificateChain(this, i, chain, token, info.getEncryptedDigest().getOctets());
-        }
+        for (int i = 0; i < out.length; i++) out[i] = signatureAt(i, pool);
         return out;
+    }
+
+    private SignatureCertificateChain signatureAt(int i, List<X509Certificate> pool) {
+        SignerInfo info = signerInfos.get(i);
+        byte[] token = timestampToken(info);
+        X509Certificate[] chain = chainOf(info, pool);
+        return token == null ? new SignatureCertificateChain(this, i, chain)
+                : new TimestampedSignatureCertificateChain(this, i, chain, token, info.getEncryptedDigest().getOctets());
     }
 
     /** The signature-time-stamp token (RFC 3161 appendix A) of a signer, or null. */
@@ -213,7 +213,7 @@ public class SignedData {
             throws UnrecoverableKeyException, IOException {
         X509Certificate[] certs = chain.getMainCertificateChain();
         append(signerInfo(chain, password), certs);
-        return getSignatures()[signerInfos.size() - 1];
+        return signatureAt(signerInfos.size() - 1, certificatePool());
     }
 
     /**
@@ -246,7 +246,7 @@ public class SignedData {
         SignerInfo stamped = new SignerInfo(plain.getSID(), plain.getDigestAlgorithm(), plain.getAuthenticatedAttributes(),
                 plain.getDigestEncryptionAlgorithm(), plain.getEncryptedDigest(), new DERSet(stamp));
         append(stamped, chain.getMainCertificateChain());
-        SignatureCertificateChain added = getSignatures()[signerInfos.size() - 1];
+        SignatureCertificateChain added = signatureAt(signerInfos.size() - 1, certificatePool());
         if (!(added instanceof TimestampedSignatureCertificateChain)) throw new BadFormatException("time stamp lost");
         return (TimestampedSignatureCertificateChain) added;
     }
@@ -279,10 +279,10 @@ public class SignedData {
         } catch (CertificateException e) {
             throw new IOException(e);
         }
-        for (ASN1Encodable known : certificates) {
-            if (Arrays.equals(known.toASN1Primitive().getEncoded(ASN1Encoding.DER), enc)) return;
+        for (DocumentCertificate known : certificates) {
+            if (Arrays.equals(known.der(), enc)) return;
         }
-        certificates.add(Certificate.getInstance(ASN1Primitive.fromByteArray(enc)));
+        certificates.add(DocumentCertificate.of(c));
     }
 
     /** The content digest for the algorithm, or null without content or for an unknown algorithm. */
@@ -296,7 +296,7 @@ public class SignedData {
             if (!digests.containsKey(a.getAlgorithm())) wanted.add(a.getAlgorithm());
         }
         DigestingStream d = new DigestingStream(wanted, null);
-        byte[] buffer = new byte[1 << 20];
+        byte[] buffer = new byte[CmsStreamWriter.copyBufferSize(content.length())];
         try (InputStream in = content.open()) {
             int n;
             while ((n = in.read(buffer)) > 0) d.write(buffer, 0, n);
@@ -307,14 +307,10 @@ public class SignedData {
 
     List<X509Certificate> certificatePool() {
         List<X509Certificate> pool = new ArrayList<>();
-        JcaX509CertificateConverter conv = new JcaX509CertificateConverter();
-        for (ASN1Encodable e : certificates) {
-            try {
-                // Only plain certificates; attribute and other certificate choices are kept but unused.
-                pool.add(conv.getCertificate(new X509CertificateHolder(Certificate.getInstance(e))));
-            } catch (Exception ex) {
-                // not an X.509 certificate
-            }
+        for (DocumentCertificate known : certificates) {
+            // Only plain certificates; attribute and other certificate choices are kept but unused.
+            X509Certificate c = known.x509();
+            if (c != null) pool.add(c);
         }
         return pool;
     }
@@ -343,9 +339,15 @@ public class SignedData {
         for (SignerInfo s : signerInfos) signers.add(s);
         org.bouncycastle.asn1.cms.SignedData sd = new org.bouncycastle.asn1.cms.SignedData(
                 new DLSet(digestSet), new org.bouncycastle.asn1.cms.ContentInfo(contentType, null),
-                certificates.isEmpty() ? null : new DLSet(certificates.toArray(new ASN1Encodable[0])), crls,
+                certificates.isEmpty() ? null : new DLSet(certificateStructures()), crls,
                 new DLSet(signers));
         return new org.bouncycastle.asn1.cms.ContentInfo(CMSObjectIdentifiers.signedData, sd);
+    }
+
+    private ASN1Encodable[] certificateStructures() {
+        ASN1Encodable[] out = new ASN1Encodable[certificates.size()];
+        for (int i = 0; i < out.length; i++) out[i] = certificates.get(i).structure;
+        return out;
     }
 
     boolean hasContent() {
@@ -374,15 +376,16 @@ public class SignedData {
     }
 
     private void write(OutputStream out, ContentSource withContent) throws IOException {
+        List<byte[]> certificateEncodings = new ArrayList<>();
+        for (DocumentCertificate known : certificates) certificateEncodings.add(known.der());
         CmsStreamWriter.write(out, outputVersion(), digestAlgorithms, contentType, withContent,
-                certificates.isEmpty() ? null : new DERSet(certificates.toArray(new ASN1Encodable[0])), crls,
-                signerEncodings);
+                certificateEncodings, crls, signerEncodings);
     }
 
     /** Writes the signed content itself. */
     public void writeContent(OutputStream out) throws IOException {
         if (content == null) throw new IOException("the document's content is not available");
-        byte[] buffer = new byte[1 << 20];
+        byte[] buffer = new byte[CmsStreamWriter.copyBufferSize(content.length())];
         try (InputStream in = content.open()) {
             int n;
             while ((n = in.read(buffer)) > 0) out.write(buffer, 0, n);
