@@ -58,8 +58,9 @@ final class HttpChannel implements Channel {
         URL url = address(destination == null || destination.trim().isEmpty() ? configuration.getUrl() : destination.trim());
         configuration.recordResponse("");
         OutgoingFile file = OutgoingFile.of(signatures, data, settings.tempFolder());
-        HttpURLConnection c = open(url);
+        HttpURLConnection c = null;
         try {
+            c = open(url);
             Body body = Body.of(configuration.sendFormat(), file);
             c.setDoOutput(true);
             c.setRequestMethod("POST");
@@ -74,7 +75,7 @@ final class HttpChannel implements Channel {
             configuration.recordResponse(answerText(c, status));
             return status >= 200 && status < 300;
         } finally {
-            c.disconnect();
+            if (c != null) c.disconnect();
             file.release();
         }
     }
