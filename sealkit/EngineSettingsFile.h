@@ -20,6 +20,9 @@ inline constexpr const char* kKeyUnlockPrefix = "enrollment.unlock.prefix";
 inline constexpr const char* kDefaultUnlockPrefix = "KVL1";
 inline constexpr const char* kKeyUnlockSeparator = "enrollment.unlock.separator";
 inline constexpr const char* kDefaultUnlockSeparator = "#KVL#";
+// The password of a provisional key until its request went out.
+inline constexpr const char* kKeyProvisionalPassword = "enrollment.provisional.password";
+inline constexpr const char* kDefaultProvisionalPassword = "7095";
 
 // The value of key in the properties text, or defaultValue. Follows the
 // Java rules that matter for these values: "#" and "!" comment lines, "="

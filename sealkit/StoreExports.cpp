@@ -24,9 +24,6 @@ namespace {
 
 using SelfSignedChain = bridge::Certificate::Enrollment::Chain::SelfSignedCertificateChain;
 
-// The password of a provisional key until the request went out.
-constexpr const char* kProvisionalPassword = "7095";
-
 int RequestCertificate(bridge::Certificate::CertificateStoreService& store, const char* seed,
                        const char* newPassword, const char* accountPassword,
                        const char* accountUser, int keyKind) {
@@ -43,16 +40,18 @@ int RequestCertificate(bridge::Certificate::CertificateStoreService& store, cons
                                   EngineSetting(kKeyUnlockSeparator, kDefaultUnlockSeparator) +
                                   std::string(Text(accountPassword));
     const std::string temporaryPath = std::string(Text(seed)) + "~";
+    const std::string provisional =
+        EngineSetting(kKeyProvisionalPassword, kDefaultProvisionalPassword);
     SelfSignedChain* rawChain = nullptr;
-    code = service->createSelfSignedCertificateChain(Text(seed), unlockKey, kProvisionalPassword,
+    code = service->createSelfSignedCertificateChain(Text(seed), unlockKey, provisional,
                                                      keyKind, &rawChain);
     Owned<SelfSignedChain> chain(rawChain);
     if (code == bridge::kSuccess) {
         code = service->sendCertificationRequestToCA(
             chain.get(),
-            {kProvisionalPassword, temporaryPath, Text(newPassword), "", "", "", "", "", ""});
+            {provisional, temporaryPath, Text(newPassword), "", "", "", "", "", ""});
         if (code == bridge::kSuccess)
-            code = store.changePassword(chain.get(), kProvisionalPassword, Text(newPassword));
+            code = store.changePassword(chain.get(), provisional, Text(newPassword));
         // No provisional chain stays behind a failed request.
         if (code != bridge::kSuccess)
             store.removePrivateKeyCertificateChain(chain.get());
