@@ -1,5 +1,6 @@
 package com.kelvora.crypto;
 
+import static org.junit.Assert.assertEquals;
 import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertNotNull;
 import static org.junit.Assert.assertSame;
@@ -21,6 +22,7 @@ import java.io.OutputStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.FileTime;
 import java.security.UnrecoverableKeyException;
 import org.junit.Before;
 import org.junit.BeforeClass;
@@ -115,6 +117,26 @@ public class UnlockedKeyTest {
         StoreFolder.replace(file, Pkcs12Codec.write(c.key, c.chain, "other\tpw".toCharArray(), null));
         refused("rewritten", chain, "ana-pw");
         assertNotNull(chain.getPrivateKey("other\tpw".toCharArray()));
+    }
+
+    @Test
+    public void fileRewrittenInPlaceWithItsOldTimeAppliesAtOnce() throws Exception {
+        Path file = new StoreFolder(home.store()).files().get(0);
+        Pkcs12Content c = Pkcs12Codec.read(Files.readAllBytes(file), "ana-pw".toCharArray());
+        Files.write(file, Pkcs12Codec.write(c.key, c.chain, "ana-pw".toCharArray(), null));
+        FileTime old = FileTime.fromMillis(System.currentTimeMillis() - 3_600_000L);
+        Files.setLastModifiedTime(file, old);
+        Thread.sleep(3_500); // the file's last change lies well behind: its stamp alone counts now
+        PrivateKeyCertificateChain chain = stored();
+        assertNotNull(chain.getPrivateKey("ana-pw".toCharArray()));
+        assertNotNull(chain.getPrivateKey("ana-pw".toCharArray()));
+        // Same size, same inode, modification time put back: only the status change shows.
+        byte[] rewritten = Pkcs12Codec.write(c.key, c.chain, "bea-pw".toCharArray(), null);
+        assertEquals("a rewrite of the same size", Files.size(file), rewritten.length);
+        Files.write(file, rewritten);
+        Files.setLastModifiedTime(file, old);
+        refused("rewritten in place", chain, "ana-pw");
+        assertNotNull(chain.getPrivateKey("bea-pw".toCharArray()));
     }
 
     @Test
