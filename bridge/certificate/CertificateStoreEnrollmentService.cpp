@@ -102,13 +102,19 @@ int Renew(const CryptoObject& service, const Certificate::Chain::PrivateKeyCerti
         if (method == nullptr || service.engineObject() == nullptr || chain == nullptr ||
             chain->engineObject() == nullptr)
             return int(kOtherFailure);
-        const jvalue arguments[] = {{.l = chain->engineObject()},
-                                    {.l = call.CharArray(currentPassword)},
-                                    {.l = call.CharArray(newPassword)},
-                                    {.l = StringArray(call, documents)},
-                                    lastArgument(call)};
-        if (call.Pending())
+        // Each argument is checked before the next JNI call is made.
+        jvalue arguments[5];
+        arguments[0].l = chain->engineObject();
+        arguments[1].l = call.CharArray(currentPassword);
+        if (arguments[1].l == nullptr || call.Pending())
             return call.Failure();
+        arguments[2].l = call.CharArray(newPassword);
+        if (arguments[2].l == nullptr || call.Pending())
+            return call.Failure();
+        arguments[3].l = StringArray(call, documents);
+        if (arguments[3].l == nullptr || call.Pending())
+            return call.Failure();
+        arguments[4] = lastArgument(call);
         // The new provisional chain is the engine's business; only the outcome counts here.
         call.env()->CallObjectMethodA(service.engineObject(), method, arguments);
         return call.TakeException({{classes.remoteSevere, kRemoteFailed},

@@ -172,7 +172,7 @@ int CipherService::decrypt(std::u16string_view cipheredPath,
         jobject chars =
             toCharArray != nullptr ? env->CallObjectMethod(text, toCharArray) : nullptr;
         jstring name = nullptr;
-        if (chars != nullptr)
+        if (chars != nullptr && !call.Pending())
             name = static_cast<jstring>(
                 env->CallObjectMethod(engineObject(), method, input, chain->engineObject(), chars, output));
         code = call.Pending() ? DecryptionFailure(call)

@@ -324,3 +324,25 @@ TEST(CipherProxiesInASmallHeap, HundredMegabytesThroughASmallHeap) {
     if (figures != std::string::npos)
         std::printf("%s", text.substr(figures, text.find('\n', figures) - figures + 1).c_str());
 }
+
+// The cases above again, in a child whose virtual machine checks each JNI call.
+TEST(CipherProxiesChecked, NoJniWarnings) {
+    auto program = platform::ExecutablePath();
+    ASSERT_TRUE(program.ok());
+    ASSERT_TRUE(platform::WriteEnvironment("JAVA_TOOL_OPTIONS", "-Xcheck:jni").ok());
+    ASSERT_TRUE(platform::WriteEnvironment("BRIDGE_TEST_HOME_SUFFIX", "-checked").ok());
+    std::vector<char> output(4 << 20);
+    const int code = platform::RunAndCapture(
+        {*program, "--gtest_filter=CipherProxies.*-CipherProxies.BigFileRoundTrip"}, output.data(),
+        output.size());
+    (void)platform::WriteEnvironment("JAVA_TOOL_OPTIONS", std::nullopt);
+    (void)platform::WriteEnvironment("BRIDGE_TEST_HOME_SUFFIX", std::nullopt);
+    const std::string text = output.data();
+    EXPECT_EQ(code, 0) << text.substr(0, 4000);
+    EXPECT_NE(text.find("Picked up JAVA_TOOL_OPTIONS: -Xcheck:jni"), std::string::npos);
+    EXPECT_NE(text.find("[  PASSED  ] 7 tests"), std::string::npos) << text.substr(0, 4000);
+    for (const char* alarm : {"WARNING", "FATAL ERROR"}) {
+        const auto at = text.find(alarm);
+        EXPECT_EQ(at, std::string::npos) << text.substr(at == std::string::npos ? 0 : at, 2000);
+    }
+}
