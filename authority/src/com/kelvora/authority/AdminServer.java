@@ -70,7 +70,15 @@ public final class AdminServer {
         server.createContext("/trust", guard(this::trust));
         server.createContext("/builtin-key", guard(this::builtinKey));
         server.createContext("/root", guard(this::root));
+        EnrollmentService enrollment = new EnrollmentService(authority);
+        enrollment.registerSubscriberRoutes(server);
+        enrollment.registerSubscriberRoutes(tlsServer);
+        enrollment.registerAdminRoutes(server);
         server.createContext(WebServicePages.PREFIX, new WebServicePages());
+        server.createContext("/upload", new UploadRecorder(authority.dataFolder()));
+        UpdatePublication publication = new UpdatePublication(authority);
+        tlsServer.createContext(UpdatePublication.PREFIX, publication);
+        server.createContext("/publish", publication.admin());
     }
 
     public HttpServer httpServer() {

@@ -24,6 +24,12 @@ import java.util.Map;
  *   builtin-key --home H        writes the home's built-in signing key
  *   root                        prints the root certificate (PEM)
  *   revoke --serial HEX [--reason N] [--time ISO]   revokes a certificate it issued
+ *   request-file --out F --user U --password P --cn NAME [--qualified 1] [--exportable 1]
+ *               [--catcertn4 1] [--format old] [--reference R] [--home H]
+ *                               the registration office's request file for an account (the
+ *                               unlock key's fixed parts from H's engine settings); prints
+ *                               "reference R"
+ *   enrollment-issue [--id ID | --reference R]   issues pending enrolment requests
  *
  * --ocsp-url URL names the OCSP responder in the certificates issued (serve names its own).
  *
@@ -94,6 +100,20 @@ public final class AuthorityMain {
                     System.out.println("revoked " + serial.toLowerCase() + " " + r.time.toInstant() + " " + r.reason);
                     break;
                 }
+                case "request-file": {
+                    String out = opts.remove("out");
+                    if (out == null) usage("--out is required");
+                    String home = opts.remove("home");
+                    byte[] file = new RequestFileMaker(ca).make(opts, home == null ? null : Paths.get(home).toAbsolutePath());
+                    StoreFolder.replace(Paths.get(out).toAbsolutePath(), file);
+                    System.out.println("reference " + opts.get("reference"));
+                    break;
+                }
+                case "enrollment-issue":
+                    for (String line : new EnrollmentOffice(ca).issue(opts.get("id"), opts.get("reference"))) {
+                        System.out.println(line);
+                    }
+                    break;
                 default:
                     usage("unknown command: " + args[0]);
             }
@@ -132,7 +152,7 @@ public final class AuthorityMain {
 
     private static void usage(String why) {
         System.err.println("authority: " + why);
-        System.err.println("usage: authority serve|issue|install|trust|builtin-key|root|revoke --data DIR [--name value ...]");
+        System.err.println("usage: authority serve|issue|install|trust|builtin-key|root|revoke|request-file|enrollment-issue --data DIR [--name value ...]");
         System.exit(2);
     }
 }

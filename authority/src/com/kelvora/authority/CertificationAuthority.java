@@ -177,6 +177,45 @@ public final class CertificationAuthority {
         return data;
     }
 
+    /**
+     * Certifies a key someone else holds (an accepted certification request): subject and
+     * extensions as given, non-critical; the chain runs through the issuing CA to the root.
+     */
+    public X509Certificate[] certify(X500Name subject, PublicKey key, Map<ASN1ObjectIdentifier, ASN1Encodable> extensions,
+            Instant notBefore, Instant notAfter) throws Exception {
+        JcaX509ExtensionUtils utils = new JcaX509ExtensionUtils();
+        X509v3CertificateBuilder b = new JcaX509v3CertificateBuilder(
+                X500Name.getInstance(issuing.getSubjectX500Principal().getEncoded()), serial(),
+                Date.from(notBefore), Date.from(notAfter), subject, key);
+        b.addExtension(Extension.basicConstraints, false, new BasicConstraints(false));
+        b.addExtension(Extension.keyUsage, true, new KeyUsage(KeyUsage.digitalSignature | KeyUsage.nonRepudiation));
+        b.addExtension(Extension.subjectKeyIdentifier, false, utils.createSubjectKeyIdentifier(key));
+        b.addExtension(Extension.authorityKeyIdentifier, false, utils.createAuthorityKeyIdentifier(issuing));
+        String ocsp = ocspUrl;
+        if (ocsp != null) {
+            b.addExtension(Extension.authorityInfoAccess, false, new AuthorityInformationAccess(
+                    new AccessDescription(AccessDescription.id_ad_ocsp,
+                            new GeneralName(GeneralName.uniformResourceIdentifier, ocsp))));
+        }
+        for (Map.Entry<ASN1ObjectIdentifier, ASN1Encodable> e : extensions.entrySet()) {
+            b.addExtension(e.getKey(), false, e.getValue());
+        }
+        X509Certificate cert = convert(b.build(signer(issuingKey)));
+        registry.recordIssued(cert.getSerialNumber());
+        return new X509Certificate[] {cert, issuing, root};
+    }
+
+    /** True when the certificate was signed by the issuing CA and recorded as issued here. */
+    public boolean issuedHere(X509Certificate cert) throws IOException {
+        if (!cert.getIssuerX500Principal().equals(issuing.getSubjectX500Principal())) return false;
+        try {
+            cert.verify(issuing.getPublicKey());
+        } catch (Exception e) {
+            return false;
+        }
+        return registry.isIssued(cert.getSerialNumber());
+    }
+
     /** Issues a key and certificate; the chain runs from it through the issuing CA to the root. */
     public IssuedChain issue(SubjectRequest request) throws Exception {
         KeyPair pair = generate(request.keyType);

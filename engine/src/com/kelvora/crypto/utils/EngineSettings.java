@@ -84,6 +84,11 @@ public final class EngineSettings {
         return load(applicationHome());
     }
 
+    /** The defaults alone, as a home without a settings file has them. */
+    public static EngineSettings defaults() {
+        return new EngineSettings(applicationHome(), new Properties(DEFAULTS));
+    }
+
     public static EngineSettings load(Path home) {
         Properties values = new Properties(DEFAULTS);
         Path file = settingsFile(home);
