@@ -177,11 +177,15 @@ int SEALKIT_CALL CertificateXMLFromDocumentSigned(const char* signedPath, const 
 /* 0 when password opens the key of the store certificate at index, 1 when
  * it does not, 6 on other failures. The password never changes. */
 int SEALKIT_CALL checkPaswordCertificate(int index, const char* password);
-/* Creates a provisional key in the local store from seed, sends its
- * certification request to the authority (account user and password) and
- * protects the key with newPassword. On any failure the provisional chain
- * is removed again; the temporary file seed~ is always deleted. keyKind
- * selects the kind of key. Returns the code of the last step that ran. */
+/* Creates a provisional key in the local store from seed (a request file of
+ * the registration office, opened with the account user and password),
+ * sends its certification request to the authority and protects the key
+ * with newPassword. keyKind selects the kind of key the request asks for.
+ * Returns the code of the last step that ran: 7 when the request file does
+ * not open with the account or does not ask for that kind, 3 when it is
+ * missing, 2 when the authority refuses, 4 when it cannot be reached. On any
+ * failure the provisional chain is removed again; the temporary file seed~
+ * is always deleted. */
 int SEALKIT_CALL InstallSelfSigned(const char* seed, const char* newPassword,
                                    const char* accountPassword, const char* accountUser,
                                    int keyKind);
@@ -195,9 +199,11 @@ int SEALKIT_CALL CipherFromDocumentSigned(const char* signedPath, const char* or
                                           const char* application, const char* outPath);
 /* Decrypts cipheredPath with the key of the store certificate at index,
  * into the folder of cipheredPath under the source file name recorded in
- * it (its last path element only). 6 when there is no certificate at index;
- * 7 for a wrong password, a file for another recipient or a damaged file;
- * 4 input/output. On success the file name (without folder) is copied into
+ * it (its last path element only; "decript" when it records none). 6 when
+ * there is no certificate at index; 7 for a wrong password, a file for
+ * another recipient or a damaged file; 3 when cipheredPath cannot be
+ * opened; 4 input/output, and 4 when a file of the source name is already
+ * there (it is never replaced). On success the file name (without folder) is copied into
  * the buffer *nameBuffer, which the caller provides with at least
  * SEALKIT_NAME_BUFFER_SIZE bytes; on failure it is left as it was. */
 int SEALKIT_CALL DeCipherDocumentByCertificate(const char* cipheredPath, const char* password,
