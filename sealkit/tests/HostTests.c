@@ -483,20 +483,73 @@ static int case_check_password(void) {
     return 0;
 }
 
+/* A request file of the trusted authority's registration office for the
+ * account user/password (the unlock key's fixed parts from the current home's
+ * settings), with the given reference; 0 on success. */
+static int make_request_file(const char* out, const char* user, const char* password,
+                             const char* reference) {
+    char data[PATH_SIZE], home[PATH_SIZE];
+    return run("'%s' request-file --data '%s' --home '%s' --out '%s' --user '%s' --password '%s' "
+               "--reference '%s' --cn 'Nuevo Titular' --serialNumber 55555555K --qualified 1 "
+               ">/dev/null",
+               getenv("SEALKIT_AUTHORITY"), pki_path("ca", data, sizeof data),
+               home_path("", home, sizeof home), out, user, password, reference);
+}
+
 static int case_install_self_signed(void) {
-    int before, code;
+    char reference[64];
+    int before;
     if (open_home("install_self_signed") != 0)
         return 1;
-    home_path("request.seed", p1, sizeof p1);
-    CHECK(write_file(p1, "seed", 4) == 0);
-    home_path("request.seed~", p2, sizeof p2);
+    snprintf(reference, sizeof reference, "SK-WRONG-%ld", (long)getpid());
+    home_path("request.sig", p1, sizeof p1);
+    CHECK_CODE(make_request_file(p1, "ana.user", "Cuenta-1", reference), 0);
+    home_path("request.sig~", p2, sizeof p2);
     CHECK(write_file(p2, "left from before", 16) == 0);
     before = store_count();
-    code = InstallSelfSigned(p1, "new-secret", "wrong-account-password", "nobody", 1);
-    CHECK(code != 0);
-    fprintf(stderr, "[install_self_signed] code %d\n", code);
+    /* The request file does not open with another account. */
+    CHECK_CODE(InstallSelfSigned(p1, "new-secret", "wrong-account-password", "ana.user", 1), 7);
     CHECK_CODE(store_count(), before);
     CHECK(!file_exists(p2));
+    return 0;
+}
+
+static int case_install_self_signed_enrolled(void) {
+    char reference[64];
+    int before;
+    FILE* settings;
+    if (open_home("install_self_signed_enrolled") != 0)
+        return 1;
+    CHECK(start_timestamp_authority(0) == 0);
+    settings = fopen(home_path("jre/engine.properties", p3, sizeof p3), "a");
+    CHECK(settings != NULL);
+    if (settings == NULL)
+        return 1;
+    fprintf(settings, "enrollment.request.url = %senrollment/request\n", authority_url);
+    CHECK(fclose(settings) == 0);
+    snprintf(reference, sizeof reference, "SK-INSTALL-%ld", (long)getpid());
+    home_path("request.sig", p1, sizeof p1);
+    CHECK_CODE(make_request_file(p1, "ana.user", "Cuenta-1", reference), 0);
+    home_path("request.sig~", p2, sizeof p2);
+    before = store_count();
+
+    host_case = "accepted";
+    CHECK_CODE(InstallSelfSigned(p1, "nuevo-secreto", "Cuenta-1", "ana.user", 1), 0);
+    CHECK_CODE(store_count(), before + 1);
+    CHECK(!file_exists(p2));
+    /* The new key opens with the new password only (the store lists it last). */
+    CHECK_CODE(checkPaswordCertificate(before, "nuevo-secreto"), 0);
+    CHECK_CODE(checkPaswordCertificate(before, "7095"), 1);
+    /* The authority holds the request, waiting to be issued. */
+    CHECK_CODE(run("curl -sf '%senrollment/pending' | grep -q ' %s$'", authority_url, reference), 0);
+
+    host_case = "refused";
+    /* One request per kind of key: the authority refuses the same again, and
+     * the chain made for it goes again. */
+    CHECK_CODE(InstallSelfSigned(p1, "otro-secreto", "Cuenta-1", "ana.user", 1), 2);
+    CHECK_CODE(store_count(), before + 1);
+    CHECK(!file_exists(p2));
+    CHECK_CODE(checkPaswordCertificate(before, "nuevo-secreto"), 0);
     return 0;
 }
 
@@ -529,6 +582,19 @@ static int case_cipher(void) {
     CHECK_CODE(DeCipherDocumentByCertificate(p3, "ana-secret", 0, &buffer), 0);
     CHECK(strcmp(name, "report.slc") == 0);
     CHECK(same_file_content(home_path("in/report.slc", p4, sizeof p4), p2));
+    host_case = "name taken";
+    /* The decrypted copy is there now: a second decryption does not replace it. */
+    CHECK(write_file(p4, "changed by the user", 19) == 0);
+    strcpy(name, "untouched");
+    CHECK_CODE(DeCipherDocumentByCertificate(p3, "ana-secret", 0, &buffer), 4);
+    CHECK(strcmp(name, "untouched") == 0);
+    {
+        size_t size = 0;
+        char* kept = read_file(p4, &size);
+        CHECK(kept != NULL && size == 19 && memcmp(kept, "changed by the user", 19) == 0);
+        free(kept);
+    }
+    CHECK(!file_exists(home_path("in/decript", p1, sizeof p1)));
     CHECK_CODE(DeCipherDocumentByCertificate(p3, "ana-secret", 7, &buffer), 6);
     return 0;
 }
@@ -618,6 +684,7 @@ static const struct HostCase kCases[] = {
     {"certificate_xml_from_signed", case_certificate_xml_from_signed},
     {"check_password", case_check_password},
     {"install_self_signed", case_install_self_signed},
+    {"install_self_signed_enrolled", case_install_self_signed_enrolled},
     {"cipher", case_cipher},
     {"kill_during_write", case_kill_during_write},
 };
