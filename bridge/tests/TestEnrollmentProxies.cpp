@@ -269,7 +269,7 @@ TEST_F(EnrollmentProxies, RequestLookUpAndAcceptanceReplaceTheProvisionalChain) 
     EXPECT_EQ(m_store->changePassword(kept.get(), kProvisional, kProvisional), kSuccess);
 }
 
-TEST_F(EnrollmentProxies, RenewalNeedsTheCurrentPasswordAndAddsAProvisionalChain) {
+TEST_F(EnrollmentProxies, RenewalNeedsTheCurrentKeyAndItsAnswerTheNewPassword) {
     std::string output;
     ASSERT_EQ(RunProgram({kAuthority, "install", "--data", s_data, "--home", s_home, "--password",
                           "actual-1", "--cn", "Carla Renovada", "--serialNumber", "11111111H"},
@@ -308,11 +308,37 @@ TEST_F(EnrollmentProxies, RenewalNeedsTheCurrentPasswordAndAddsAProvisionalChain
 
     ASSERT_EQ(m_service->renewCertificateChain(current.get(), "actual-1", "nueva-1", documents, 2),
               kSuccess);
+    EXPECT_EQ(Store(), (Listing{before.chains + 1, before.provisional + 1}));
+    const std::string pending = Admin("enrollment/pending");
+    EXPECT_NE(pending.find(" renewal "), std::string::npos) << pending;
+    const int serial = Main(current.get())->getSerialNumber();
+
+    // Until the authority issues, the look-up answers the current certificate;
+    // then the renewed one, which the new password accepts into the store.
+    auto lookUp = [&]() {
+        TemporalPrivateKeyCertificateChain* answer = nullptr;
+        EXPECT_EQ(m_service->lookForCertificationResponseInCA(current.get(), &answer), kSuccess);
+        return std::unique_ptr<TemporalPrivateKeyCertificateChain>(answer);
+    };
+    auto same = lookUp();
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(Main(same.get())->getSerialNumber(), serial);
+    EXPECT_NE(Admin("enrollment/issue"), "");
+    auto renewed = lookUp();
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_NE(Main(renewed.get())->getSerialNumber(), serial);
+    EXPECT_EQ(Take(Main(renewed.get())->getCommonName()), u"Carla Renovada");
+    PrivateKeyCertificateChain* accepted = nullptr;
+    EXPECT_EQ(m_service->acceptTemporalPrivateKeyCertificateChain(renewed.get(), "actual-1", &accepted),
+              kKeyUnusable);
+    ASSERT_EQ(m_service->acceptTemporalPrivateKeyCertificateChain(renewed.get(), "nueva-1", &accepted),
+              kSuccess);
+    delete accepted;
+    EXPECT_EQ(Store(), (Listing{before.chains + 1, before.provisional}));
+
     ASSERT_EQ(m_service->renewCertificateChain(current.get(), "actual-1", "nueva-2", {}, "Seudónimo Uno"),
               kSuccess);
-    EXPECT_EQ(Store(), (Listing{before.chains + 2, before.provisional + 2}));
-    const std::string pending = Admin("enrollment/pending");
-    EXPECT_NE(pending.find("renewal"), std::string::npos) << pending;
+    EXPECT_EQ(Store(), (Listing{before.chains + 2, before.provisional + 1}));
     // The current chain is untouched.
     EXPECT_EQ(m_store->changePassword(current.get(), "actual-1", "actual-1"), kSuccess);
 }
