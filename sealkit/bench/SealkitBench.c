@@ -1,5 +1,12 @@
 /* Signing throughput of sealkit in one host process, next to OpenSSL:
- *   - 4 KiB documents through signedPfx (no time stamp), documents/s;
+ *   - 4 KiB documents through signedPfx (no time stamp), documents/s, and the
+ *     CPU time each takes on the calling thread and in the whole process
+ *     (figures that a busy machine disturbs less than the rate); the same
+ *     with the trace lines on (written to /dev/null);
+ *   - the JVM's own RSA-2048 signing rate (RsaRate.java, when BENCH_JAVA and
+ *     BENCH_RSA_RATE name the java launcher and the source): the ceiling of
+ *     one signature per document; like `openssl speed`, it counts CPU time,
+ *     so compare both with signedPfx's rate by thread CPU on a busy machine;
  *   - the same with one `openssl cms -sign` process per document;
  *   - OpenSSL's raw RSA-2048 signing rate (`openssl speed rsa2048`);
  *   - 4 KiB documents through the time-stamped export against the local
@@ -9,6 +16,7 @@
  *   - the host's peak resident memory.
  * Prints figures; asserts nothing. */
 #define _POSIX_C_SOURCE 200809L
+#define _DEFAULT_SOURCE /* getloadavg */
 #include "HostSupport.h"
 
 #include "sealkit.h"
@@ -18,25 +26,78 @@
 #include <string.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 #define ORG "Bench"
 #define APP "sealkit bench 1.0"
 
-static double now(void) {
+static double clock_seconds(clockid_t which) {
     struct timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
+    clock_gettime(which, &t);
     return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+static double now(void) {
+    return clock_seconds(CLOCK_MONOTONIC);
+}
+
+static void print_load(const char* when) {
+    double load[3];
+    if (getloadavg(load, 3) == 3)
+        printf("load average %-6s %.2f %.2f %.2f (%ld processors online)\n", when, load[0], load[1],
+               load[2], sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+/* Signs count documents; their rate, and the CPU seconds per document of
+   the calling thread and of the whole process (JIT, collector included). */
+struct rate {
+    double per_second, thread_ms, process_ms;
+};
+
+static struct rate sign_documents(int count, const char* doc, const char* out, const char* pfx,
+                                  int* failures) {
+    struct rate r;
+    int i;
+    double t0 = now(), c0 = clock_seconds(CLOCK_THREAD_CPUTIME_ID),
+           p0 = clock_seconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (i = 0; i < count; ++i)
+        *failures += signedPfx(doc, out, ORG, APP, pfx, "pfx-secret") != 0;
+    r.per_second = count / (now() - t0);
+    r.thread_ms = 1e3 * (clock_seconds(CLOCK_THREAD_CPUTIME_ID) - c0) / count;
+    r.process_ms = 1e3 * (clock_seconds(CLOCK_PROCESS_CPUTIME_ID) - p0) / count;
+    return r;
+}
+
+/* The JVM's RSA-2048 signing rate, or 0 when it cannot be measured. */
+static double jvm_rsa_rate(void) {
+    const char* java = getenv("BENCH_JAVA");
+    const char* source = getenv("BENCH_RSA_RATE");
+    char command[8192], line[512], provider[128];
+    double rate = 0;
+    FILE* pipe;
+    if (java == NULL || source == NULL)
+        return 0;
+    snprintf(command, sizeof command, "'%s' -Xmx256M '%s' 3 2>/dev/null", java, source);
+    pipe = popen(command, "r");
+    while (pipe != NULL && fgets(line, sizeof line, pipe) != NULL)
+        if (sscanf(line, "jvm rsa2048 %127s %lf", provider, &rate) != 2)
+            rate = 0;
+    if (pipe != NULL)
+        pclose(pipe);
+    return rate;
 }
 
 int main(void) {
     char pfx[4096], doc[4096], out[4096], pem[4096], chain[4096], big[4096], line[512];
-    const int warm_up_count = 1000, small_count = 300, openssl_count = 60, stamped_count = 40;
+    const int warm_up_count = 1000, small_count = 300, rounds = 3, openssl_count = 60, stamped_count = 40;
     const char* big_text = getenv("BENCH_BIG_MIB");
     const long big_mib = big_text != NULL ? atol(big_text) : 1024;
-    double t0, sealkit_rate, openssl_rate, stamped_rate, raw_rate = 0;
-    int i, failures = 0;
+    double t0, openssl_rate, stamped_rate, raw_rate = 0, jvm_rate;
+    struct rate sealkit = {0, 0, 0}, traced = {0, 0, 0};
+    int i, round, failures = 0, saved_stdout;
     FILE* pipe;
 
+    print_load("start");
     if (make_home("bench") == NULL || start_timestamp_authority(1) != 0) {
         fprintf(stderr, "bench: no home or authority (run the sealkit.prepare test first)\n");
         return 1;
@@ -54,10 +115,27 @@ int main(void) {
        the steady rate a long-running host sees. */
     for (i = 0; i < warm_up_count; ++i)
         failures += signedPfx(doc, out, ORG, APP, pfx, "pfx-secret") != 0;
-    t0 = now();
-    for (i = 0; i < small_count; ++i)
-        failures += signedPfx(doc, out, ORG, APP, pfx, "pfx-secret") != 0;
-    sealkit_rate = small_count / (now() - t0);
+    /* Rounds of trace lines off and on (each line flushed as it is
+       written; to /dev/null), the best round of each kept: on a busy
+       machine the compiler threads may still be catching up after the
+       warm-up, and other processes take turns with ours. */
+    for (round = 0; round < rounds; ++round) {
+        struct rate off = sign_documents(small_count, doc, out, pfx, &failures), on;
+        if (off.per_second > sealkit.per_second)
+            sealkit = off;
+        fflush(stdout);
+        saved_stdout = dup(1);
+        if (saved_stdout < 0 || freopen("/dev/null", "w", stdout) == NULL)
+            continue;
+        setenv("SEALKIT_TRACE", "on", 1);
+        on = sign_documents(small_count, doc, out, pfx, &failures);
+        setenv("SEALKIT_TRACE", "off", 1);
+        fflush(stdout);
+        dup2(saved_stdout, 1);
+        close(saved_stdout);
+        if (on.per_second > traced.per_second)
+            traced = on;
+    }
 
     t0 = now();
     for (i = 0; i < openssl_count; ++i)
@@ -74,6 +152,7 @@ int main(void) {
     }
     if (pipe != NULL)
         pclose(pipe);
+    jvm_rate = jvm_rsa_rate();
 
     /* Time-stamped, with store certificate 0 (one responder round trip each). */
     failures += signedDocumentByIdCertificatebyTimeStampService("Timestamp Service", doc, out, ORG,
@@ -85,14 +164,24 @@ int main(void) {
     stamped_rate = stamped_count / (now() - t0);
 
     printf("4 KiB documents, one host process:\n");
-    printf("  sealkit signedPfx (no time stamp)   %8.1f documents/s  (%d documents)\n",
-           sealkit_rate, small_count);
+    printf("  sealkit signedPfx (no time stamp)   %8.1f documents/s  (best of %d rounds of %d)\n",
+           sealkit.per_second, rounds, small_count);
+    printf("    CPU per document: calling thread %6.3f ms (%.1f documents/s), process %6.3f ms\n",
+           sealkit.thread_ms, 1e3 / sealkit.thread_ms, sealkit.process_ms);
+    printf("  the same, trace lines on            %8.1f documents/s  (thread %.3f ms, process %.3f ms)\n",
+           traced.per_second, traced.thread_ms, traced.process_ms);
     printf("  openssl cms -sign, one process each %8.1f documents/s  (%d documents)\n",
            openssl_rate, openssl_count);
-    printf("  openssl speed rsa2048 (raw sign)    %8.1f signatures/s\n", raw_rate);
-    if (raw_rate > 0)
-        printf("  sealkit / raw RSA                   %8.1f %%\n", 100.0 * sealkit_rate / raw_rate);
-    printf("  sealkit / openssl per process       %8.1f x\n", sealkit_rate / openssl_rate);
+    printf("  openssl speed rsa2048 (raw sign, CPU) %6.1f signatures/s\n", raw_rate);
+    if (jvm_rate > 0)
+        printf("  JVM rsa2048 (raw sign, thread CPU)  %8.1f signatures/s\n", jvm_rate);
+    if (raw_rate > 0) {
+        printf("  sealkit / raw RSA                   %8.1f %%  (by thread CPU %.1f %%)\n",
+               100.0 * sealkit.per_second / raw_rate, 100.0 * (1e3 / sealkit.thread_ms) / raw_rate);
+        if (jvm_rate > 0)
+            printf("  JVM RSA / raw RSA (the ceiling)     %8.1f %%\n", 100.0 * jvm_rate / raw_rate);
+    }
+    printf("  sealkit / openssl per process       %8.1f x\n", sealkit.per_second / openssl_rate);
     printf("  time-stamped export (local TSA)     %8.1f documents/s  (%d documents)\n",
            stamped_rate, stamped_count);
 
@@ -122,6 +211,7 @@ int main(void) {
         getrusage(RUSAGE_SELF, &usage);
         printf("peak resident memory of the host      %8.1f MiB\n", usage.ru_maxrss / 1024.0);
     }
+    print_load("end");
     if (failures != 0)
         printf("(%d operations failed)\n", failures);
     return failures != 0;
