@@ -2,14 +2,15 @@
 // upload address over HTTP, the published update files over HTTPS) and an
 // SMTP server with a login (aiosmtpd under Debian's python3).
 
+#include "AuthorityServer.h"
 #include "EngineTestSupport.h"
 #include "TestPki.h"
 
 #include "bridge/CryptoService.h"
 #include "bridge/ServiceClasses.h"
 
-#include "platform/Environment.h"
 #include "platform/ApplicationHome.h"
+#include "platform/Environment.h"
 #include "platform/Process.h"
 #include "platform/ProcessCapture.h"
 #include "platform/Text.h"
@@ -23,7 +24,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <thread>
 
 #include <fcntl.h>
@@ -74,9 +74,9 @@ int DeadPort() {
     return ntohs(a.sin_port);
 }
 
-// A child server whose first lines (written to a log file) name its ports.
-// It is ended with SIGTERM when this object goes; `timeout` ends it anyway
-// after two minutes should the test process die first.
+// A child server (the SMTP server of the mail test), ended with SIGTERM when
+// this object goes; `timeout` ends it anyway after two minutes should the test
+// process die first.
 class ServerProcess {
 public:
     ServerProcess(const std::vector<std::string>& command, const fs::path& log) {
@@ -89,7 +89,6 @@ public:
         ::close(fd);
         if (started)
             m_process.emplace(std::move(*started));
-        m_log = log;
     }
     ~ServerProcess() {
         if (!m_process || m_process->Id() <= 0)
@@ -98,26 +97,8 @@ public:
         (void)m_process->Wait();
     }
 
-    // The number after "<key> " in the log, 0 if it does not come in 20 s.
-    int WaitFor(const std::string& key) {
-        const std::regex line("(^|\n)" + key + " ([0-9]+)\n");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (m_process && std::chrono::steady_clock::now() < deadline) {
-            std::smatch m;
-            std::string text = ReadFile(m_log);
-            if (std::regex_search(text, m, line))
-                return std::stoi(m[2]);
-            if (auto ended = m_process->TryWait(); ended && *ended)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ADD_FAILURE() << "no '" << key << "' from the server: " << ReadFile(m_log);
-        return 0;
-    }
-
 private:
     std::optional<platform::Process> m_process;
-    fs::path m_log;
 };
 
 class TransportProxies : public testing::Test {
@@ -132,17 +113,14 @@ protected:
         AuthoritySigner issued = IssueFromAuthority(m_home); // also trusts its root
         ASSERT_TRUE(issued.available);
         m_data = m_home + "/authority-data";
-        m_authority = std::make_unique<ServerProcess>(
-            std::vector<std::string>{BRIDGE_AUTHORITY_COMMAND, "serve", "--data", m_data,
-                                     "--ignore-stdin"},
-            m_dir / "authority.log");
-        m_port = m_authority->WaitFor("port");
-        m_tlsPort = m_authority->WaitFor("tls-port");
-        ASSERT_NE(m_tlsPort, 0);
+        m_authority = std::make_unique<AuthorityServer>(BRIDGE_AUTHORITY_COMMAND, m_data,
+                                                        m_dir / "authority.log");
+        ASSERT_TRUE(m_authority->ready());
 
         m_signatures.reset(getSignatureService("Kelvora", "bridge tests 1.0"));
         ASSERT_NE(m_signatures, nullptr);
-        m_store.reset(getCertificateStoreService(issued.signer.password, issued.signer.p12, "PKCS12"));
+        m_store.reset(
+            getCertificateStoreService(issued.signer.password, issued.signer.p12, "PKCS12"));
         ASSERT_NE(m_store, nullptr);
         ProxyList* chains = nullptr;
         ASSERT_EQ(m_store->getPrivateKeyCertificateChains(&chains), kSuccess);
@@ -164,9 +142,10 @@ protected:
         ASSERT_NE(m_transport, nullptr);
     }
 
-    std::string Upload() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/upload"; }
+    std::string Upload() const { return m_authority->Admin() + "upload"; }
+    // path: from the first "/" on.
     std::string Published(const std::string& path) const {
-        return "https://127.0.0.1:" + std::to_string(m_tlsPort) + path;
+        return m_authority->Subscribers() + path.substr(1);
     }
     fs::path Uploaded(int n, const char* ext) const {
         return fs::path(m_data) / "uploads" / ("upload-" + std::to_string(n) + ext);
@@ -178,9 +157,7 @@ protected:
     std::string m_home;
     std::string m_data;
     fs::path m_dir;
-    std::unique_ptr<ServerProcess> m_authority;
-    int m_port = 0;
-    int m_tlsPort = 0;
+    std::unique_ptr<AuthorityServer> m_authority;
     std::unique_ptr<Signature::SignatureService> m_signatures;
     std::unique_ptr<Certificate::CertificateStoreService> m_store;
     std::unique_ptr<SignedData> m_signed;
@@ -223,7 +200,8 @@ TEST_F(TransportProxies, SendDeliversTheSignedFileAndCookieAndKeepsTheAnswer) {
 
 TEST_F(TransportProxies, ReceiveOverHttpsGivesThePublishedVersionSigned) {
     const std::string url = Published("/security/recursos/updates/serial.slc");
-    auto configuration = std::unique_ptr<HttpSignatureConfiguration>(HttpSignatureConfiguration::New());
+    auto configuration =
+        std::unique_ptr<HttpSignatureConfiguration>(HttpSignatureConfiguration::New());
     ASSERT_EQ(configuration->setUrl(url), kSuccess);
     ASSERT_EQ(m_transport->connect(configuration.get()), kSuccess);
     SignedData* received = nullptr;
@@ -372,7 +350,8 @@ TEST(TransportClasses, CheckedByTheVirtualMachine) {
     ASSERT_TRUE(platform::WriteEnvironment("BRIDGE_TEST_HOME_SUFFIX", "-checked").ok());
     std::vector<char> output(4 << 20);
     const int code = platform::RunAndCapture(
-        {*program, "--gtest_filter=TransportProxies.*:TransportConfigurations.*-TransportProxies.ReceiveRefuses*"},
+        {*program, "--gtest_filter=TransportProxies.*:TransportConfigurations.*-TransportProxies."
+                   "ReceiveRefuses*"},
         output.data(), output.size());
     (void)platform::WriteEnvironment("JAVA_TOOL_OPTIONS", std::nullopt);
     (void)platform::WriteEnvironment("BRIDGE_TEST_HOME_SUFFIX", std::nullopt);
@@ -380,8 +359,9 @@ TEST(TransportClasses, CheckedByTheVirtualMachine) {
     EXPECT_EQ(code, 0) << text.substr(0, 4000);
     EXPECT_NE(text.find("Picked up JAVA_TOOL_OPTIONS: -Xcheck:jni"), std::string::npos)
         << text.substr(0, 2000);
-    EXPECT_NE(text.find("[       OK ] TransportProxies.MailDeliversTheSignedFileAttachedAfterALogin"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("[       OK ] TransportProxies.MailDeliversTheSignedFileAttachedAfterALogin"),
+        std::string::npos)
         << text.substr(0, 4000);
     for (const char* alarm : {"WARNING", "FATAL ERROR"}) {
         auto at = text.find(alarm);

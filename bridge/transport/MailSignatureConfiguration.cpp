@@ -22,8 +22,7 @@ int MailSignatureConfiguration::setSendhost(std::string_view host) {
 }
 
 int MailSignatureConfiguration::setUser(std::string_view user) {
-    return SetText("setUser", gTransportClasses.mailConfiguration, engineObject(), "setUser",
-                   user);
+    return SetText("setUser", gTransportClasses.mailConfiguration, engineObject(), "setUser", user);
 }
 
 int MailSignatureConfiguration::setPasword(std::string_view password) {

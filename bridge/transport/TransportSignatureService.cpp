@@ -30,9 +30,9 @@ int TransportSignatureService::disconnect() {
 bool TransportSignatureService::send(const Signature::Data::SignedData* data,
                                      std::string_view destination) {
     return GuardedValue<bool>("send", false, [&](EngineCall& call) {
-        jmethodID method = call.Method(
-            gTransportClasses.service, "send",
-            "(Lcom/kelvora/crypto/signature/data/SignedData;Ljava/lang/String;)Z");
+        jmethodID method =
+            call.Method(gTransportClasses.service, "send",
+                        "(Lcom/kelvora/crypto/signature/data/SignedData;Ljava/lang/String;)Z");
         if (method == nullptr || engineObject() == nullptr)
             return false;
         jobject object = data != nullptr ? data->engineObject() : nullptr;
