@@ -3,8 +3,10 @@ package com.kelvora.crypto.certificate.trust;
 import java.io.IOException;
 import java.io.InputStream;
 import java.nio.file.DirectoryStream;
+import java.nio.file.FileSystems;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.PathMatcher;
 import java.security.cert.CertPathBuilder;
 import java.security.cert.CertStore;
 import java.security.cert.Certificate;
@@ -36,6 +38,9 @@ public final class TrustAnchors {
     /** Trust folders remembered at a time; a process uses one. */
     private static final int CAPACITY = 8;
     private static final Map<Path, Loaded> LOADED = new HashMap<>();
+    /** The anchor files, matched once: the folder is listed for every signature. */
+    private static final PathMatcher ANCHOR_FILES = FileSystems.getDefault().getPathMatcher("glob:*.{pem,crt,cer,der}");
+    private static final DirectoryStream.Filter<Path> ANCHOR_FILTER = p -> ANCHOR_FILES.matches(p.getFileName());
 
     private final List<X509Certificate> anchors;
     private final Set<TrustAnchor> trust;
@@ -80,7 +85,7 @@ public final class TrustAnchors {
     /** Names, sizes and modification times of the anchor files; null when it cannot be listed. */
     private static String listing(Path folder) {
         List<String> lines = new ArrayList<>();
-        try (DirectoryStream<Path> dir = Files.newDirectoryStream(folder, "*.{pem,crt,cer,der}")) {
+        try (DirectoryStream<Path> dir = Files.newDirectoryStream(folder, ANCHOR_FILTER)) {
             for (Path p : dir) {
                 lines.add(p.getFileName() + "\0" + Files.size(p) + "\0" + Files.getLastModifiedTime(p).toInstant());
             }
@@ -95,7 +100,7 @@ public final class TrustAnchors {
     private static TrustAnchors read(Path folder) {
         List<X509Certificate> anchors = new ArrayList<>();
         if (Files.isDirectory(folder)) {
-            try (DirectoryStream<Path> dir = Files.newDirectoryStream(folder, "*.{pem,crt,cer,der}")) {
+            try (DirectoryStream<Path> dir = Files.newDirectoryStream(folder, ANCHOR_FILTER)) {
                 CertificateFactory cf = CertificateFactory.getInstance("X.509");
                 for (Path p : dir) {
                     try (InputStream in = Files.newInputStream(p)) {

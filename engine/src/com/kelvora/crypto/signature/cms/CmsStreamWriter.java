@@ -98,12 +98,20 @@ public final class CmsStreamWriter {
      * A SET OF in DER (X.690 11.6): the elements' encodings in ascending order, compared as
      * octet strings (a shorter one as if padded with zero octets), under the given tag.
      */
-    static byte[] setOf(int tag, List<byte[]> elements) throws IOException {
+    static byte[] setOf(int tag, List<byte[]> elements) {
         List<byte[]> sorted = new ArrayList<>(elements);
         sorted.sort(CmsStreamWriter::compareEncodings);
-        ByteArrayOutputStream body = new ByteArrayOutputStream();
-        for (byte[] e : sorted) body.write(e);
-        return concat(header(tag, body.size()), body.toByteArray());
+        long length = 0;
+        for (byte[] e : sorted) length += e.length;
+        byte[] header = header(tag, length);
+        byte[] out = new byte[Math.toIntExact(header.length + length)];
+        System.arraycopy(header, 0, out, 0, header.length);
+        int at = header.length;
+        for (byte[] e : sorted) {
+            System.arraycopy(e, 0, out, at, e.length);
+            at += e.length;
+        }
+        return out;
     }
 
     /** Order of two element encodings in a DER set; the constructed bit of the tag does not count. */

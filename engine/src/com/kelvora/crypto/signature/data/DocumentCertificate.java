@@ -35,6 +35,8 @@ final class DocumentCertificate {
             };
 
     final ASN1Encodable structure;
+    /** A signer's certificate as the signer's own object encodes it; null for one read from a file. */
+    private final byte[] signerEncoding;
     private byte[] der;
     private X509Certificate parsed;
     private boolean parseTried;
@@ -42,9 +44,11 @@ final class DocumentCertificate {
     /** A certificate as a signed file holds it (any certificate choice). */
     DocumentCertificate(ASN1Encodable structure) {
         this.structure = structure;
+        this.signerEncoding = null;
     }
 
     private DocumentCertificate(X509Certificate certificate, byte[] encoding) throws IOException {
+        this.signerEncoding = encoding;
         this.structure = Certificate.getInstance(ASN1Primitive.fromByteArray(encoding));
         this.der = structure.toASN1Primitive().getEncoded(ASN1Encoding.DER);
         if (Arrays.equals(der, encoding)) {
@@ -70,6 +74,11 @@ final class DocumentCertificate {
             SIGNERS.put(certificate, made);
         }
         return made;
+    }
+
+    /** The signer's certificate's own encoding (not to be changed). */
+    byte[] signerEncoding() {
+        return signerEncoding;
     }
 
     synchronized byte[] der() throws IOException {

@@ -19,7 +19,6 @@ import java.io.OutputStream;
 import java.security.GeneralSecurityException;
 import java.security.PrivateKey;
 import java.security.UnrecoverableKeyException;
-import java.security.cert.CertificateException;
 import java.security.cert.X509Certificate;
 import java.util.ArrayList;
 import java.util.Arrays;
@@ -273,16 +272,12 @@ public class SignedData {
     }
 
     private void addCertificate(X509Certificate c) throws IOException {
-        byte[] enc;
-        try {
-            enc = c.getEncoded();
-        } catch (CertificateException e) {
-            throw new IOException(e);
-        }
+        DocumentCertificate added = DocumentCertificate.of(c);
+        byte[] enc = added.signerEncoding();
         for (DocumentCertificate known : certificates) {
             if (Arrays.equals(known.der(), enc)) return;
         }
-        certificates.add(DocumentCertificate.of(c));
+        certificates.add(added);
     }
 
     /** The content digest for the algorithm, or null without content or for an unknown algorithm. */
