@@ -19,8 +19,7 @@ using namespace sealkit;
 
 extern "C" int SEALKIT_CALL CipherFromDocumentSigned(const char* signedPath,
                                                      const char* organisation,
-                                                     const char* application,
-                                                     const char* outPath) {
+                                                     const char* application, const char* outPath) {
     return Guarded("CipherFromDocumentSigned", int(bridge::kOtherFailure), [&] {
         SignedFile file;
         int code = file.Read(Text(organisation), Text(application), Text(signedPath));
@@ -62,7 +61,8 @@ extern "C" int SEALKIT_CALL DeCipherDocumentByCertificate(const char* cipheredPa
         if (code == bridge::kSuccess && nameBuffer != nullptr && *nameBuffer != nullptr) {
             // A file name is at most 255 bytes here, so it always fits the
             // buffer the contract asks for.
-            const std::size_t length = std::min(name.size(), std::size_t(SEALKIT_NAME_BUFFER_SIZE - 1));
+            const std::size_t length =
+                std::min(name.size(), std::size_t(SEALKIT_NAME_BUFFER_SIZE - 1));
             std::memcpy(*nameBuffer, name.data(), length);
             (*nameBuffer)[length] = '\0';
         }

@@ -43,13 +43,12 @@ int RequestCertificate(bridge::Certificate::CertificateStoreService& store, cons
     const std::string provisional =
         EngineSetting(kKeyProvisionalPassword, kDefaultProvisionalPassword);
     SelfSignedChain* rawChain = nullptr;
-    code = service->createSelfSignedCertificateChain(Text(seed), unlockKey, provisional,
-                                                     keyKind, &rawChain);
+    code = service->createSelfSignedCertificateChain(Text(seed), unlockKey, provisional, keyKind,
+                                                     &rawChain);
     Owned<SelfSignedChain> chain(rawChain);
     if (code == bridge::kSuccess) {
         code = service->sendCertificationRequestToCA(
-            chain.get(),
-            {provisional, temporaryPath, Text(newPassword), "", "", "", "", "", ""});
+            chain.get(), {provisional, temporaryPath, Text(newPassword), "", "", "", "", "", ""});
         if (code == bridge::kSuccess)
             code = store.changePassword(chain.get(), provisional, Text(newPassword));
         // No provisional chain stays behind a failed request.
@@ -81,7 +80,8 @@ extern "C" int SEALKIT_CALL pkcs12toxml(const char* pfxPassword, const char* pfx
         if (!store)
             return -1;
         OwnedList chains;
-        if (int code = store->getPrivateKeyCertificateChains(chains.out()); code != bridge::kSuccess)
+        if (int code = store->getPrivateKeyCertificateChains(chains.out());
+            code != bridge::kSuccess)
             return code;
         Chain* chain = chains.at<Chain>(0);
         return chain != nullptr ? chain->exportToXML(xmlPath) : int(bridge::kOtherFailure);
@@ -122,8 +122,8 @@ extern "C" int SEALKIT_CALL checkPaswordCertificate(int index, const char* passw
 }
 
 extern "C" int SEALKIT_CALL InstallSelfSigned(const char* seed, const char* newPassword,
-                                              const char* accountPassword,
-                                              const char* accountUser, int keyKind) {
+                                              const char* accountPassword, const char* accountUser,
+                                              int keyKind) {
     return Guarded("InstallSelfSigned", int(bridge::kOtherFailure), [&] {
         bridge::Certificate::CertificateStoreService* store =
             bridge::getLocalCertificateStoreService();

@@ -64,7 +64,8 @@ jobjectArray StringArray(EngineCall& call, const std::vector<std::string>& texts
     jclass stringClass = env->FindClass("java/lang/String");
     if (stringClass == nullptr)
         return nullptr;
-    jobjectArray array = env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
+    jobjectArray array =
+        env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
     if (array == nullptr)
         return nullptr;
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -88,9 +89,9 @@ int Renew(const CryptoObject& service, const Certificate::Chain::PrivateKeyCerti
           LastArgument&& lastArgument) {
     // Whatever earlier code left pending is shown for what it is, not taken
     // for the renewal's own failure.
-    if (EngineSession& session = TheEngineSession();
-        session.env != nullptr && session.thread == std::this_thread::get_id() &&
-        session.env->ExceptionCheck()) {
+    if (EngineSession& session = TheEngineSession(); session.env != nullptr &&
+                                                     session.thread == std::this_thread::get_id() &&
+                                                     session.env->ExceptionCheck()) {
         session.env->ExceptionDescribe();
         std::fputs("------------------------\n", stdout);
         session.env->ExceptionClear();
@@ -98,7 +99,8 @@ int Renew(const CryptoObject& service, const Certificate::Chain::PrivateKeyCerti
     return GuardedCall("renewCertificateChain", [&](EngineCall& call) {
         const auto& classes = gCertificateStoreClasses.enrollment;
         const std::string descriptor = RenewDescriptor(descriptorLast);
-        jmethodID method = call.Method(classes.service, "renewCertificateChain", descriptor.c_str());
+        jmethodID method =
+            call.Method(classes.service, "renewCertificateChain", descriptor.c_str());
         if (method == nullptr || service.engineObject() == nullptr || chain == nullptr ||
             chain->engineObject() == nullptr)
             return int(kOtherFailure);
@@ -212,7 +214,8 @@ int CertificateStoreEnrollmentService::acceptTemporalPrivateKeyCertificateChain(
             return int(kOtherFailure);
         jobject chain = call.env()->CallObjectMethod(engineObject(), method, answer->engineObject(),
                                                      call.Utf8(password));
-        if (int code = call.TakeException({{classes.unrecoverableKey, kKeyUnusable}}, Describe::Yes);
+        if (int code =
+                call.TakeException({{classes.unrecoverableKey, kKeyUnusable}}, Describe::Yes);
             code != kSuccess)
             return code;
         if (chain == nullptr)

@@ -41,8 +41,9 @@ public:
     // 0 and the authority's answer for chain, or 0 and no chain when it has
     // not answered yet; IOException 2, RemoteSevereException 2,
     // BadFormatException 7.
-    int lookForCertificationResponseInCA(const Certificate::Chain::PrivateKeyCertificateChain* chain,
-                                         Chain::TemporalPrivateKeyCertificateChain** answer);
+    int
+    lookForCertificationResponseInCA(const Certificate::Chain::PrivateKeyCertificateChain* chain,
+                                     Chain::TemporalPrivateKeyCertificateChain** answer);
 
     // Puts the issued chain in the store in place of the provisional one,
     // opening its key with password. 0 and the new chain; on failure no

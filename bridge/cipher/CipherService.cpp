@@ -34,9 +34,52 @@ jobject OpenStream(EngineCall& call, jclass streamClass, std::u16string_view pat
     const auto& classes = gCipherClasses;
     jobject stream = call.NewStream(streamClass, path);
     if (stream == nullptr)
-        code = call.Failure({{classes.fileNotFound, kFileNotFound}, {classes.ioException, kIoFailure}},
-                            Describe::Yes);
+        code =
+            call.Failure({{classes.fileNotFound, kFileNotFound}, {classes.ioException, kIoFailure}},
+                         Describe::Yes);
     return stream;
+}
+
+// The engine reads and writes envelopes in pieces of about a kilobyte; a
+// buffer between it and the file turns those into few large system calls.
+// Should the buffer not be made, the plain stream serves.
+jobject Buffered(EngineCall& call, const char* className, const char* constructor, jobject stream) {
+    constexpr jint kBufferSize = 1 << 16;
+    JNIEnv* env = call.env();
+    jclass bufferClass = env->FindClass(className);
+    if (bufferClass == nullptr) {
+        env->ExceptionClear();
+        return stream;
+    }
+    jmethodID make = call.Method(bufferClass, "<init>", constructor);
+    jobject buffered =
+        make != nullptr ? env->NewObject(bufferClass, make, stream, kBufferSize) : nullptr;
+    if (buffered == nullptr)
+        env->ExceptionClear();
+    env->DeleteLocalRef(bufferClass);
+    return buffered != nullptr ? buffered : stream;
+}
+
+jobject BufferedInput(EngineCall& call, jobject stream) {
+    return Buffered(call, "java/io/BufferedInputStream", "(Ljava/io/InputStream;I)V", stream);
+}
+
+jobject BufferedOutput(EngineCall& call, jobject stream) {
+    return Buffered(call, "java/io/BufferedOutputStream", "(Ljava/io/OutputStream;I)V", stream);
+}
+
+// Writes out what a buffered output holds; kIoFailure when the file refuses it.
+int Flush(EngineCall& call, jobject stream) {
+    jmethodID flush = call.MethodOfObject(stream, "flush", "()V");
+    if (flush == nullptr)
+        return kOtherFailure;
+    call.env()->CallVoidMethod(stream, flush);
+    if (call.Pending()) {
+        call.ClearException(Describe::Yes);
+        std::fputs("IO_ERROR\n", stdout);
+        return kIoFailure;
+    }
+    return kSuccess;
 }
 
 // The engine's failure of a decryption: its code and the trace line of its class.
@@ -118,11 +161,14 @@ int CipherService::encrypt(std::u16string_view inputPath, std::u16string_view so
             if (recipients == nullptr) {
                 code = call.Failure();
             } else {
+                jobject sink = BufferedOutput(call, output.stream());
                 env->CallVoidMethod(engineObject(), method, input, call.Wide(sourceFileName),
-                                    recipients, output.stream());
+                                    recipients, sink);
                 code = call.TakeException({{classes.ioException, kIoFailure}}, Describe::Yes);
                 if (code == kIoFailure)
                     std::fputs("IO_ERROR\n", stdout);
+                if (code == kSuccess)
+                    code = Flush(call, sink);
             }
         }
         // The input is read to its end or abandoned: either way it is done with.
@@ -160,8 +206,8 @@ int CipherService::decrypt(std::u16string_view cipheredPath,
         }
         const std::string& temporary = decrypted.temporaryPath();
         std::printf("jFileNameToCipher --> %s\n", temporary.c_str());
-        jobject output = OpenStream(call, classes.fileOutputStream,
-                                    platform::Utf8ToUtf16(temporary), code);
+        jobject output =
+            OpenStream(call, classes.fileOutputStream, platform::Utf8ToUtf16(temporary), code);
         if (output == nullptr) {
             call.CloseStream(input);
             return code;
@@ -169,14 +215,19 @@ int CipherService::decrypt(std::u16string_view cipheredPath,
         // The password reaches the engine as String.toCharArray() gives it.
         jstring text = call.Wide(password);
         jmethodID toCharArray = call.MethodOfObject(text, "toCharArray", "()[C");
-        jobject chars =
-            toCharArray != nullptr ? env->CallObjectMethod(text, toCharArray) : nullptr;
+        jobject chars = toCharArray != nullptr ? env->CallObjectMethod(text, toCharArray) : nullptr;
         jstring name = nullptr;
-        if (chars != nullptr && !call.Pending())
-            name = static_cast<jstring>(
-                env->CallObjectMethod(engineObject(), method, input, chain->engineObject(), chars, output));
+        jobject sink = nullptr;
+        if (chars != nullptr && !call.Pending()) {
+            sink = BufferedOutput(call, output);
+            name = static_cast<jstring>(env->CallObjectMethod(engineObject(), method,
+                                                              BufferedInput(call, input),
+                                                              chain->engineObject(), chars, sink));
+        }
         code = call.Pending() ? DecryptionFailure(call)
                               : (chars == nullptr ? int(kOtherFailure) : int(kSuccess));
+        if (code == kSuccess)
+            code = Flush(call, sink);
         if (chars != nullptr) {
             // Not left lying in the heap longer than the string itself.
             auto array = static_cast<jcharArray>(chars);

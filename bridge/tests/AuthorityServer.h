@@ -28,8 +28,8 @@ public:
     AuthorityServer(const std::string& command, const std::string& data,
                     const std::filesystem::path& log)
         : m_log(log) {
-        const std::vector<std::string> args = {"timeout", "120",  command,          "serve",
-                                               "--data",  data,   "--ignore-stdin"};
+        const std::vector<std::string> args = {"timeout", "120", command,         "serve",
+                                               "--data",  data,  "--ignore-stdin"};
         const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         platform::StartOptions options;
         options.outputDescriptor = fd;

@@ -133,8 +133,8 @@ TEST_F(CipherProxies, EncryptTracesItsFilesAndRecordsTheGivenName) {
     WriteFile(m_folder / "in/data.bin", "payload");
     const fs::path encrypted = m_folder / "out/data.enc";
     testing::internal::CaptureStdout();
-    const int code = m_cipher->encrypt(U16(m_folder / "in/data.bin"), u"../../Año 2024/../tabla.csv",
-                                       Ana(), U16(encrypted));
+    const int code = m_cipher->encrypt(U16(m_folder / "in/data.bin"),
+                                       u"../../Año 2024/../tabla.csv", Ana(), U16(encrypted));
     std::fflush(stdout);
     const std::string trace = testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, kSuccess);
@@ -242,7 +242,8 @@ TEST_F(CipherProxies, FailedEncryptionsWriteNothing) {
         int code;
     };
     const Case cases[] = {
-        {"missing input", m_folder / "in/missing.txt", Ana(), m_folder / "out/a.enc", kFileNotFound},
+        {"missing input", m_folder / "in/missing.txt", Ana(), m_folder / "out/a.enc",
+         kFileNotFound},
         {"missing output folder", m_folder / "in/doc.txt", Ana(), m_folder / "nowhere/a.enc",
          kFileNotFound},
         {"no recipient", m_folder / "in/doc.txt", nullptr, m_folder / "out/old.enc", kOtherFailure},
@@ -272,16 +273,17 @@ TEST_F(CipherProxies, BigFileRoundTrip) {
         }
     }
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(m_cipher->encryptFile(U16(m_folder / "in/big.bin"), Ana(),
-                                    U16(m_folder / "out/big.enc")),
-              kSuccess);
+    ASSERT_EQ(
+        m_cipher->encryptFile(U16(m_folder / "in/big.bin"), Ana(), U16(m_folder / "out/big.enc")),
+        kSuccess);
     const auto encrypted = std::chrono::steady_clock::now();
     char16_t* name = nullptr;
     ASSERT_EQ(m_cipher->decryptFile(U16(m_folder / "out/big.enc"), Ana(), u"ana-secret", &name),
               kSuccess);
     const auto decrypted = std::chrono::steady_clock::now();
     EXPECT_EQ(Take(name), u"big.bin");
-    std::ifstream a(m_folder / "in/big.bin", std::ios::binary), b(m_folder / "out/big.bin", std::ios::binary);
+    std::ifstream a(m_folder / "in/big.bin", std::ios::binary),
+        b(m_folder / "out/big.bin", std::ios::binary);
     std::string left(kMiB, '\0'), right(kMiB, '\0');
     for (std::size_t i = 0; i < kSize; ++i) {
         a.read(left.data(), kMiB);
@@ -292,10 +294,11 @@ TEST_F(CipherProxies, BigFileRoundTrip) {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     using ms = std::chrono::milliseconds;
-    std::printf("100 MiB: encrypt %lld ms, decrypt %lld ms, peak RSS %ld MiB\n",
-                static_cast<long long>(std::chrono::duration_cast<ms>(encrypted - start).count()),
-                static_cast<long long>(std::chrono::duration_cast<ms>(decrypted - encrypted).count()),
-                usage.ru_maxrss / 1024);
+    std::printf(
+        "100 MiB: encrypt %lld ms, decrypt %lld ms, peak RSS %ld MiB\n",
+        static_cast<long long>(std::chrono::duration_cast<ms>(encrypted - start).count()),
+        static_cast<long long>(std::chrono::duration_cast<ms>(decrypted - encrypted).count()),
+        usage.ru_maxrss / 1024);
     fs::remove(m_folder / "in/big.bin");
     fs::remove(m_folder / "out/big.bin");
     fs::remove(m_folder / "out/big.enc");

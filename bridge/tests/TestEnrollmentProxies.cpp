@@ -14,9 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
-#include <array>
 #include <memory>
 #include <regex>
 #include <string>
@@ -100,9 +100,9 @@ protected:
                          const std::string& password, std::vector<std::string> options,
                          std::string* reference = nullptr) {
         const fs::path file = fs::path(s_home) / (name + ".sig");
-        std::vector<std::string> command = {kAuthority, "request-file", "--data",    s_data,
-                                            "--out",    file.string(),  "--user",    user,
-                                            "--password", password,     "--home",    s_home};
+        std::vector<std::string> command = {kAuthority,   "request-file", "--data", s_data,
+                                            "--out",      file.string(),  "--user", user,
+                                            "--password", password,       "--home", s_home};
         command.insert(command.end(), options.begin(), options.end());
         std::string output;
         EXPECT_EQ(RunProgram(command, &output), 0) << output;
@@ -161,7 +161,8 @@ protected:
 } // namespace
 
 TEST_F(EnrollmentProxies, ProvisionalChainsAreMadeOnlyFromARequestThatOpens) {
-    const fs::path request = RequestFile("only-qualified", "bea.user", "Cuenta-Bea", {"--cn", "Bea Solicitante", "--qualified", "1"});
+    const fs::path request = RequestFile("only-qualified", "bea.user", "Cuenta-Bea",
+                                         {"--cn", "Bea Solicitante", "--qualified", "1"});
     const Listing before = Store();
     struct Case {
         const char* name;
@@ -191,8 +192,9 @@ TEST_F(EnrollmentProxies, ProvisionalChainsAreMadeOnlyFromARequestThatOpens) {
     EXPECT_EQ(Store(), before);
 
     // The old format's flag form: the first key of the request.
-    const fs::path old = RequestFile("old-format", "old.user", "Cuenta-Vieja",
-                                     {"--cn", "Vieja Solicitante", "--qualified", "1", "--format", "old"});
+    const fs::path old =
+        RequestFile("old-format", "old.user", "Cuenta-Vieja",
+                    {"--cn", "Vieja Solicitante", "--qualified", "1", "--format", "old"});
     SelfSignedCertificateChain* chain = nullptr;
     ASSERT_EQ(m_service->createSelfSignedCertificateChain(
                   old.string(), UnlockKey("old.user", "Cuenta-Vieja"), kProvisional, true, &chain),
@@ -206,11 +208,11 @@ TEST_F(EnrollmentProxies, ProvisionalChainsAreMadeOnlyFromARequestThatOpens) {
 
 TEST_F(EnrollmentProxies, RequestLookUpAndAcceptanceReplaceTheProvisionalChain) {
     std::string reference;
-    const fs::path request = RequestFile("round-trip", "ana.user", "Cuenta-Ana",
-                                         {"--cn", "Ana Solicitante", "--givenName", "Ana",
-                                          "--surname", "Solicitante", "--serialNumber",
-                                          "12345678Z", "--qualified", "1"},
-                                         &reference);
+    const fs::path request =
+        RequestFile("round-trip", "ana.user", "Cuenta-Ana",
+                    {"--cn", "Ana Solicitante", "--givenName", "Ana", "--surname", "Solicitante",
+                     "--serialNumber", "12345678Z", "--qualified", "1"},
+                    &reference);
     ASSERT_FALSE(reference.empty());
     const Listing before = Store();
 
@@ -226,15 +228,16 @@ TEST_F(EnrollmentProxies, RequestLookUpAndAcceptanceReplaceTheProvisionalChain) 
         "0000", work.native(), "web-secret", "q1", "a1", "q2", "a2", "q3", "a3"};
     EXPECT_EQ(m_service->sendCertificationRequestToCA(provisional.get(), wrongKeyPassword),
               kKeyUnusable);
-    const std::array<std::string_view, 9> texts = {
-        kProvisional, work.native(), "web-secret", "Color?", "verde", "Ciudad?", "Lleida",
-        "Animal?", "gato"};
+    const std::array<std::string_view, 9> texts = {kProvisional, work.native(), "web-secret",
+                                                   "Color?",     "verde",       "Ciudad?",
+                                                   "Lleida",     "Animal?",     "gato"};
     ASSERT_EQ(m_service->sendCertificationRequestToCA(provisional.get(), texts), kSuccess);
     EXPECT_NE(ReadFile(work).find("BEGIN CERTIFICATE REQUEST"), std::string::npos);
     // One request per key kind and reference: the authority refuses a second.
     EXPECT_EQ(m_service->sendCertificationRequestToCA(provisional.get(), texts), kRemoteFailed);
 
-    TemporalPrivateKeyCertificateChain* answer = reinterpret_cast<TemporalPrivateKeyCertificateChain*>(1);
+    TemporalPrivateKeyCertificateChain* answer =
+        reinterpret_cast<TemporalPrivateKeyCertificateChain*>(1);
     ASSERT_EQ(m_service->lookForCertificationResponseInCA(provisional.get(), &answer), kSuccess);
     EXPECT_EQ(answer, nullptr) << "an answer before the authority issued";
 
@@ -252,8 +255,9 @@ TEST_F(EnrollmentProxies, RequestLookUpAndAcceptanceReplaceTheProvisionalChain) 
 
     // A wrong password changes nothing.
     PrivateKeyCertificateChain* accepted = reinterpret_cast<PrivateKeyCertificateChain*>(1);
-    EXPECT_EQ(m_service->acceptTemporalPrivateKeyCertificateChain(temporal.get(), "no-es", &accepted),
-              kKeyUnusable);
+    EXPECT_EQ(
+        m_service->acceptTemporalPrivateKeyCertificateChain(temporal.get(), "no-es", &accepted),
+        kKeyUnusable);
     EXPECT_EQ(accepted, nullptr);
     EXPECT_EQ(Store(), (Listing{before.chains + 1, before.provisional + 1}));
 
@@ -298,7 +302,8 @@ TEST_F(EnrollmentProxies, RenewalNeedsTheCurrentKeyAndItsAnswerTheNewPassword) {
     JNIEnv* env = TheEngineSession().env;
     env->ThrowNew(env->FindClass("java/lang/IllegalStateException"), "left by someone else");
     testing::internal::CaptureStdout();
-    const int wrong = m_service->renewCertificateChain(current.get(), "no-es", "nueva-1", documents, 2);
+    const int wrong =
+        m_service->renewCertificateChain(current.get(), "no-es", "nueva-1", documents, 2);
     std::fflush(stdout);
     const std::string trace = testing::internal::GetCapturedStdout();
     EXPECT_EQ(wrong, kKeyUnusable);
@@ -329,15 +334,18 @@ TEST_F(EnrollmentProxies, RenewalNeedsTheCurrentKeyAndItsAnswerTheNewPassword) {
     EXPECT_NE(Main(renewed.get())->getSerialNumber(), serial);
     EXPECT_EQ(Take(Main(renewed.get())->getCommonName()), u"Carla Renovada");
     PrivateKeyCertificateChain* accepted = nullptr;
-    EXPECT_EQ(m_service->acceptTemporalPrivateKeyCertificateChain(renewed.get(), "actual-1", &accepted),
-              kKeyUnusable);
-    ASSERT_EQ(m_service->acceptTemporalPrivateKeyCertificateChain(renewed.get(), "nueva-1", &accepted),
-              kSuccess);
+    EXPECT_EQ(
+        m_service->acceptTemporalPrivateKeyCertificateChain(renewed.get(), "actual-1", &accepted),
+        kKeyUnusable);
+    ASSERT_EQ(
+        m_service->acceptTemporalPrivateKeyCertificateChain(renewed.get(), "nueva-1", &accepted),
+        kSuccess);
     delete accepted;
     EXPECT_EQ(Store(), (Listing{before.chains + 1, before.provisional}));
 
-    ASSERT_EQ(m_service->renewCertificateChain(current.get(), "actual-1", "nueva-2", {}, "Seudónimo Uno"),
-              kSuccess);
+    ASSERT_EQ(
+        m_service->renewCertificateChain(current.get(), "actual-1", "nueva-2", {}, "Seudónimo Uno"),
+        kSuccess);
     EXPECT_EQ(Store(), (Listing{before.chains + 2, before.provisional + 1}));
     // The current chain is untouched.
     EXPECT_EQ(m_store->changePassword(current.get(), "actual-1", "actual-1"), kSuccess);
