@@ -102,7 +102,7 @@ final class EnrollmentOffice {
                 throw new Refusal(409, "a key of kind " + kind + " was already requested for " + reference);
             }
         }
-        String id = idOf(csr.getPublicKey());
+        String id = idOf(keyOf(csr));
         if (records.request(id) != null) throw new Refusal(409, "this key was already requested");
         Properties r = new Properties();
         r.setProperty("type", "new");
@@ -143,11 +143,11 @@ final class EnrollmentOffice {
         Properties content = new Properties();
         content.load(new java.io.StringReader(new String((byte[]) sd.getSignedContent().getContent(), StandardCharsets.UTF_8)));
         JcaPKCS10CertificationRequest csr = csr(content.getProperty(EnrollmentProtocol.FIELD_CSR));
-        if (csr.getPublicKey().equals(signer.getPublicKey())) throw new Refusal(403, "a renewal needs a new key");
+        if (keyOf(csr).equals(signer.getPublicKey())) throw new Refusal(403, "a renewal needs a new key");
         String pseudonym = content.getProperty(EnrollmentProtocol.FIELD_PSEUDONYM);
         String type = content.getProperty(EnrollmentProtocol.FIELD_TYPE);
         if ((pseudonym == null || pseudonym.isEmpty()) && type == null) throw new Refusal(400, "neither type nor pseudonym");
-        String id = idOf(csr.getPublicKey());
+        String id = idOf(keyOf(csr));
         if (records.request(id) != null) throw new Refusal(409, "this key was already requested");
         int documents;
         try {
@@ -286,7 +286,7 @@ final class EnrollmentOffice {
             throws Exception {
         JcaPKCS10CertificationRequest csr = new JcaPKCS10CertificationRequest(Base64.getDecoder().decode(r.getProperty("csr")));
         Instant now = Instant.now().truncatedTo(ChronoUnit.SECONDS);
-        return authority.certify(subject, csr.getPublicKey(), ext, now.minus(5, ChronoUnit.MINUTES),
+        return authority.certify(subject, keyOf(csr), ext, now.minus(5, ChronoUnit.MINUTES),
                 now.plus(VALID_DAYS, ChronoUnit.DAYS));
     }
 
@@ -319,15 +319,20 @@ final class EnrollmentOffice {
     private static JcaPKCS10CertificationRequest csr(String b64) throws Refusal {
         try {
             JcaPKCS10CertificationRequest csr = new JcaPKCS10CertificationRequest(Base64.getDecoder().decode(b64 == null ? "" : b64));
-            if (!csr.isSignatureValid(new JcaContentVerifierProviderBuilder().build(csr.getSubjectPublicKeyInfo()))) {
+            if (!csr.isSignatureValid(new JcaContentVerifierProviderBuilder().build(keyOf(csr)))) {
                 throw new Refusal(403, "the certification request is not signed by its key");
             }
             return csr;
         } catch (Refusal e) {
             throw e;
         } catch (Exception e) {
-            throw new Refusal(400, "not a certification request");
+            throw new Refusal(400, "not a certification request (" + e.getMessage() + ")");
         }
+    }
+
+    /** The request's key; the JDK's key factories know EC keys by name, not by OID. */
+    private static PublicKey keyOf(JcaPKCS10CertificationRequest csr) throws Exception {
+        return new org.bouncycastle.openssl.jcajce.JcaPEMKeyConverter().getPublicKey(csr.getSubjectPublicKeyInfo());
     }
 
     static ASN1ObjectIdentifier oidOf(String field) {
