@@ -80,16 +80,33 @@ public final class CipherUtils {
         // Reading failures are the envelope's (a wrong key shows as bad padding at the end,
         // a cut file as a premature end); writing failures are ours and are raised.
         byte[] buffer = new byte[1 << 16];
-        try (InputStream source = content; OutputStream sink = Files.newOutputStream(target)) {
+        boolean complete = false;
+        try (OutputStream sink = Files.newOutputStream(target)) {
             while (true) {
                 int n;
                 try {
-                    n = source.read(buffer);
+                    n = content.read(buffer);
                 } catch (IOException | RuntimeException e) {
                     return false;
                 }
-                if (n < 0) return true;
+                if (n < 0) break;
                 sink.write(buffer, 0, n);
+            }
+            // Closing finishes the decryption: the last block's padding is checked here.
+            try {
+                content.close();
+                complete = true;
+            } catch (IOException | RuntimeException e) {
+                return false;
+            }
+            return true;
+        } finally {
+            if (!complete) {
+                try {
+                    content.close();
+                } catch (IOException | RuntimeException e) {
+                    // the envelope is refused already
+                }
             }
         }
     }
