@@ -220,6 +220,29 @@ public class EnrollmentTest {
     }
 
     @Test
+    public void oldFormatFileMakesItsFirstAndSecondKeysOnly() throws Exception {
+        Path sig = f.work.resolve("antigua.sig");
+        requestFile(sig, "REF-O1", "&format=old&qualified=1");
+        CertificateStoreEnrollmentService enrol = CryptoService.getLocalCertificateStoreService().getEnrollmentService();
+        for (int kind = 0; kind <= 2; kind++) {
+            try {
+                enrol.createSelfSignedCertificateChain(sig.toString(), unlockKey(USER, ACCOUNT), "7095", kind);
+                fail("an old-format file made a key of kind " + kind);
+            } catch (BadFormatException e) {
+                // expected
+            }
+        }
+        for (boolean first : new boolean[] {true, false}) {
+            SelfSignedCertificateChain c = enrol.createSelfSignedCertificateChain(
+                    sig.toString(), unlockKey(USER, ACCOUNT), "7095", first);
+            enrol.sendCertificationRequestToCA(c, "7095", "", "web-pass-2", "", "", "", "", "", "");
+            assertNull(enrol.lookForCertificationResponseInCA(c));
+        }
+        String pending = f.admin("/enrollment/pending", "");
+        assertEquals(pending, 2, pending.split("new REF-O1", -1).length - 1);
+    }
+
+    @Test
     public void lookupOfAKeyTheAuthorityNeverSawIsAServiceRefusal() throws Exception {
         Path sig = f.work.resolve("nunca.sig");
         requestFile(sig, "REF-N1", "&exportable=1");
