@@ -143,6 +143,8 @@ public class RenewalTest {
             assertNotEquals("the provisional chain is gone", renewal.getMainCertificate(), c.getMainCertificate());
         }
         assertEquals(1, renewedCount);
+        // Once accepted, the old chain's look-up has nothing new to offer.
+        assertEquals(chain.getMainCertificate(), enrol.lookForCertificationResponseInCA(chain).getMainCertificate());
     }
 
     private static String post(String path, String type, byte[] body) throws Exception {

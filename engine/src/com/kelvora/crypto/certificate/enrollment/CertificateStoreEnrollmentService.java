@@ -4,7 +4,6 @@ import com.kelvora.crypto.certificate.data.PrivateKeyCertificateChain;
 import com.kelvora.crypto.certificate.enrollment.data.SelfSignedCertificateChain;
 import com.kelvora.crypto.certificate.enrollment.data.TemporalPrivateKeyCertificateChain;
 import com.kelvora.crypto.certificate.store.ChainOrder;
-import com.kelvora.crypto.certificate.store.KeySource;
 import com.kelvora.crypto.certificate.store.Pkcs12Codec;
 import com.kelvora.crypto.certificate.store.Pkcs12Content;
 import com.kelvora.crypto.certificate.store.Pkcs12FileSource;
@@ -167,12 +166,12 @@ public class CertificateStoreEnrollmentService {
         if (issuedKey.equals(current.getPublicKey())) {
             return new TemporalPrivateKeyCertificateChain(answer, chain.getKeySource());
         }
-        KeySource holder = keyHolder(issuedKey);
-        if (holder == null) {
-            // Renewed for a key this store does not hold: nothing here can take it.
+        Path holder = keyHolder(issuedKey);
+        if (holder == null || holdsCertificate(holder, answer[0])) {
+            // Renewed for a key this store does not hold, or already accepted: nothing new here.
             return new TemporalPrivateKeyCertificateChain(chain.getMainCertificateChain(), chain.getKeySource());
         }
-        return new TemporalPrivateKeyCertificateChain(answer, holder);
+        return new TemporalPrivateKeyCertificateChain(answer, new Pkcs12FileSource(holder));
     }
 
     private static X509Certificate[] parseChain(byte[] pemChain) throws BadFormatException {
@@ -189,17 +188,27 @@ public class CertificateStoreEnrollmentService {
     }
 
     /** The store file whose chain's certificate carries this public key. */
-    private KeySource keyHolder(PublicKey key) throws IOException {
+    private Path keyHolder(PublicKey key) throws IOException {
         if (store == null) return null;
         for (Path p : store.files()) {
-            try {
-                Pkcs12Content c = Pkcs12Codec.read(Pkcs12FileSource.readBytes(p), null);
-                if (c.chain.length > 0 && c.chain[0].getPublicKey().equals(key)) return new Pkcs12FileSource(p);
-            } catch (BadFormatException | UnrecoverableKeyException e) {
-                // unreadable files are not ours to judge here
-            }
+            X509Certificate main = mainCertificate(p);
+            if (main != null && main.getPublicKey().equals(key)) return p;
         }
         return null;
+    }
+
+    private static boolean holdsCertificate(Path file, X509Certificate cert) throws IOException {
+        return cert.equals(mainCertificate(file));
+    }
+
+    private static X509Certificate mainCertificate(Path file) throws IOException {
+        try {
+            Pkcs12Content c = Pkcs12Codec.read(Pkcs12FileSource.readBytes(file), null);
+            return c.chain.length > 0 ? c.chain[0] : null;
+        } catch (BadFormatException | UnrecoverableKeyException e) {
+            // unreadable files are not ours to judge here
+            return null;
+        }
     }
 
     /**
