@@ -3,6 +3,11 @@
 set(CORVANE_WARNINGS -Wall -Wextra)
 if(CORVANE_WERROR)
   list(APPEND CORVANE_WARNINGS -Werror)
+  # GCC's flow analysis at -O2/-O3 reports arrays of aggregates as maybe
+  # uninitialized where they are not; keep it a warning so Release builds go.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND CORVANE_WARNINGS -Wno-error=maybe-uninitialized)
+  endif()
 endif()
 
 if(CORVANE_SANITIZE)
