@@ -1,14 +1,10 @@
 package com.kelvora.crypto.net;
 
-import com.kelvora.crypto.utils.ProxySettings;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
 import java.net.HttpURLConnection;
-import java.net.InetAddress;
-import java.net.InetSocketAddress;
 import java.net.MalformedURLException;
-import java.net.Proxy;
 import java.net.URL;
 import javax.net.ssl.HttpsURLConnection;
 import javax.net.ssl.SSLSocketFactory;
@@ -48,15 +44,7 @@ public final class HttpPost {
         if (!url.getProtocol().equals("http") && !url.getProtocol().equals("https")) {
             throw new IOException("not an HTTP address: " + address);
         }
-        Proxy proxy = proxyFor(url);
-        HttpURLConnection c = (HttpURLConnection) url.openConnection(proxy);
-        String user = ProxySettings.user();
-        char[] password = ProxySettings.password();
-        if (proxy != Proxy.NO_PROXY && user != null && password != null && url.getProtocol().equals("http")) {
-            // RFC 7235 4.4 / 7617: Basic credentials for the proxy, as the caller set them.
-            c.setRequestProperty("Proxy-Authorization", "Basic " + java.util.Base64.getEncoder().encodeToString(
-                    (user + ":" + new String(password)).getBytes(java.nio.charset.StandardCharsets.UTF_8)));
-        }
+        HttpURLConnection c = ProxiedConnection.open(url);
         if (c instanceof HttpsURLConnection && tls != null) ((HttpsURLConnection) c).setSSLSocketFactory(tls);
         c.setConnectTimeout(timeoutMillis);
         c.setReadTimeout(timeoutMillis);
@@ -82,18 +70,5 @@ public final class HttpPost {
         } finally {
             c.disconnect();
         }
-    }
-
-    private static Proxy proxyFor(URL url) {
-        String host = ProxySettings.host();
-        if (host == null) return Proxy.NO_PROXY;
-        try {
-            for (InetAddress a : InetAddress.getAllByName(url.getHost())) {
-                if (a.isLoopbackAddress()) return Proxy.NO_PROXY;
-            }
-        } catch (IOException e) {
-            // unresolvable here: let the proxy resolve it
-        }
-        return new Proxy(Proxy.Type.HTTP, InetSocketAddress.createUnresolved(host, ProxySettings.port()));
     }
 }

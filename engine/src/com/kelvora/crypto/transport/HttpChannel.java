@@ -1,20 +1,17 @@
 package com.kelvora.crypto.transport;
 
 import com.kelvora.crypto.exception.RemoteSevereException;
+import com.kelvora.crypto.net.ProxiedConnection;
 import com.kelvora.crypto.signature.SignatureService;
 import com.kelvora.crypto.signature.data.SignedData;
 import com.kelvora.crypto.transport.data.HttpConfiguration;
 import com.kelvora.crypto.transport.data.SendFormat;
 import com.kelvora.crypto.utils.EngineSettings;
-import com.kelvora.crypto.utils.ProxySettings;
 import java.io.IOException;
 import java.io.InputStream;
 import java.io.OutputStream;
 import java.net.HttpURLConnection;
-import java.net.InetAddress;
-import java.net.InetSocketAddress;
 import java.net.MalformedURLException;
-import java.net.Proxy;
 import java.net.URL;
 import java.nio.charset.Charset;
 import java.nio.charset.StandardCharsets;
@@ -110,18 +107,10 @@ final class HttpChannel implements Channel {
     public void close() {}
 
     private HttpURLConnection open(URL url) throws IOException {
-        Proxy proxy = proxyFor(url);
-        HttpURLConnection c = (HttpURLConnection) url.openConnection(proxy);
+        HttpURLConnection c = ProxiedConnection.open(url);
         if (c instanceof HttpsURLConnection) {
             if (tls == null) tls = TrustStoreTls.create(settings);
             ((HttpsURLConnection) c).setSSLSocketFactory(tls);
-        }
-        String user = ProxySettings.user();
-        char[] password = ProxySettings.password();
-        if (proxy != Proxy.NO_PROXY && user != null && password != null && url.getProtocol().equals("http")) {
-            // RFC 7617: Basic credentials for the proxy, as the caller set them.
-            c.setRequestProperty("Proxy-Authorization", "Basic " + Base64.getEncoder().encodeToString(
-                    (user + ":" + new String(password)).getBytes(StandardCharsets.UTF_8)));
         }
         int timeout = settings.networkTimeoutMillis();
         c.setConnectTimeout(timeout);
@@ -142,19 +131,6 @@ final class HttpChannel implements Channel {
         if (!p.equals("http") && !p.equals("https")) throw new IOException("not an HTTP address: " + text);
         if (url.getHost().isEmpty()) throw new IOException("no host in " + text);
         return url;
-    }
-
-    private static Proxy proxyFor(URL url) {
-        String host = ProxySettings.host();
-        if (host == null) return Proxy.NO_PROXY;
-        try {
-            for (InetAddress a : InetAddress.getAllByName(url.getHost())) {
-                if (a.isLoopbackAddress()) return Proxy.NO_PROXY;
-            }
-        } catch (IOException e) {
-            // unresolvable here: let the proxy resolve it
-        }
-        return new Proxy(Proxy.Type.HTTP, InetSocketAddress.createUnresolved(host, ProxySettings.port()));
     }
 
     /** The answer's text in its declared charset (UTF-8 when none), cut at MAX_ANSWER bytes. */
