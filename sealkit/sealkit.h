@@ -95,9 +95,8 @@ int SEALKIT_CALL signedDocumentByIdCertificatebyTimeStampService(
     const char* application, int index, const char* password, int mode);
 /* The same with tsName "Timestamp Service". */
 int SEALKIT_CALL signedDocumentByIdCertificate2_0(const char* docPath, const char* outPath,
-                                                  const char* organisation,
-                                                  const char* application, int index,
-                                                  const char* password, int mode);
+                                                  const char* organisation, const char* application,
+                                                  int index, const char* password, int mode);
 /* The same with tsName "Timestamp Service" and mode 2. */
 int SEALKIT_CALL sinedDocumentByIdCertificate(const char* docPath, const char* outPath,
                                               const char* organisation, const char* application,

@@ -89,7 +89,8 @@ static double jvm_rsa_rate(void) {
 
 int main(void) {
     char pfx[4096], doc[4096], out[4096], pem[4096], chain[4096], big[4096], line[512];
-    const int warm_up_count = 1000, small_count = 300, rounds = 3, openssl_count = 60, stamped_count = 40;
+    const int warm_up_count = 1000, small_count = 300, rounds = 3, openssl_count = 60,
+              stamped_count = 40;
     const char* big_text = getenv("BENCH_BIG_MIB");
     const long big_mib = big_text != NULL ? atol(big_text) : 1024;
     double t0, openssl_rate, stamped_rate, raw_rate = 0, jvm_rate;
@@ -168,7 +169,8 @@ int main(void) {
            sealkit.per_second, rounds, small_count);
     printf("    CPU per document: calling thread %6.3f ms (%.1f documents/s), process %6.3f ms\n",
            sealkit.thread_ms, 1e3 / sealkit.thread_ms, sealkit.process_ms);
-    printf("  the same, trace lines on            %8.1f documents/s  (thread %.3f ms, process %.3f ms)\n",
+    printf("  the same, trace lines on            %8.1f documents/s  (thread %.3f ms, process %.3f "
+           "ms)\n",
            traced.per_second, traced.thread_ms, traced.process_ms);
     printf("  openssl cms -sign, one process each %8.1f documents/s  (%d documents)\n",
            openssl_rate, openssl_count);

@@ -174,9 +174,9 @@ static int case_timestamp_modes(void) {
         host_case = cases[i].name;
         snprintf(name, sizeof name, "ts%d.out", cases[i].mode);
         home_path(name, out, sizeof out);
-        CHECK_CODE(signedDocumentByIdCertificate2_0(p1, out, ORG, APP, 0, "ana-secret",
-                                                    cases[i].mode),
-                   missing ? 6 : 0);
+        CHECK_CODE(
+            signedDocumentByIdCertificate2_0(p1, out, ORG, APP, 0, "ana-secret", cases[i].mode),
+            missing ? 6 : 0);
         CHECK(file_exists(out) == (cases[i].writes && !missing));
     }
     host_case = "sinedDocumentByIdCertificate";
@@ -197,8 +197,8 @@ static int case_add_to_unsigned(void) {
     CHECK(copy_file(pki_path("doc.txt", p2, sizeof p2), p1) == 0);
     CHECK_CODE(addSignatureDocumentByIdCertificate(p1, ORG, APP, 0, "ana-secret", 2), 7);
     CHECK(same_file_content(p1, p2));
-    CHECK_CODE(addSignatureDocumentByIdCertificate(home_path("none.slc", p3, sizeof p3), ORG, APP, 0,
-                                                   "ana-secret", 2),
+    CHECK_CODE(addSignatureDocumentByIdCertificate(home_path("none.slc", p3, sizeof p3), ORG, APP,
+                                                   0, "ana-secret", 2),
                3);
     CHECK_CODE(addSignatureDocumentByIdCertificate(p1, ORG, APP, 9, "ana-secret", 2), 6);
     return 0;
@@ -210,17 +210,17 @@ static int case_verify(void) {
     struct Case {
         const char* file;
         int expect;
-    } cases[] = {{"one.slc", 0}, {"mixed.slc", 7}, {"mixed-reversed.slc", 7},
-                 {"other.slc", 7}, {"doc.txt", 7}, {"missing.slc", 3}};
+    } cases[] = {{"one.slc", 0},   {"mixed.slc", 7}, {"mixed-reversed.slc", 7},
+                 {"other.slc", 7}, {"doc.txt", 7},   {"missing.slc", 3}};
     size_t i;
     if (open_home("verify") != 0)
         return 1;
     for (i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         char* name = NULL;
         host_case = cases[i].file;
-        CHECK_CODE(VerifySignature(pki_path(cases[i].file, p1, sizeof p1), NULL, NULL, ORG, APP,
-                                   &name),
-                   cases[i].expect);
+        CHECK_CODE(
+            VerifySignature(pki_path(cases[i].file, p1, sizeof p1), NULL, NULL, ORG, APP, &name),
+            cases[i].expect);
         /* The content name comes with 0 and 7 from a readable file only. */
         CHECK((name != NULL) == (cases[i].expect != 3 && strcmp(cases[i].file, "doc.txt") != 0));
         free(name);
@@ -265,8 +265,8 @@ static int case_revoked_signer(void) {
         host_case = cases[i].name;
         snprintf(relative, sizeof relative, "%s.p12", cases[i].name);
         home_path(relative, pfx, sizeof pfx);
-        CHECK(run("curl -sf -o '%s' '%sissue?password=rev-secret&cn=Status+%s'", pfx,
-                  authority_url, cases[i].name) == 0);
+        CHECK(run("curl -sf -o '%s' '%sissue?password=rev-secret&cn=Status+%s'", pfx, authority_url,
+                  cases[i].name) == 0);
         if (cases[i].revoke)
             CHECK(run("serial=$(openssl pkcs12 -in '%s' -passin pass:rev-secret -nokeys -clcerts "
                       "| openssl x509 -noout -serial | cut -d= -f2) && "
@@ -274,9 +274,9 @@ static int case_revoked_signer(void) {
                       pfx, authority_url) == 0);
         snprintf(relative, sizeof relative, "%s.slc", cases[i].name);
         home_path(relative, signed_path, sizeof signed_path);
-        CHECK_CODE(signedPfx(pki_path("doc.txt", p1, sizeof p1), signed_path, ORG, APP, pfx,
-                             "rev-secret"),
-                   0);
+        CHECK_CODE(
+            signedPfx(pki_path("doc.txt", p1, sizeof p1), signed_path, ORG, APP, pfx, "rev-secret"),
+            0);
         snprintf(relative, sizeof relative, "%s.out", cases[i].name);
         home_path(relative, capture, sizeof capture);
         CHECK_CODE(verify_capturing(signed_path, capture), cases[i].expect);
@@ -321,9 +321,8 @@ static int case_content_extraction(void) {
         } else {
             snprintf(expected, sizeof expected, "%s", cases[i].handed);
         }
-        CHECK_CODE(VerifySignature(p1, cases[i].folder == NULL ? NULL : folder, "", ORG, APP,
-                                   &name),
-                   0);
+        CHECK_CODE(
+            VerifySignature(p1, cases[i].folder == NULL ? NULL : folder, "", ORG, APP, &name), 0);
         CHECK(name != NULL && strcmp(name, expected) == 0);
         if (name != NULL && cases[i].folder != NULL && cases[i].folder[0] != '\0')
             CHECK(same_file_content(name, pki_path("doc.txt", p3, sizeof p3)));
@@ -349,8 +348,7 @@ static int case_html_exports(void) {
                                            pki_path("doc.txt", p4, sizeof p4),
                                            home_path("detached.html", p2, sizeof p2), ORG, APP);
     codes[4] = VerifySignature(p1, NULL, home_path("report.html", p2, sizeof p2), ORG, APP, NULL);
-    if (codes[0] == 6 && codes[1] == 6 && codes[2] == 6 && codes[3] == 6 &&
-        !file_exists(p2)) {
+    if (codes[0] == 6 && codes[1] == 6 && codes[2] == 6 && codes[3] == 6 && !file_exists(p2)) {
         printf("SKIP: the engine writes no HTML yet (code 6 from all four exports, "
                "verification %d without a report)\n",
                codes[4]);
@@ -463,8 +461,8 @@ static int case_check_password(void) {
         int index;
         const char* password;
         int expect;
-    } cases[] = {{0, "ana-secret", 0}, {0, "wrong", 1},     {0, "ana-secret", 0},
-                 {1, "rep-secret", 0}, {1, "ana-secret", 1}, {2, "x", 6}, {-1, "x", 6}};
+    } cases[] = {{0, "ana-secret", 0}, {0, "wrong", 1}, {0, "ana-secret", 0}, {1, "rep-secret", 0},
+                 {1, "ana-secret", 1}, {2, "x", 6},     {-1, "x", 6}};
     size_t i;
     if (open_home("check_password") != 0)
         return 1;
@@ -541,7 +539,8 @@ static int case_install_self_signed_enrolled(void) {
     CHECK_CODE(checkPaswordCertificate(before, "nuevo-secreto"), 0);
     CHECK_CODE(checkPaswordCertificate(before, "7095"), 1);
     /* The authority holds the request, waiting to be issued. */
-    CHECK_CODE(run("curl -sf '%senrollment/pending' | grep -q ' %s$'", authority_url, reference), 0);
+    CHECK_CODE(run("curl -sf '%senrollment/pending' | grep -q ' %s$'", authority_url, reference),
+               0);
 
     host_case = "refused";
     /* One request per kind of key: the authority refuses the same again, and
@@ -610,8 +609,8 @@ static pid_t spawn_host(int add_signature, const char* document) {
         initializecrypto(home_path("", home_dir, sizeof home_dir));
         if (add_signature)
             _exit(addSignatureDocumentByIdCertificate(document, ORG, APP, 0, "ana-secret", 2));
-        _exit(signedPfx(p1, document, ORG, APP,
-                        pki_path("signer.p12", pfx, sizeof pfx), "pfx-secret"));
+        _exit(signedPfx(p1, document, ORG, APP, pki_path("signer.p12", pfx, sizeof pfx),
+                        "pfx-secret"));
     }
     return child;
 }
