@@ -3,6 +3,7 @@
 // the recorded name, and every way a decryption can fail.
 
 #include "EngineTestSupport.h"
+#include "TestFiles.h"
 #include "TestPki.h"
 
 #include "bridge/CryptoService.h"
@@ -37,16 +38,6 @@ namespace {
 
 std::u16string U16(const fs::path& path) {
     return platform::Utf8ToUtf16(path.string());
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A name the bridge handed out, freed with free().

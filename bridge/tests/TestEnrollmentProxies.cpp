@@ -5,6 +5,7 @@
 
 #include "AuthorityServer.h"
 #include "EngineTestSupport.h"
+#include "TestFiles.h"
 #include "TestPki.h"
 
 #include "bridge/CryptoService.h"
@@ -39,11 +40,6 @@ const std::string kAuthority = BRIDGE_AUTHORITY_COMMAND;
 const std::string kPrefix = "TST1";
 const std::string kSeparator = "#TST#";
 const std::string kProvisional = "7095";
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::u16string Take(char16_t* text) {
     std::unique_ptr<char16_t, decltype(&std::free)> owned(text, &std::free);

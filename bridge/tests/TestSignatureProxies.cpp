@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "TestFiles.h"
 #include "TestPki.h"
 
 #include "bridge/CryptoService.h"
@@ -22,19 +23,6 @@ using Signature::Data::SignedData;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::u16string Wide(const fs::path& path) {
-    return platform::Utf8ToUtf16(path.string());
-}
 
 // The proxies a test owns, deleted at its end.
 struct Owned {

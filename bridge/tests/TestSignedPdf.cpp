@@ -3,6 +3,7 @@
 // left behind and the input untouched.
 
 #include "EngineTestSupport.h"
+#include "TestFiles.h"
 #include "TestPki.h"
 
 #include "bridge/CryptoService.h"
@@ -26,19 +27,6 @@ using Certificate::Chain::PrivateKeyCertificateChain;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::u16string Wide(const fs::path& path) {
-    return platform::Utf8ToUtf16(path.string());
-}
 
 // One empty page, with a cross-reference table whose offsets are right.
 std::string TinyPdf() {

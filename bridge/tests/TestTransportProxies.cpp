@@ -4,6 +4,7 @@
 
 #include "AuthorityServer.h"
 #include "EngineTestSupport.h"
+#include "TestFiles.h"
 #include "TestPki.h"
 
 #include "bridge/CryptoService.h"
@@ -42,15 +43,6 @@ using Transport::Data::MailSignatureConfiguration;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
-std::u16string Wide(const fs::path& path) {
-    return platform::Utf8ToUtf16(path.string());
-}
 
 // A wide text from the bridge as UTF-8; frees it. "(none)" for nullptr.
 std::string Take(char16_t* text) {

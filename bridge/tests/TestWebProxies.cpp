@@ -2,6 +2,7 @@
 // it sends what a browser's fetch() sends (Origin, the body, the type).
 
 #include "EngineTestSupport.h"
+#include "TestFiles.h"
 
 #include "bridge/CryptoService.h"
 #include "bridge/ServiceClasses.h"
@@ -62,13 +63,6 @@ int FreePort() {
 
 std::string Url(int port, const std::string& pathAndQuery) {
     return "http://127.0.0.1:" + std::to_string(port) + pathAndQuery;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // curl as a page's fetch: POST with the page's origin; the answer's head and
