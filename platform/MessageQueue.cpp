@@ -166,6 +166,8 @@ void MessageQueue::ProcessPending() {
         Dispatch(message);
 }
 
-void ProcessPendingMessages() { MessageQueue::Main().ProcessPending(); }
+void ProcessPendingMessages() {
+    MessageQueue::Main().ProcessPending();
+}
 
 } // namespace platform

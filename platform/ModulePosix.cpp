@@ -24,7 +24,9 @@ Result<Module> Module::Load(const std::string& path) {
     return Module(handle);
 }
 
-Module::Module(Module&& other) noexcept : m_handle(other.m_handle) { other.m_handle = nullptr; }
+Module::Module(Module&& other) noexcept : m_handle(other.m_handle) {
+    other.m_handle = nullptr;
+}
 
 Module& Module::operator=(Module&& other) noexcept {
     if (this != &other) {
@@ -35,7 +37,9 @@ Module& Module::operator=(Module&& other) noexcept {
     return *this;
 }
 
-Module::~Module() { Free(); }
+Module::~Module() {
+    Free();
+}
 
 Result<void*> Module::Find(const std::string& symbol) const {
     if (!m_handle)

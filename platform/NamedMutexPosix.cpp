@@ -22,8 +22,8 @@ bool IsFolder(const char* path) {
 // that place may be a trap laid by another user.
 Result<std::string> PrivateFolder() {
     const char* temp = std::getenv("TMPDIR");
-    std::string folder = std::string(temp && *temp == '/' ? temp : "/tmp") + "/corvane-" +
-                         std::to_string(getuid());
+    std::string folder =
+        std::string(temp && *temp == '/' ? temp : "/tmp") + "/corvane-" + std::to_string(getuid());
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return Error::FromErrno("create " + folder);
     struct stat info;

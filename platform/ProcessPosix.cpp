@@ -75,9 +75,8 @@ public:
                                                           0)) != 0)
                 return error;
         }
-        if (!options.workingFolder.empty() &&
-            (error = posix_spawn_file_actions_addchdir_np(&m_actions,
-                                                          options.workingFolder.c_str())) != 0)
+        if (!options.workingFolder.empty() && (error = posix_spawn_file_actions_addchdir_np(
+                                                   &m_actions, options.workingFolder.c_str())) != 0)
             return error;
         if (options.ownSession &&
             (error = posix_spawnattr_setflags(&m_attr, POSIX_SPAWN_SETSID)) != 0)
@@ -115,14 +114,16 @@ Result<Process> Process::Start(const std::vector<std::string>& arguments,
     // glibc's posix_spawn reports a failed exec (missing program, bad
     // folder) as its result, so no separate error pipe is needed.
     pid_t pid = -1;
-    int error = posix_spawnp(&pid, argv[0], setup.Actions(), setup.Attributes(), argv.data(),
-                             environ);
+    int error =
+        posix_spawnp(&pid, argv[0], setup.Actions(), setup.Attributes(), argv.data(), environ);
     if (error != 0)
         return Error{error, "start " + arguments[0]};
     return Process(pid);
 }
 
-Process::Process(Process&& other) noexcept : m_pid(other.m_pid) { other.m_pid = -1; }
+Process::Process(Process&& other) noexcept : m_pid(other.m_pid) {
+    other.m_pid = -1;
+}
 
 Process& Process::operator=(Process&& other) noexcept {
     if (this != &other) {
@@ -133,7 +134,9 @@ Process& Process::operator=(Process&& other) noexcept {
     return *this;
 }
 
-Process::~Process() { Detach(); }
+Process::~Process() {
+    Detach();
+}
 
 Result<std::optional<int>> Process::TryWait() {
     if (m_pid < 0)

@@ -27,7 +27,6 @@ std::string Escape(std::string_view text) {
     return out;
 }
 
-
 std::optional<std::string> Unescape(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {

@@ -40,15 +40,16 @@ extern "C" {
 #define RENEWKIT_EXPORT
 #endif
 
-typedef void (*RenewKitInitUpdate)(intptr_t notifyWindow, const char* password, const char* configPath,
-                                   const char* configName, const char* libraryFolder, uint32_t configKind,
+typedef void (*RenewKitInitUpdate)(intptr_t notifyWindow, const char* password,
+                                   const char* configPath, const char* configName,
+                                   const char* libraryFolder, uint32_t configKind,
                                    uint32_t protocol);
 typedef uint16_t (*RenewKitQuery)(void);
 typedef void (*RenewKitAction)(void);
 
 RENEWKIT_EXPORT void initUpdate(intptr_t notifyWindow, const char* password, const char* configPath,
-                                const char* configName, const char* libraryFolder, uint32_t configKind,
-                                uint32_t protocol);
+                                const char* configName, const char* libraryFolder,
+                                uint32_t configKind, uint32_t protocol);
 RENEWKIT_EXPORT uint16_t checkUpdateDownload(void);
 RENEWKIT_EXPORT uint16_t checkUpdateInstall(void);
 RENEWKIT_EXPORT uint16_t downloadUpdate(void);

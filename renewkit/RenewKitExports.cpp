@@ -13,8 +13,7 @@ namespace {
 
 std::unique_ptr<renewkit::TUpd> g_session;
 
-template <typename Work> uint16_t Guard(const char* name, Work work)
-{
+template <typename Work> uint16_t Guard(const char* name, Work work) {
     try {
         return work() ? 1 : 0;
     } catch (const std::exception& failure) {
@@ -25,13 +24,15 @@ template <typename Work> uint16_t Guard(const char* name, Work work)
     return 0;
 }
 
-std::string Text(const char* text) { return text ? text : ""; }
+std::string Text(const char* text) {
+    return text ? text : "";
+}
 
 } // namespace
 
-extern "C" void initUpdate(intptr_t notifyWindow, const char* password, const char* configPath, const char* configName,
-                           const char* libraryFolder, uint32_t configKind, uint32_t protocol)
-{
+extern "C" void initUpdate(intptr_t notifyWindow, const char* password, const char* configPath,
+                           const char* configName, const char* libraryFolder, uint32_t configKind,
+                           uint32_t protocol) {
     Guard("initUpdate", [&] {
         if (g_session) {
             std::fprintf(stderr, "renewkit: initUpdate: a session is already open\n");
@@ -61,38 +62,35 @@ extern "C" void initUpdate(intptr_t notifyWindow, const char* password, const ch
     });
 }
 
-extern "C" uint16_t checkUpdateDownload(void)
-{
-    return Guard("checkUpdateDownload", [] { return g_session && g_session->CheckUpdateDownload(); });
+extern "C" uint16_t checkUpdateDownload(void) {
+    return Guard("checkUpdateDownload",
+                 [] { return g_session && g_session->CheckUpdateDownload(); });
 }
 
-extern "C" uint16_t checkUpdateInstall(void)
-{
+extern "C" uint16_t checkUpdateInstall(void) {
     return Guard("checkUpdateInstall", [] { return g_session && g_session->CheckUpdateInstall(); });
 }
 
-extern "C" uint16_t downloadUpdate(void)
-{
+extern "C" uint16_t downloadUpdate(void) {
     return Guard("downloadUpdate", [] { return g_session && g_session->DownloadUpdate(); });
 }
 
-extern "C" uint16_t installUpdate(void)
-{
+extern "C" uint16_t installUpdate(void) {
     return Guard("installUpdate", [] { return g_session && g_session->InstallUpdate(); });
 }
 
-extern "C" void cancelUpdate(void)
-{
+extern "C" void cancelUpdate(void) {
     Guard("cancelUpdate", [] {
-        if (g_session) g_session->CancelUpdate();
+        if (g_session)
+            g_session->CancelUpdate();
         return true;
     });
 }
 
-extern "C" void endUpdate(void)
-{
+extern "C" void endUpdate(void) {
     Guard("endUpdate", [] {
-        if (!g_session) return false;
+        if (!g_session)
+            return false;
         std::unique_ptr<renewkit::TUpd> session = std::move(g_session);
         session->ReleaseModule();
         session->SaveVersions();

@@ -45,8 +45,8 @@ private:
     uint16_t m_kind;
     std::string m_path;
     std::string m_name;
-    std::string m_section;   // INI: the current section
-    std::string m_key;       // registry: the open key, empty when none
+    std::string m_section; // INI: the current section
+    std::string m_key;     // registry: the open key, empty when none
     bool m_keyOpen = false;
     TIniEditor m_editor;
 };

@@ -44,7 +44,8 @@ public:
 
     std::string FullFileName() const;
 
-    std::string ReadStr(std::string_view section, std::string_view key, std::string_view defaultValue) const;
+    std::string ReadStr(std::string_view section, std::string_view key,
+                        std::string_view defaultValue) const;
     void WriteStr(std::string_view section, std::string_view key, std::string_view value) const;
     bool ReadBool(std::string_view section, std::string_view key, bool defaultValue) const;
     void WriteBool(std::string_view section, std::string_view key, bool value) const;

@@ -14,19 +14,19 @@ namespace renewkit {
 namespace {
 
 // The folder of the host program, with a trailing separator.
-std::string HostFolder()
-{
+std::string HostFolder() {
     auto program = platform::ExecutablePath();
     return program ? AddBackslash(platform::FolderOf(*program)) : std::string();
 }
 
 } // namespace
 
-platform::Result<std::unique_ptr<TUpd>> TUpd::Create(const SessionOptions& options)
-{
-    auto config = std::make_unique<TConfManager>(options.configPath, options.configName, options.configKind);
+platform::Result<std::unique_ptr<TUpd>> TUpd::Create(const SessionOptions& options) {
+    auto config =
+        std::make_unique<TConfManager>(options.configPath, options.configName, options.configKind);
     auto module = TUpdModule::Create(options.notifyWindow, AddBackslash(options.libraryFolder));
-    if (!module) return module.error();
+    if (!module)
+        return module.error();
     std::unique_ptr<TUpd> session(new TUpd(std::move(config), std::move(*module)));
     session->m_module->Protocol = options.protocol;
     session->LoadSettings();
@@ -37,12 +37,12 @@ platform::Result<std::unique_ptr<TUpd>> TUpd::Create(const SessionOptions& optio
     return session;
 }
 
-void TUpd::LoadSettings()
-{
+void TUpd::LoadSettings() {
     TUpdModule& module = *m_module;
     std::string host = HostFolder();
     if (m_config->OpenSection("")) {
-        module.LocalDirectory = AddBackslash(m_config->ReadString("PathUpdateFiles", host + "update"));
+        module.LocalDirectory =
+            AddBackslash(m_config->ReadString("PathUpdateFiles", host + "update"));
         module.Host = m_config->ReadString("Host", kDefaultHost);
         module.User = m_config->ReadString("User", kDefaultHost);
         module.Port = m_config->ReadInteger("Port", 21);
@@ -53,21 +53,23 @@ void TUpd::LoadSettings()
         module.TrustAnchorFile = m_config->ReadString("TrustAnchorFile", host + "update-trust.pem");
         std::vector<std::string> names;
         m_config->ListSections(names);
-        for (auto& name : names) m_applications.emplace_back(std::move(name), TUpdInfo{});
+        for (auto& name : names)
+            m_applications.emplace_back(std::move(name), TUpdInfo{});
         m_config->CloseSection();
     }
     for (auto& [name, info] : m_applications) {
-        if (!m_config->OpenSection(name)) continue;
+        if (!m_config->OpenSection(name))
+            continue;
         info.DownVer = m_config->ReadString("DownVer", "1.0.0.0");
         info.InstallVer = m_config->ReadString("InstallVer", "1.0.0.0");
         m_config->CloseSection();
     }
 }
 
-void TUpd::LoadProxySettings()
-{
+void TUpd::LoadProxySettings() {
     TConfManager internet("\\" + std::string(platform::kInternetSettingsKey) + "\\", "", 0);
-    if (!internet.OpenSection("")) return;
+    if (!internet.OpenSection(""))
+        return;
     TUpdModule& module = *m_module;
     module.UseProxy = internet.ReadBool("ProxyEnable", false);
     if (module.UseProxy) {
@@ -84,8 +86,7 @@ void TUpd::LoadProxySettings()
     internet.CloseSection();
 }
 
-bool TUpd::CheckUpdateDownload()
-{
+bool TUpd::CheckUpdateDownload() {
     TUpdModule& module = *m_module;
     if (!module.OpenConnection()) {
         module.CloseConnection();
@@ -106,20 +107,19 @@ bool TUpd::CheckUpdateDownload()
     return found;
 }
 
-bool TUpd::CheckUpdateInstall()
-{
+bool TUpd::CheckUpdateInstall() {
     TUpdModule& module = *m_module;
     for (auto& [name, info] : m_applications) {
         module.ApplicationName = name;
         module.LocalVersion = info.InstallVer;
         module.ListNewVersions(true);
-        if (!module.NewVersions().empty()) return true;
+        if (!module.NewVersions().empty())
+            return true;
     }
     return false;
 }
 
-bool TUpd::DownloadUpdate()
-{
+bool TUpd::DownloadUpdate() {
     TUpdModule& module = *m_module;
     if (!module.OpenConnection()) {
         module.CloseConnection();
@@ -139,16 +139,18 @@ bool TUpd::DownloadUpdate()
     return ok;
 }
 
-bool TUpd::InstallUpdate()
-{
+bool TUpd::InstallUpdate() {
     TUpdModule& module = *m_module;
     // The connection stays open: installing works on local files.
-    if (!module.OpenConnection()) return false;
-    if (m_applications.empty()) return false;
+    if (!module.OpenConnection())
+        return false;
+    if (m_applications.empty())
+        return false;
     for (auto& [name, info] : m_applications) {
         module.ApplicationName = name;
         module.LocalVersion = info.InstallVer;
-        if (!module.InstallNewVersions()) return false;
+        if (!module.InstallNewVersions())
+            return false;
         // The updater's own library was replaced: the host must reload it
         // before the other applications are installed.
         if (name == "renewkit" && info.InstallVer != module.LocalVersion) {
@@ -160,12 +162,14 @@ bool TUpd::InstallUpdate()
     return true;
 }
 
-void TUpd::CancelUpdate() { m_module->CancelWork(); }
+void TUpd::CancelUpdate() {
+    m_module->CancelWork();
+}
 
-void TUpd::SaveVersions()
-{
+void TUpd::SaveVersions() {
     for (auto& [name, info] : m_applications) {
-        if (!m_config->OpenSection(name)) continue;
+        if (!m_config->OpenSection(name))
+            continue;
         m_config->WriteString("DownVer", info.DownVer);
         m_config->WriteString("InstallVer", info.InstallVer);
         m_config->CloseSection();

@@ -58,9 +58,7 @@ public:
 
 private:
     TUpd(std::unique_ptr<TConfManager> config, std::unique_ptr<TUpdModule> module)
-        : m_config(std::move(config)), m_module(std::move(module))
-    {
-    }
+        : m_config(std::move(config)), m_module(std::move(module)) {}
     void LoadSettings();
     void LoadProxySettings();
 

@@ -22,83 +22,83 @@ const char* const TUpdModule::kScriptLibrary = "libtaskplay.so";
 const char* const TUpdModule::kZipLibrary = "libdunzip.so";
 
 TUpdModule::TUpdModule(platform::NotifyHandle notifyWindow, std::string libraryFolder)
-    : m_notifyWindow(notifyWindow), m_libraryFolder(std::move(libraryFolder))
-{
-}
+    : m_notifyWindow(notifyWindow), m_libraryFolder(std::move(libraryFolder)) {}
 
-platform::Result<std::unique_ptr<TUpdModule>> TUpdModule::Create(platform::NotifyHandle notifyWindow,
-                                                                  const std::string& libraryFolder)
-{
+platform::Result<std::unique_ptr<TUpdModule>>
+TUpdModule::Create(platform::NotifyHandle notifyWindow, const std::string& libraryFolder) {
     std::unique_ptr<TUpdModule> module(new TUpdModule(notifyWindow, libraryFolder));
     std::string scriptPath = libraryFolder + kScriptLibrary;
     auto script = platform::Module::Load(scriptPath);
-    if (!script) return platform::Error{ENOENT, "No se ha encontrado la libreria " + scriptPath};
+    if (!script)
+        return platform::Error{ENOENT, "No se ha encontrado la libreria " + scriptPath};
     module->m_scriptLibrary = std::move(*script);
     auto run = module->m_scriptLibrary.Find<RunScriptFn>("runScript");
     auto cancel = module->m_scriptLibrary.Find<CancelScriptFn>("cancelScript");
-    if (!run || !cancel) return platform::Error{ENOENT, "Error al cargar Libreria " + scriptPath};
+    if (!run || !cancel)
+        return platform::Error{ENOENT, "Error al cargar Libreria " + scriptPath};
     module->m_runScript = *run;
     module->m_cancelScript = *cancel;
 
     std::string zipPath = libraryFolder + kZipLibrary;
     auto zip = platform::Module::Load(zipPath);
-    if (!zip) return platform::Error{ENOENT, "No se ha encontrado la libreria " + zipPath};
+    if (!zip)
+        return platform::Error{ENOENT, "No se ha encontrado la libreria " + zipPath};
     module->m_zipLibrary = std::move(*zip);
     auto entry = module->m_zipLibrary.Find<DunzipFunction>("dunzip");
-    if (!entry) return platform::Error{ENOENT, "Error al cargar la libreria " + zipPath};
+    if (!entry)
+        return platform::Error{ENOENT, "Error al cargar la libreria " + zipPath};
     module->m_dunzip = *entry;
     return module;
 }
 
-TUpdModule::~TUpdModule()
-{
+TUpdModule::~TUpdModule() {
     // Clients first: their callbacks point here.
     m_ftp.reset();
     m_http.reset();
 }
 
-void TUpdModule::Notify(unsigned message)
-{
-    platform::MessageQueue::Main().Send(m_notifyWindow, message, 0, reinterpret_cast<std::intptr_t>(&m_record));
+void TUpdModule::Notify(unsigned message) {
+    platform::MessageQueue::Main().Send(m_notifyWindow, message, 0,
+                                        reinterpret_cast<std::intptr_t>(&m_record));
 }
 
-void TUpdModule::ReportError(const std::string& text)
-{
+void TUpdModule::ReportError(const std::string& text) {
     m_record.SetMessage(text);
     Notify(UPD_ERROR);
 }
 
-std::string TUpdModule::VersionFolder(const std::string& version) const
-{
+std::string TUpdModule::VersionFolder(const std::string& version) const {
     return AddBackslash(LocalDirectory) + ApplicationName + platform::kPathSeparator + version +
            platform::kPathSeparator;
 }
 
-std::string TUpdModule::SourceFolder() const { return AddBackslash(RemoteDirectory) + ApplicationName; }
+std::string TUpdModule::SourceFolder() const {
+    return AddBackslash(RemoteDirectory) + ApplicationName;
+}
 
-ClientOptions TUpdModule::OptionsFor(const std::string& proxyHost, int proxyPort) const
-{
+ClientOptions TUpdModule::OptionsFor(const std::string& proxyHost, int proxyPort) const {
     ClientOptions options;
     options.host = Host;
     options.port = Port;
     options.user = User;
     options.password = Password;
     options.authenticate = UseAuthentication;
-    if (UseProxy && !proxyHost.empty()) options.proxy = {proxyHost, proxyPort};
+    if (UseProxy && !proxyHost.empty())
+        options.proxy = {proxyHost, proxyPort};
     return options;
 }
 
 // Connection ----------------------------------------------------------------
 
-bool TUpdModule::OpenConnection()
-{
+bool TUpdModule::OpenConnection() {
     try {
         if (Protocol == 0) {
             m_connected = true;
             return true;
         }
         if (Protocol == 1) {
-            m_ftp = std::make_unique<FtpClient>(OptionsFor(FTP_ProxyServer, FTP_ProxyPort), static_cast<TransferEvents&>(*this));
+            m_ftp = std::make_unique<FtpClient>(OptionsFor(FTP_ProxyServer, FTP_ProxyPort),
+                                                static_cast<TransferEvents&>(*this));
             auto done = m_ftp->Connect();
             if (!done) {
                 m_lastError = done.error().context;
@@ -108,7 +108,8 @@ bool TUpdModule::OpenConnection()
             return m_connected;
         }
         // HTTP: nothing goes over the network until the first request.
-        m_http = std::make_unique<HttpClient>(OptionsFor(HTTP_ProxyServer, HTTP_ProxyPort), static_cast<TransferEvents&>(*this));
+        m_http = std::make_unique<HttpClient>(OptionsFor(HTTP_ProxyServer, HTTP_ProxyPort),
+                                              static_cast<TransferEvents&>(*this));
         m_connected = true;
         return true;
     } catch (const std::exception& failure) {
@@ -118,25 +119,26 @@ bool TUpdModule::OpenConnection()
     }
 }
 
-void TUpdModule::CloseConnection()
-{
-    if (m_ftp) m_ftp->Disconnect();
-    if (m_http) m_http->Disconnect();
+void TUpdModule::CloseConnection() {
+    if (m_ftp)
+        m_ftp->Disconnect();
+    if (m_http)
+        m_http->Disconnect();
     m_connected = false;
 }
 
 // Progress events -------------------------------------------------------------
 
-void TUpdModule::WorkBegin(uint64_t expected)
-{
-    if (!m_armed || expected <= 16) return;
+void TUpdModule::WorkBegin(uint64_t expected) {
+    if (!m_armed || expected <= 16)
+        return;
     m_record.maximum = static_cast<uint32_t>(expected);
     Notify(UPD_DOWNLOAD_BEGIN);
 }
 
-void TUpdModule::Work(uint64_t soFar)
-{
-    if (!m_armed) return;
+void TUpdModule::Work(uint64_t soFar) {
+    if (!m_armed)
+        return;
     platform::ProcessPendingMessages();
     if (m_record.maximum > 16) {
         m_record.position = static_cast<uint32_t>(soFar);
@@ -144,9 +146,9 @@ void TUpdModule::Work(uint64_t soFar)
     }
 }
 
-void TUpdModule::WorkEnd()
-{
-    if (!m_armed || m_record.maximum <= 16) return;
+void TUpdModule::WorkEnd() {
+    if (!m_armed || m_record.maximum <= 16)
+        return;
     m_record.position = m_record.maximum;
     Notify(UPD_DOWNLOAD_END);
     m_armed = false;
@@ -154,41 +156,45 @@ void TUpdModule::WorkEnd()
 
 // HTTP/1.0 drops its connection after every request; the module counts as
 // connected from OpenConnection to CloseConnection there.
-void TUpdModule::Status(bool connected)
-{
-    if (Protocol == 1) m_connected = connected;
+void TUpdModule::Status(bool connected) {
+    if (Protocol == 1)
+        m_connected = connected;
 }
 
 // Versions --------------------------------------------------------------------
 
-std::vector<std::string> TUpdModule::VersionsOfText(const std::string& text)
-{
+std::vector<std::string> TUpdModule::VersionsOfText(const std::string& text) {
     std::vector<std::string> versions;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\r', start);
-        std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!piece.empty() && piece[0] == '\n') piece.erase(0, 1);
-        if (piece.empty()) break;
+        std::string piece =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!piece.empty() && piece[0] == '\n')
+            piece.erase(0, 1);
+        if (piece.empty())
+            break;
         versions.push_back(piece);
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         start = end + 1;
     }
     return versions;
 }
 
-bool TUpdModule::ListNewVersions(bool installMode)
-{
+bool TUpdModule::ListNewVersions(bool installMode) {
     m_newVersions.clear();
     if (installMode) {
         std::vector<std::string> entries =
             ListFolder(AddBackslash(LocalDirectory) + ApplicationName, "*.*", true);
         SortVersions(entries);
         for (auto& entry : entries)
-            if (CompareVersions(entry, LocalVersion) > 0) m_newVersions.push_back(std::move(entry));
+            if (CompareVersions(entry, LocalVersion) > 0)
+                m_newVersions.push_back(std::move(entry));
         return true;
     }
-    if (!m_connected) return true;
+    if (!m_connected)
+        return true;
 
     std::vector<std::string> candidates;
     bool ok = true;
@@ -212,22 +218,23 @@ bool TUpdModule::ListNewVersions(bool installMode)
     } else if (Protocol == 0) {
         candidates = ListFolder(SourceFolder(), "*.*", true);
     }
-    if (!ok) ReportError(m_lastError);
+    if (!ok)
+        ReportError(m_lastError);
     SortVersions(candidates);
     for (auto& candidate : candidates)
-        if (CompareVersions(candidate, LocalDownloadedVersion) > 0) m_newVersions.push_back(std::move(candidate));
+        if (CompareVersions(candidate, LocalDownloadedVersion) > 0)
+            m_newVersions.push_back(std::move(candidate));
     return ok;
 }
 
 // Fetching --------------------------------------------------------------------
 
-bool TUpdModule::FetchFile(const std::string& remoteName, const std::string& localPath)
-{
+bool TUpdModule::FetchFile(const std::string& remoteName, const std::string& localPath) {
     return Fetch(remoteName, localPath, Progress::Report);
 }
 
-bool TUpdModule::Fetch(const std::string& remoteName, const std::string& localPath, Progress progress)
-{
+bool TUpdModule::Fetch(const std::string& remoteName, const std::string& localPath,
+                       Progress progress) {
     bool result = false;
     std::string remote = m_currentVersion + "/" + remoteName;
     if (Protocol == 1 && m_ftp) {
@@ -242,7 +249,8 @@ bool TUpdModule::Fetch(const std::string& remoteName, const std::string& localPa
             }
             auto done = m_ftp->Get(path, localPath);
             result = done.ok();
-            if (!done) m_lastError = done.error().context;
+            if (!done)
+                m_lastError = done.error().context;
         } else {
             m_lastError = size.error().context;
         }
@@ -251,23 +259,26 @@ bool TUpdModule::Fetch(const std::string& remoteName, const std::string& localPa
         m_record.maximum = 0;
         auto done = m_http->GetFile("/" + ApplicationName + "/" + remote, localPath);
         result = done.ok();
-        if (!done) m_lastError = done.error().context;
+        if (!done)
+            m_lastError = done.error().context;
     } else if (Protocol == 0) {
         std::string source = SourceFolder() + platform::kPathSeparator + m_currentVersion +
                              platform::kPathSeparator + remoteName;
         std::error_code error;
         result = fs::copy_file(source, localPath, fs::copy_options::overwrite_existing, error);
-        if (!result) m_lastError = (error ? error.message() : std::string("No se ha copiado")) + "\r\n" + source;
+        if (!result)
+            m_lastError =
+                (error ? error.message() : std::string("No se ha copiado")) + "\r\n" + source;
     }
-    if (progress == Progress::Quiet) m_armed = false;
+    if (progress == Progress::Quiet)
+        m_armed = false;
     platform::ProcessPendingMessages();
     return result;
 }
 
 // Unpacking and signatures ----------------------------------------------------
 
-bool TUpdModule::Unpack(const std::string& archive, const std::string& folder)
-{
+bool TUpdModule::Unpack(const std::string& archive, const std::string& folder) {
     DunzipCommand command{};
     command.size = sizeof command;
     command.action = DUNZIP_EXTRACT;
@@ -278,38 +289,41 @@ bool TUpdModule::Unpack(const std::string& archive, const std::string& folder)
     command.quiet = 1;
     command.recurse = 1;
     int32_t code = m_dunzip(&command);
-    if (code != DUNZIP_OK) std::fprintf(stderr, "renewkit: dunzip %d: %s\n", code, command.errorText);
+    if (code != DUNZIP_OK)
+        std::fprintf(stderr, "renewkit: dunzip %d: %s\n", code, command.errorText);
     return code == DUNZIP_OK;
 }
 
-bool TUpdModule::CheckSignature(const std::string& folder)
-{
-    if (!VerifySignature) return true;
+bool TUpdModule::CheckSignature(const std::string& folder) {
+    if (!VerifySignature)
+        return true;
     std::string signatureName = UpdateFile + ".p7s";
     std::string signature = folder + signatureName;
     if (!Fetch(signatureName, signature, Progress::Quiet)) {
-        m_lastError = "No se ha encontrado la firma del archivo de actualización " + folder + UpdateFile + ": " +
-                      m_lastError;
+        m_lastError = "No se ha encontrado la firma del archivo de actualización " + folder +
+                      UpdateFile + ": " + m_lastError;
         return false;
     }
     std::string problem = VerifyUpdateSignature(folder + UpdateFile, signature, TrustAnchorFile);
-    if (!problem.empty()) m_lastError = "Archivo de actualización rechazado: " + problem;
+    if (!problem.empty())
+        m_lastError = "Archivo de actualización rechazado: " + problem;
     return problem.empty();
 }
 
 // Work ------------------------------------------------------------------------
 
-bool TUpdModule::DownloadNewVersions()
-{
+bool TUpdModule::DownloadNewVersions() {
     m_record.SetApplication(ApplicationName);
     m_cancel = false;
     bool failed = false;
     try {
         // An unreachable source is a failure (reported once), not "nothing new".
-        if (!OpenConnection() || !m_connected) return false;
+        if (!OpenConnection() || !m_connected)
+            return false;
         failed = !ListNewVersions(false);
         for (const std::string& version : std::vector<std::string>(m_newVersions)) {
-            if (failed || m_cancel) break;
+            if (failed || m_cancel)
+                break;
             m_currentVersion = version;
             m_currentFolder = VersionFolder(version);
             std::error_code error;
@@ -333,7 +347,8 @@ bool TUpdModule::DownloadNewVersions()
             if (failed) {
                 DeleteFiles(m_currentFolder, "*.*", true);
                 // A cancelled transfer fails too, but a cancel is no error.
-                if (!m_cancel) ReportError(m_lastError);
+                if (!m_cancel)
+                    ReportError(m_lastError);
             }
         }
     } catch (const std::exception& failure) {
@@ -344,26 +359,29 @@ bool TUpdModule::DownloadNewVersions()
     return !m_cancel && !failed;
 }
 
-bool TUpdModule::InstallNewVersions()
-{
+bool TUpdModule::InstallNewVersions() {
     m_record.SetApplication(ApplicationName);
     LocalDirectory = AddBackslash(LocalDirectory);
-    if (Protocol == 0) RemoteDirectory = AddBackslash(RemoteDirectory);
+    if (Protocol == 0)
+        RemoteDirectory = AddBackslash(RemoteDirectory);
     bool failed = false;
     try {
         ListNewVersions(true);
         for (const std::string& version : std::vector<std::string>(m_newVersions)) {
-            if (failed || m_cancel) break;
+            if (failed || m_cancel)
+                break;
             m_currentVersion = version;
             m_currentFolder = VersionFolder(version);
             platform::ProcessPendingMessages();
-            if (m_cancel) break;
+            if (m_cancel)
+                break;
             m_record.SetVersion(version);
             std::string script = m_currentFolder + ScriptFile;
-            int16_t result = m_runScript(script.c_str(), &ScriptBegin, this, &ScriptProgress, this, &ScriptEnd, this,
-                                         &ScriptStatus, this, &ScriptError, this);
+            int16_t result = m_runScript(script.c_str(), &ScriptBegin, this, &ScriptProgress, this,
+                                         &ScriptEnd, this, &ScriptStatus, this, &ScriptError, this);
             failed = result != 1;
-            if (!failed && !m_cancel) LocalVersion = version;
+            if (!failed && !m_cancel)
+                LocalVersion = version;
         }
     } catch (const std::exception& failure) {
         m_record.SetMessage(failure.what());
@@ -373,18 +391,19 @@ bool TUpdModule::InstallNewVersions()
     return !m_cancel && !failed;
 }
 
-void TUpdModule::CancelWork()
-{
-    if (m_cancelScript) m_cancelScript();
+void TUpdModule::CancelWork() {
+    if (m_cancelScript)
+        m_cancelScript();
     m_cancel = true;
-    if (m_ftp && m_ftp->Connected()) m_ftp->Abort();
-    if (m_http) m_http->Abort();
+    if (m_ftp && m_ftp->Connected())
+        m_ftp->Abort();
+    if (m_http)
+        m_http->Abort();
 }
 
 // Script callbacks --------------------------------------------------------------
 
-void TUpdModule::ScriptBegin(void* context, const char* description, int32_t lineCount)
-{
+void TUpdModule::ScriptBegin(void* context, const char* description, int32_t lineCount) {
     auto* module = static_cast<TUpdModule*>(context);
     module->m_record.SetMessage(description ? description : "");
     module->m_record.position = 0;
@@ -392,8 +411,7 @@ void TUpdModule::ScriptBegin(void* context, const char* description, int32_t lin
     module->Notify(UPD_SCRIPT_BEGIN);
 }
 
-void TUpdModule::ScriptProgress(void* context, int32_t linesDone)
-{
+void TUpdModule::ScriptProgress(void* context, int32_t linesDone) {
     auto* module = static_cast<TUpdModule*>(context);
     module->m_record.position = static_cast<uint32_t>(linesDone);
     module->Notify(UPD_SCRIPT_PROGRESS);
@@ -402,22 +420,19 @@ void TUpdModule::ScriptProgress(void* context, int32_t linesDone)
     platform::ProcessPendingMessages();
 }
 
-void TUpdModule::ScriptEnd(void* context)
-{
+void TUpdModule::ScriptEnd(void* context) {
     auto* module = static_cast<TUpdModule*>(context);
     module->m_record.position = module->m_record.maximum;
     module->Notify(UPD_SCRIPT_END);
 }
 
-void TUpdModule::ScriptStatus(void* context, const char* text)
-{
+void TUpdModule::ScriptStatus(void* context, const char* text) {
     auto* module = static_cast<TUpdModule*>(context);
     module->m_record.SetMessage(text ? text : "");
     module->Notify(UPD_SCRIPT_PROGRESS);
 }
 
-int16_t TUpdModule::ScriptError(void* context, const char* message)
-{
+int16_t TUpdModule::ScriptError(void* context, const char* message) {
     auto* module = static_cast<TUpdModule*>(context);
     module->m_record.SetMessage(message ? message : "");
     module->Notify(UPD_ERROR);

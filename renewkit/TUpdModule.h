@@ -39,8 +39,9 @@ using ScriptProgressFn = void (*)(void* context, int32_t linesDone);
 using ScriptEndFn = void (*)(void* context);
 using ScriptStatusFn = void (*)(void* context, const char* text);
 using ScriptErrorFn = int16_t (*)(void* context, const char* message);
-using RunScriptFn = int16_t (*)(const char* scriptPath, ScriptBeginFn, void*, ScriptProgressFn, void*, ScriptEndFn,
-                                void*, ScriptStatusFn, void*, ScriptErrorFn, void*);
+using RunScriptFn = int16_t (*)(const char* scriptPath, ScriptBeginFn, void*, ScriptProgressFn,
+                                void*, ScriptEndFn, void*, ScriptStatusFn, void*, ScriptErrorFn,
+                                void*);
 using CancelScriptFn = void (*)();
 
 class TUpdModule : private TransferEvents {

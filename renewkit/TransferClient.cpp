@@ -13,9 +13,9 @@ namespace renewkit {
 class CurlHandle {
 public:
     CurlHandle() : m_handle(curl_easy_init()) {}
-    ~CurlHandle()
-    {
-        if (m_handle) curl_easy_cleanup(m_handle);
+    ~CurlHandle() {
+        if (m_handle)
+            curl_easy_cleanup(m_handle);
     }
     CURL* get() const { return m_handle; }
 
@@ -28,11 +28,11 @@ public:
         bool writeFailed = false;
     };
 
-    static size_t Write(char* data, size_t size, size_t count, void* context)
-    {
+    static size_t Write(char* data, size_t size, size_t count, void* context) {
         auto* sink = static_cast<Sink*>(context);
         size_t bytes = size * count;
-        if (sink->text) sink->text->append(data, bytes);
+        if (sink->text)
+            sink->text->append(data, bytes);
         if (sink->file && std::fwrite(data, 1, bytes, sink->file) != bytes) {
             sink->writeFailed = true;
             return 0;
@@ -40,15 +40,16 @@ public:
         return bytes;
     }
 
-    static int Progress(void* context, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
-    {
+    static int Progress(void* context, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
         auto* sink = static_cast<Sink*>(context);
         TransferClient& client = *sink->client;
         if (!sink->begun && (total > 0 || now > 0)) {
             sink->begun = true;
-            client.m_events.WorkBegin(sink->reportExpected && total > 0 ? static_cast<uint64_t>(total) : 0);
+            client.m_events.WorkBegin(
+                sink->reportExpected && total > 0 ? static_cast<uint64_t>(total) : 0);
         }
-        if (sink->begun && !client.m_aborted) client.m_events.Work(static_cast<uint64_t>(now));
+        if (sink->begun && !client.m_aborted)
+            client.m_events.Work(static_cast<uint64_t>(now));
         return client.m_aborted ? 1 : 0;
     }
 
@@ -57,39 +58,37 @@ private:
 };
 
 TransferClient::TransferClient(ClientOptions options, TransferEvents& events)
-    : m_options(std::move(options)), m_events(events), m_curl(std::make_unique<CurlHandle>())
-{
-}
+    : m_options(std::move(options)), m_events(events), m_curl(std::make_unique<CurlHandle>()) {}
 
 TransferClient::~TransferClient() = default;
 
-void TransferClient::SetConnected(bool connected)
-{
-    if (m_connected == connected) return;
+void TransferClient::SetConnected(bool connected) {
+    if (m_connected == connected)
+        return;
     m_connected = connected;
     m_events.Status(connected);
 }
 
-void TransferClient::Disconnect()
-{
+void TransferClient::Disconnect() {
     // A fresh handle drops the cached connections of the old one.
     m_curl = std::make_unique<CurlHandle>();
     SetConnected(false);
 }
 
-std::string TransferClient::EscapeSegment(const std::string& segment) const
-{
-    char* escaped = curl_easy_escape(m_curl->get(), segment.c_str(), static_cast<int>(segment.size()));
+std::string TransferClient::EscapeSegment(const std::string& segment) const {
+    char* escaped =
+        curl_easy_escape(m_curl->get(), segment.c_str(), static_cast<int>(segment.size()));
     std::string result = escaped ? escaped : "";
     curl_free(escaped);
     return result;
 }
 
-platform::Result<void> TransferClient::Perform(const std::string& url, std::string* text, const std::string* file,
-                                               Report report, bool headOnly)
-{
+platform::Result<void> TransferClient::Perform(const std::string& url, std::string* text,
+                                               const std::string* file, Report report,
+                                               bool headOnly) {
     CURL* curl = m_curl->get();
-    if (!curl) return platform::Error{ENOMEM, "No se ha podido crear el cliente de transferencia"};
+    if (!curl)
+        return platform::Error{ENOMEM, "No se ha podido crear el cliente de transferencia"};
     m_aborted = false;
     CurlHandle::Sink sink;
     sink.client = this;
@@ -99,7 +98,8 @@ platform::Result<void> TransferClient::Perform(const std::string& url, std::stri
     if (file) {
         std::remove(file->c_str());
         out = std::fopen(file->c_str(), "wb");
-        if (!out) return platform::Error::FromErrno("No se puede crear " + *file);
+        if (!out)
+            return platform::Error::FromErrno("No se puede crear " + *file);
         sink.file = out;
     }
     char errorText[CURL_ERROR_SIZE] = {};
@@ -118,9 +118,11 @@ platform::Result<void> TransferClient::Perform(const std::string& url, std::stri
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CurlHandle::Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
-    if (headOnly) curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    if (headOnly)
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     // Bigger pieces: fewer progress events and writes for big archives.
-    if (file) curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
+    if (file)
+        curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024);
     if (!m_options.user.empty() || !m_options.password.empty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, m_options.user.c_str());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, m_options.password.c_str());
@@ -136,7 +138,8 @@ platform::Result<void> TransferClient::Perform(const std::string& url, std::stri
         curl_easy_setopt(curl, CURLOPT_FTPPORT, "-"); // active data connections
         curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
         // An FTP proxy is reached by a tunnel through it.
-        if (!proxy.empty()) curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
+        if (!proxy.empty())
+            curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
     } else {
         curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -153,50 +156,57 @@ platform::Result<void> TransferClient::Perform(const std::string& url, std::stri
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     }
-    if (!ftp) SetConnected(true);
+    if (!ftp)
+        SetConnected(true);
     CURLcode code = curl_easy_perform(curl);
-    if (out && std::fclose(out) != 0 && code == CURLE_OK) code = CURLE_WRITE_ERROR;
-    if (!ftp) SetConnected(false); // HTTP/1.0: one request per connection
+    if (out && std::fclose(out) != 0 && code == CURLE_OK)
+        code = CURLE_WRITE_ERROR;
+    if (!ftp)
+        SetConnected(false); // HTTP/1.0: one request per connection
     if (code == CURLE_OK) {
-        if (sink.begun) m_events.WorkEnd();
+        if (sink.begun)
+            m_events.WorkEnd();
         return {};
     }
     std::string message = errorText[0] ? errorText : curl_easy_strerror(code);
-    if (code == CURLE_ABORTED_BY_CALLBACK) message = "Operación cancelada";
-    if (sink.writeFailed && file) message = "Error al escribir " + *file;
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        message = "Operación cancelada";
+    if (sink.writeFailed && file)
+        message = "Error al escribir " + *file;
     return platform::Error{static_cast<int>(code), message};
 }
 
 // FTP -----------------------------------------------------------------------
 
-std::string FtpClient::Url(const std::string& path, bool folder) const
-{
+std::string FtpClient::Url(const std::string& path, bool folder) const {
     // "%2F" first: change to the server's root "/", then folder by folder.
     std::string url = "ftp://" + m_options.host + "/%2F";
     std::string segment;
     std::string escaped;
     for (char c : path) {
         if (c == '/') {
-            if (!segment.empty()) escaped += EscapeSegment(segment) + "/";
+            if (!segment.empty())
+                escaped += EscapeSegment(segment) + "/";
             segment.clear();
         } else {
             segment += c;
         }
     }
-    if (!segment.empty()) escaped += EscapeSegment(segment) + (folder ? "/" : "");
+    if (!segment.empty())
+        escaped += EscapeSegment(segment) + (folder ? "/" : "");
     return url + escaped;
 }
 
-platform::Result<void> FtpClient::Connect()
-{
+platform::Result<void> FtpClient::Connect() {
     auto done = Perform("ftp://" + m_options.host + "/", nullptr, nullptr, Report::Unknown, true);
-    if (!done) return done;
+    if (!done)
+        return done;
     SetConnected(true);
     return {};
 }
 
-platform::Result<std::vector<std::string>> FtpClient::ListFolders(const std::string& path, bool& missing)
-{
+platform::Result<std::vector<std::string>> FtpClient::ListFolders(const std::string& path,
+                                                                  bool& missing) {
     missing = false;
     std::string listing;
     auto done = Perform(Url(path, true), &listing, nullptr, Report::Unknown);
@@ -210,28 +220,28 @@ platform::Result<std::vector<std::string>> FtpClient::ListFolders(const std::str
     return FoldersOfListing(listing);
 }
 
-platform::Result<uint64_t> FtpClient::Size(const std::string& path)
-{
+platform::Result<uint64_t> FtpClient::Size(const std::string& path) {
     auto done = Perform(Url(path, false), nullptr, nullptr, Report::Unknown, true);
-    if (!done) return done.error();
+    if (!done)
+        return done.error();
     curl_off_t size = -1;
     curl_easy_getinfo(m_curl->get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
     return static_cast<uint64_t>(size < 0 ? 0 : size);
 }
 
-platform::Result<void> FtpClient::Get(const std::string& path, const std::string& localFile)
-{
+platform::Result<void> FtpClient::Get(const std::string& path, const std::string& localFile) {
     return Perform(Url(path, false), nullptr, &localFile, Report::Unknown);
 }
 
-std::vector<std::string> FtpClient::FoldersOfListing(const std::string& listing)
-{
+std::vector<std::string> FtpClient::FoldersOfListing(const std::string& listing) {
     std::vector<std::string> folders;
     std::istringstream lines(listing);
     std::string line;
     while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
         std::istringstream fields(line);
         std::string field;
         if (line[0] == 'd') {
@@ -241,16 +251,20 @@ std::vector<std::string> FtpClient::FoldersOfListing(const std::string& listing)
             std::string name;
             std::getline(fields, name);
             size_t start = name.find_first_not_of(' ');
-            if (start == std::string::npos) continue;
+            if (start == std::string::npos)
+                continue;
             name = name.substr(start);
-            if (name != "." && name != "..") folders.push_back(name);
+            if (name != "." && name != "..")
+                folders.push_back(name);
         } else if (line.find("<DIR>") != std::string::npos) {
             // DOS style: date time <DIR> name
             size_t at = line.find("<DIR>") + 5;
             size_t start = line.find_first_not_of(' ', at);
-            if (start == std::string::npos) continue;
+            if (start == std::string::npos)
+                continue;
             std::string name = line.substr(start);
-            if (name != "." && name != "..") folders.push_back(name);
+            if (name != "." && name != "..")
+                folders.push_back(name);
         }
     }
     return folders;
@@ -258,13 +272,13 @@ std::vector<std::string> FtpClient::FoldersOfListing(const std::string& listing)
 
 // HTTP ----------------------------------------------------------------------
 
-std::string HttpClient::Url(const std::string& path) const
-{
+std::string HttpClient::Url(const std::string& path) const {
     std::string escaped;
     std::string segment;
     for (char c : path + "/") {
         if (c == '/') {
-            if (!segment.empty()) escaped += "/" + EscapeSegment(segment);
+            if (!segment.empty())
+                escaped += "/" + EscapeSegment(segment);
             segment.clear();
         } else {
             segment += c;
@@ -273,16 +287,15 @@ std::string HttpClient::Url(const std::string& path) const
     return "http://" + m_options.host + escaped;
 }
 
-platform::Result<std::string> HttpClient::GetText(const std::string& path)
-{
+platform::Result<std::string> HttpClient::GetText(const std::string& path) {
     std::string text;
     auto done = Perform(Url(path), &text, nullptr, Report::Expected);
-    if (!done) return done.error();
+    if (!done)
+        return done.error();
     return text;
 }
 
-platform::Result<void> HttpClient::GetFile(const std::string& path, const std::string& localFile)
-{
+platform::Result<void> HttpClient::GetFile(const std::string& path, const std::string& localFile) {
     return Perform(Url(path), nullptr, &localFile, Report::Expected);
 }
 

@@ -63,8 +63,8 @@ public:
 protected:
     enum class Report { Expected, Unknown };
     // Runs one request on url; received bytes go to `text` or to `file`.
-    platform::Result<void> Perform(const std::string& url, std::string* text, const std::string* file,
-                                   Report report, bool headOnly = false);
+    platform::Result<void> Perform(const std::string& url, std::string* text,
+                                   const std::string* file, Report report, bool headOnly = false);
     std::string EscapeSegment(const std::string& segment) const;
     void SetConnected(bool connected);
 

@@ -13,22 +13,26 @@ namespace fs = std::filesystem;
 
 namespace renewkit {
 
-std::string AddBackslash(std::string_view text)
-{
+std::string AddBackslash(std::string_view text) {
     std::string result(text);
-    if (!result.empty() && !platform::IsPathSeparator(result.back())) result += platform::kPathSeparator;
+    if (!result.empty() && !platform::IsPathSeparator(result.back()))
+        result += platform::kPathSeparator;
     return result;
 }
 
-std::string GetField(std::string_view text, int n, std::string_view separator)
-{
-    if (n < 1) return {};
-    if (separator.empty()) return n == 1 ? std::string(text) : std::string();
+std::string GetField(std::string_view text, int n, std::string_view separator) {
+    if (n < 1)
+        return {};
+    if (separator.empty())
+        return n == 1 ? std::string(text) : std::string();
     size_t start = 0;
     for (int field = 1;; ++field) {
         size_t end = text.find(separator, start);
-        if (field == n) return std::string(text.substr(start, end == std::string_view::npos ? text.npos : end - start));
-        if (end == std::string_view::npos) return {};
+        if (field == n)
+            return std::string(
+                text.substr(start, end == std::string_view::npos ? text.npos : end - start));
+        if (end == std::string_view::npos)
+            return {};
         start = end + separator.size();
     }
 }
@@ -36,47 +40,48 @@ std::string GetField(std::string_view text, int n, std::string_view separator)
 namespace {
 
 // The locale's decimal conversion: the whole field must be a number.
-bool ToNumber(const std::string& field, double& value)
-{
+bool ToNumber(const std::string& field, double& value) {
     const char* begin = field.c_str();
     char* end = nullptr;
     double parsed = std::strtod(begin, &end);
-    if (end == begin || *end != '\0' || !std::isfinite(parsed)) return false;
+    if (end == begin || *end != '\0' || !std::isfinite(parsed))
+        return false;
     value = parsed;
     return true;
 }
 
 } // namespace
 
-int CompareVersions(std::string_view a, std::string_view b)
-{
+int CompareVersions(std::string_view a, std::string_view b) {
     static const double kWeights[4] = {8388608.0, 32768.0, 128.0, 0.5};
     double sumA = 0, sumB = 0;
     for (int i = 0; i < 4; ++i) {
         std::string fieldA = GetField(a, i + 1, ".");
         double value = 0;
         if (!fieldA.empty()) {
-            if (!ToNumber(fieldA, value)) break;
+            if (!ToNumber(fieldA, value))
+                break;
             sumA += value * kWeights[i];
         }
         std::string fieldB = GetField(b, i + 1, ".");
         if (!fieldB.empty()) {
-            if (!ToNumber(fieldB, value)) break;
+            if (!ToNumber(fieldB, value))
+                break;
             sumB += value * kWeights[i];
         }
     }
     return sumA > sumB ? 1 : (sumA < sumB ? -1 : 0);
 }
 
-void SortVersions(std::vector<std::string>& versions)
-{
-    std::stable_sort(versions.begin(), versions.end(),
-                     [](const std::string& x, const std::string& y) { return CompareVersions(x, y) < 0; });
+void SortVersions(std::vector<std::string>& versions) {
+    std::stable_sort(
+        versions.begin(), versions.end(),
+        [](const std::string& x, const std::string& y) { return CompareVersions(x, y) < 0; });
 }
 
-bool MatchesMask(std::string_view name, std::string_view mask)
-{
-    if (mask == "*.*" || mask == "*") return true;
+bool MatchesMask(std::string_view name, std::string_view mask) {
+    if (mask == "*.*" || mask == "*")
+        return true;
     // Iterative wildcard match with one back-tracking point.
     size_t n = 0, m = 0, star = std::string_view::npos, mark = 0;
     while (n < name.size()) {
@@ -93,34 +98,37 @@ bool MatchesMask(std::string_view name, std::string_view mask)
             return false;
         }
     }
-    while (m < mask.size() && mask[m] == '*') ++m;
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
     return m == mask.size();
 }
 
-std::vector<std::string> ListFolder(const std::string& folder, std::string_view mask, bool includeFolders)
-{
+std::vector<std::string> ListFolder(const std::string& folder, std::string_view mask,
+                                    bool includeFolders) {
     std::vector<std::string> names;
     std::error_code error;
     fs::directory_iterator it(AddBackslash(folder).empty() ? "." : AddBackslash(folder), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         std::string name = it->path().filename().string();
-        if (name == "." || name == ".." || !MatchesMask(name, mask)) continue;
+        if (name == "." || name == ".." || !MatchesMask(name, mask))
+            continue;
         std::error_code kindError;
-        if (!includeFolders && it->is_directory(kindError)) continue;
+        if (!includeFolders && it->is_directory(kindError))
+            continue;
         names.push_back(std::move(name));
     }
     return names;
 }
 
-void DeleteFiles(const std::string& folder, std::string_view mask, bool recursive)
-{
+void DeleteFiles(const std::string& folder, std::string_view mask, bool recursive) {
     std::string base = AddBackslash(folder);
     std::error_code error;
     std::vector<fs::path> files, folders;
-    for (fs::directory_iterator it(base.empty() ? "." : base, error); !error && it != fs::directory_iterator();
-         it.increment(error)) {
+    for (fs::directory_iterator it(base.empty() ? "." : base, error);
+         !error && it != fs::directory_iterator(); it.increment(error)) {
         std::string name = it->path().filename().string();
-        if (!MatchesMask(name, mask)) continue;
+        if (!MatchesMask(name, mask))
+            continue;
         std::error_code kindError;
         // A link to a folder is removed as a link, never followed.
         if (it->is_directory(kindError) && !it->is_symlink(kindError))
@@ -128,8 +136,10 @@ void DeleteFiles(const std::string& folder, std::string_view mask, bool recursiv
         else
             files.push_back(it->path());
     }
-    for (const auto& file : files) fs::remove(file, error);
-    if (!recursive) return;
+    for (const auto& file : files)
+        fs::remove(file, error);
+    if (!recursive)
+        return;
     for (const auto& sub : folders) {
         DeleteFiles(sub.string(), mask, true);
         fs::remove(sub, error); // only when emptied

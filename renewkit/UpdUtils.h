@@ -31,7 +31,8 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 // Names (without folder) of the entries of folder matching mask, in the
 // file system's order; folders only with includeFolders. A missing folder
 // lists nothing.
-std::vector<std::string> ListFolder(const std::string& folder, std::string_view mask, bool includeFolders);
+std::vector<std::string> ListFolder(const std::string& folder, std::string_view mask,
+                                    bool includeFolders);
 
 // Deletes the files of folder matching mask; when recursive, also descends
 // into the sub-folders matching mask, deletes in them with the same mask and

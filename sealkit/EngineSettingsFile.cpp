@@ -12,7 +12,6 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\f';
 }
 
-
 // Undoes the backslash escapes of a key or value (UTF-8 in, UTF-8 out).
 std::string Unescape(std::string_view text) {
     std::u16string out;
@@ -29,10 +28,18 @@ std::string Unescape(std::string_view text) {
         flush();
         const char next = text[++i];
         switch (next) {
-        case 't': out += u'\t'; break;
-        case 'n': out += u'\n'; break;
-        case 'r': out += u'\r'; break;
-        case 'f': out += u'\f'; break;
+        case 't':
+            out += u'\t';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 'r':
+            out += u'\r';
+            break;
+        case 'f':
+            out += u'\f';
+            break;
         case 'u': {
             int value = 0;
             bool good = i + 4 < text.size();
@@ -49,7 +56,9 @@ std::string Unescape(std::string_view text) {
             }
             break;
         }
-        default: run += next; break;
+        default:
+            run += next;
+            break;
         }
     }
     flush();

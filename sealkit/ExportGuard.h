@@ -8,7 +8,8 @@
 
 namespace sealkit {
 
-template <typename T, typename Fn> T Guarded(const char* exportName, T fallback, Fn&& body) noexcept {
+template <typename T, typename Fn>
+T Guarded(const char* exportName, T fallback, Fn&& body) noexcept {
     try {
         return body();
     } catch (...) {

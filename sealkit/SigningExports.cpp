@@ -19,7 +19,6 @@ using namespace sealkit;
 
 namespace {
 
-
 int Timestamped(const char* exportName, const char* tsName, const char* docPath,
                 const char* outPath, const char* organisation, const char* application, int index,
                 const char* password, Document document, int mode) {
@@ -45,8 +44,8 @@ int Timestamped(const char* exportName, const char* tsName, const char* docPath,
 extern "C" int SEALKIT_CALL signedDocumentByIdCertificatebyTimeStampService(
     const char* tsName, const char* docPath, const char* outPath, const char* organisation,
     const char* application, int index, const char* password, int mode) {
-    return Timestamped("signedDocumentByIdCertificatebyTimeStampService", tsName, docPath,
-                       outPath, organisation, application, index, password, Document::New, mode);
+    return Timestamped("signedDocumentByIdCertificatebyTimeStampService", tsName, docPath, outPath,
+                       organisation, application, index, password, Document::New, mode);
 }
 
 extern "C" int SEALKIT_CALL signedDocumentByIdCertificate2_0(const char* docPath,
@@ -63,8 +62,7 @@ extern "C" int SEALKIT_CALL sinedDocumentByIdCertificate(const char* docPath, co
                                                          const char* application, int index,
                                                          const char* password) {
     return Timestamped("sinedDocumentByIdCertificate", kDefaultTimestampService, docPath, outPath,
-                       organisation, application, index, password, Document::New,
-                       kModeSignedData);
+                       organisation, application, index, password, Document::New, kModeSignedData);
 }
 
 extern "C" int SEALKIT_CALL addSignatureDocumentByIdCertificatebyTimeStampService(
@@ -77,9 +75,8 @@ extern "C" int SEALKIT_CALL addSignatureDocumentByIdCertificatebyTimeStampServic
 
 extern "C" int SEALKIT_CALL addSignatureDocumentByIdCertificate(const char* docPath,
                                                                 const char* organisation,
-                                                                const char* application,
-                                                                int index, const char* password,
-                                                                int mode) {
+                                                                const char* application, int index,
+                                                                const char* password, int mode) {
     return Timestamped("addSignatureDocumentByIdCertificate", kDefaultTimestampService, docPath,
                        docPath, organisation, application, index, password, Document::Existing,
                        mode);

@@ -143,8 +143,7 @@ extern "C" int SEALKIT_CALL saveSignatureAs(const char* signedPath, const char* 
 }
 
 extern "C" int SEALKIT_CALL ExportSignatureHTML(const char* signedPath, const char* htmlPath,
-                                                const char* organisation,
-                                                const char* application) {
+                                                const char* organisation, const char* application) {
     return ExportSigned("ExportSignatureHTML", signedPath, organisation, application,
                         [&](SignedFile& file) {
                             return file.service->exportToHTML(

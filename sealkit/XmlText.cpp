@@ -25,18 +25,31 @@ std::string XmlEscapeLatin1(std::u16string_view value) {
             ++i;
         }
         switch (c) {
-        case '&': out += "&amp;"; continue;
-        case '<': out += "&lt;"; continue;
-        case '>': out += "&gt;"; continue;
-        case '"': out += "&quot;"; continue;
-        case '\'': out += "&apos;"; continue;
+        case '&':
+            out += "&amp;";
+            continue;
+        case '<':
+            out += "&lt;";
+            continue;
+        case '>':
+            out += "&gt;";
+            continue;
+        case '"':
+            out += "&quot;";
+            continue;
+        case '\'':
+            out += "&apos;";
+            continue;
         case '\t':
         case '\n':
-        case '\r': AppendReference(out, c); continue;
-        default: break;
+        case '\r':
+            AppendReference(out, c);
+            continue;
+        default:
+            break;
         }
-        const bool unusable = c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE ||
-                              c == 0xFFFF;
+        const bool unusable =
+            c < 0x20 || (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF;
         if (unusable)
             out += '?';
         else if (c <= 0xFF)

@@ -4,13 +4,15 @@ namespace taskplay {
 
 namespace {
 
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 } // namespace
 
-bool MatchesFileMask(std::string_view name, std::string_view mask)
-{
-    if (mask == "*.*") return true;
+bool MatchesFileMask(std::string_view name, std::string_view mask) {
+    if (mask == "*.*")
+        return true;
     // Greedy match with one backtrack point: the last "*" seen.
     size_t n = 0, m = 0, starMask = std::string_view::npos, starName = 0;
     while (n < name.size()) {
@@ -27,7 +29,8 @@ bool MatchesFileMask(std::string_view name, std::string_view mask)
             return false;
         }
     }
-    while (m < mask.size() && mask[m] == '*') ++m;
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
     return m == mask.size();
 }
 

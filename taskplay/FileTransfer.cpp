@@ -7,33 +7,39 @@
 namespace taskplay {
 
 void FileTransfer::Run(TransferKind kind, const std::string& source, const std::string& target,
-                       const std::function<void(int code)>& failed) const
-{
+                       const std::function<void(int code)>& failed) const {
     std::string targetName = platform::FileNameOf(target);
     if (targetName.empty() || targetName == "*.*") {
         std::string sourceFolder = platform::FolderOf(source);
         std::string targetFolder = platform::FolderOf(target);
-        for (const std::string& name : ListEntries(sourceFolder, platform::FileNameOf(source), EntryKind::Files)) {
+        for (const std::string& name :
+             ListEntries(sourceFolder, platform::FileNameOf(source), EntryKind::Files)) {
             std::string from = platform::JoinPath(sourceFolder, name);
-            if (IsHiddenOrSystem(from)) continue;
+            if (IsHiddenOrSystem(from))
+                continue;
             TransferOne(kind, from, platform::JoinPath(targetFolder, name), failed);
         }
         return;
     }
-    if (IsExistingFile(source)) TransferOne(kind, source, target, failed);
+    if (IsExistingFile(source))
+        TransferOne(kind, source, target, failed);
 }
 
-void FileTransfer::TransferOne(TransferKind kind, const std::string& source, const std::string& target,
-                               const std::function<void(int code)>& failed) const
-{
+void FileTransfer::TransferOne(TransferKind kind, const std::string& source,
+                               const std::string& target,
+                               const std::function<void(int code)>& failed) const {
     std::string backup = platform::JoinPath(m_backupFolder, platform::FileNameOf(target));
     bool backedUp = IsExistingFile(target) && MoveFileReplacing(target, backup) == 0;
     // A move clears its way; the old target is kept in the backup rather
     // than deleted outright, so a failed move can still bring it back.
-    if (kind == TransferKind::Move && !backedUp) DeleteFile(target);
-    int code = kind == TransferKind::Copy ? CopyFileReplacing(source, target) : MoveFileReplacing(source, target);
-    if (code == 0) return;
-    if (backedUp) MoveFileReplacing(backup, target);
+    if (kind == TransferKind::Move && !backedUp)
+        DeleteFile(target);
+    int code = kind == TransferKind::Copy ? CopyFileReplacing(source, target)
+                                          : MoveFileReplacing(source, target);
+    if (code == 0)
+        return;
+    if (backedUp)
+        MoveFileReplacing(backup, target);
     failed(code);
 }
 

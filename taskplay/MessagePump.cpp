@@ -6,8 +6,7 @@
 
 namespace taskplay {
 
-void PumpMessages()
-{
+void PumpMessages() {
     if (ui::CurrentBackend()) {
         ui::ProcessPendingMessages();
     } else {
@@ -15,12 +14,12 @@ void PumpMessages()
     }
 }
 
-void PumpMessagesFor(std::chrono::milliseconds span)
-{
+void PumpMessagesFor(std::chrono::milliseconds span) {
     auto deadline = std::chrono::steady_clock::now() + span;
     PumpMessages();
     platform::MessageQueue& queue = platform::MessageQueue::Main();
-    for (auto now = std::chrono::steady_clock::now(); now < deadline; now = std::chrono::steady_clock::now()) {
+    for (auto now = std::chrono::steady_clock::now(); now < deadline;
+         now = std::chrono::steady_clock::now()) {
         platform::Message message;
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         if (queue.GetFor(message, left)) {
@@ -30,8 +29,12 @@ void PumpMessagesFor(std::chrono::milliseconds span)
     }
 }
 
-void ShowBusyCursor() { ui::SetCursor(ui::Cursor::AppStarting); }
+void ShowBusyCursor() {
+    ui::SetCursor(ui::Cursor::AppStarting);
+}
 
-void ShowNormalCursor() { ui::SetCursor(ui::Cursor::Arrow); }
+void ShowNormalCursor() {
+    ui::SetCursor(ui::Cursor::Arrow);
+}
 
 } // namespace taskplay

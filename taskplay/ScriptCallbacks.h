@@ -22,26 +22,26 @@ struct ScriptCallbacks {
     TaskPlayError error = nullptr;
     void* errorContext = nullptr;
 
-    void Begin(const std::string& description, int32_t lineCount) const
-    {
-        if (begin) begin(beginContext, description.c_str(), lineCount);
+    void Begin(const std::string& description, int32_t lineCount) const {
+        if (begin)
+            begin(beginContext, description.c_str(), lineCount);
     }
-    void Progress(int32_t linesDone) const
-    {
-        if (progress) progress(progressContext, linesDone);
+    void Progress(int32_t linesDone) const {
+        if (progress)
+            progress(progressContext, linesDone);
     }
-    void End() const
-    {
-        if (end) end(endContext);
+    void End() const {
+        if (end)
+            end(endContext);
     }
-    void Status(const std::string& text) const
-    {
-        if (status) status(statusContext, text.c_str());
+    void Status(const std::string& text) const {
+        if (status)
+            status(statusContext, text.c_str());
     }
     // The host's answer, or nothing when there is no error callback.
-    std::optional<int16_t> Error(const std::string& message) const
-    {
-        if (!error) return std::nullopt;
+    std::optional<int16_t> Error(const std::string& message) const {
+        if (!error)
+            return std::nullopt;
         return error(errorContext, message.c_str());
     }
 };

@@ -29,7 +29,8 @@ enum class EntryKind { Files, Folders };
 // Names (without folder) of the entries of `folder` matching `mask`, in the
 // platform's enumeration order, "." and ".." left out. Symbolic links to
 // folders are not folders here, so a walk over the tree cannot loop.
-std::vector<std::string> ListEntries(const std::string& folder, const std::string& mask, EntryKind kind);
+std::vector<std::string> ListEntries(const std::string& folder, const std::string& mask,
+                                     EntryKind kind);
 
 std::string SystemErrorText(int code);
 

@@ -16,14 +16,16 @@ std::unique_ptr<taskplay::TScript> g_running;
 } // namespace
 
 extern "C" int16_t runScript(const char* scriptPath, TaskPlayBegin begin, void* beginContext,
-                             TaskPlayProgress progress, void* progressContext, TaskPlayEnd end, void* endContext,
-                             TaskPlayStatus status, void* statusContext, TaskPlayError error, void* errorContext)
-{
+                             TaskPlayProgress progress, void* progressContext, TaskPlayEnd end,
+                             void* endContext, TaskPlayStatus status, void* statusContext,
+                             TaskPlayError error, void* errorContext) {
     // One script at a time: a nested call would destroy the running one.
-    if (g_running) return 0;
+    if (g_running)
+        return 0;
     try {
-        taskplay::ScriptCallbacks callbacks{begin,      beginContext,  progress, progressContext, end,
-                                            endContext, status,        statusContext, error,    errorContext};
+        taskplay::ScriptCallbacks callbacks{begin, beginContext, progress, progressContext,
+                                            end,   endContext,   status,   statusContext,
+                                            error, errorContext};
         g_running = std::make_unique<taskplay::TScript>(scriptPath ? scriptPath : "", callbacks);
         int16_t result = g_running->RunScript();
         g_running.reset();
@@ -37,7 +39,7 @@ extern "C" int16_t runScript(const char* scriptPath, TaskPlayBegin begin, void* 
     return 0;
 }
 
-extern "C" void cancelScript(void)
-{
-    if (g_running) g_running->CancelScript();
+extern "C" void cancelScript(void) {
+    if (g_running)
+        g_running->CancelScript();
 }

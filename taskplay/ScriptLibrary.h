@@ -34,9 +34,10 @@ typedef void (*TaskPlayEnd)(void* context);
 typedef void (*TaskPlayStatus)(void* context, const char* text);
 typedef int16_t (*TaskPlayError)(void* context, const char* message);
 
-typedef int16_t (*TaskPlayRunScript)(const char* scriptPath, TaskPlayBegin begin, void* beginContext,
-                                     TaskPlayProgress progress, void* progressContext, TaskPlayEnd end,
-                                     void* endContext, TaskPlayStatus status, void* statusContext,
+typedef int16_t (*TaskPlayRunScript)(const char* scriptPath, TaskPlayBegin begin,
+                                     void* beginContext, TaskPlayProgress progress,
+                                     void* progressContext, TaskPlayEnd end, void* endContext,
+                                     TaskPlayStatus status, void* statusContext,
                                      TaskPlayError error, void* errorContext);
 typedef void (*TaskPlayCancelScript)(void);
 

@@ -21,7 +21,22 @@ namespace taskplay {
 enum class DialogType { Warning = 0, Error = 1, Information = 2, Confirmation = 3, Custom = 4 };
 
 enum class DialogButton {
-    Yes, No, Ok, Cancel, Abort, Retry, Ignore, All, NoToAll, YesToAll, Help, Continue, Config, Exit, Edit, New
+    Yes,
+    No,
+    Ok,
+    Cancel,
+    Abort,
+    Retry,
+    Ignore,
+    All,
+    NoToAll,
+    YesToAll,
+    Help,
+    Continue,
+    Config,
+    Exit,
+    Edit,
+    New
 };
 
 struct ButtonFace {

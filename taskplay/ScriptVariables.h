@@ -18,7 +18,8 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>>::iterator Find(std::string_view name);
-    std::vector<std::pair<std::string, std::string>>::const_iterator Find(std::string_view name) const;
+    std::vector<std::pair<std::string, std::string>>::const_iterator
+    Find(std::string_view name) const;
 
     std::vector<std::pair<std::string, std::string>> m_entries;
 };

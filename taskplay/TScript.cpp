@@ -25,8 +25,7 @@ namespace taskplay {
 namespace {
 
 // A script named without a folder lives in the current folder.
-std::string FolderOfScript(const std::string& path)
-{
+std::string FolderOfScript(const std::string& path) {
     std::string folder = platform::WithTrailingSeparator(platform::FolderOf(path));
     return folder.empty() ? std::string("./") : folder;
 }
@@ -34,47 +33,46 @@ std::string FolderOfScript(const std::string& path)
 } // namespace
 
 TScript::TScript(std::string scriptPath, ScriptCallbacks callbacks)
-    : m_scriptPath(std::move(scriptPath)), m_callbacks(callbacks), m_windows(renewkit::TIniEditor::WindowsFolder()),
+    : m_scriptPath(std::move(scriptPath)), m_callbacks(callbacks),
+      m_windows(renewkit::TIniEditor::WindowsFolder()),
       m_system(renewkit::TIniEditor::SystemFolder()), m_updateDir(FolderOfScript(m_scriptPath)),
-      m_backupDir(m_updateDir + "temp/"), m_transfer(m_backupDir)
-{
-}
+      m_backupDir(m_updateDir + "temp/"), m_transfer(m_backupDir) {}
 
 TScript::~TScript() = default;
 
-void TScript::CancelScript()
-{
+void TScript::CancelScript() {
     m_result = 0;
     m_cancel = true;
 }
 
-std::string TScript::Lookup(std::string_view name) const
-{
-    if (name == "WINDOWS") return m_windows;
-    if (name == "SYSTEM") return m_system;
-    if (name == "UPDATEDIR") return m_updateDir;
-    if (name == "ERRORS") return "0";
+std::string TScript::Lookup(std::string_view name) const {
+    if (name == "WINDOWS")
+        return m_windows;
+    if (name == "SYSTEM")
+        return m_system;
+    if (name == "UPDATEDIR")
+        return m_updateDir;
+    if (name == "ERRORS")
+        return "0";
     return m_variables.Get(name);
 }
 
-std::string TScript::ExpandText(std::string_view text) const
-{
+std::string TScript::ExpandText(std::string_view text) const {
     return ExpandScriptText(text, [this](std::string_view name) { return Lookup(name); });
 }
 
-std::string TScript::Argument(std::string_view arguments, size_t index) const
-{
+std::string TScript::Argument(std::string_view arguments, size_t index) const {
     return std::string(FieldAt(SplitFields(arguments, ';'), index));
 }
 
-void TScript::ReportError(int code, const std::string& text)
-{
+void TScript::ReportError(int code, const std::string& text) {
     m_cancel = true;
     std::string message = code ? text + "\r\n" + SystemErrorText(code) : text;
     int16_t answer;
     if (auto hostAnswer = m_callbacks.Error(message)) {
         answer = *hostAnswer;
-        if (answer == 0) m_cancel = false;
+        if (answer == 0)
+            m_cancel = false;
     } else {
         ShowScriptMessage(message, DialogType::Warning, {DialogButton::Ok});
         answer = -1;
@@ -82,8 +80,7 @@ void TScript::ReportError(int code, const std::string& text)
     m_result = answer;
 }
 
-int16_t TScript::RunScript()
-{
+int16_t TScript::RunScript() {
     auto source = ScriptSource::Open(m_scriptPath);
     if (!source) {
         ReportError(0, "Error al abrir archivo " + m_scriptPath);
@@ -102,22 +99,22 @@ int16_t TScript::RunScript()
     }
     m_callbacks.End();
     m_dataFile.close();
-    if (m_deleteScript) DeleteFile(m_scriptPath);
+    if (m_deleteScript)
+        DeleteFile(m_scriptPath);
     return m_result;
 }
 
-void TScript::FirstPass(ScriptSource& source, std::string& description, int32_t& lines) const
-{
+void TScript::FirstPass(ScriptSource& source, std::string& description, int32_t& lines) const {
     std::string text;
     while (source.ReadLine(text)) {
         ++lines;
         ScriptLine line = ScriptLine::Split(text);
-        if (line.command == "APPL") description = ExpandText(Argument(line.arguments, 0));
+        if (line.command == "APPL")
+            description = ExpandText(Argument(line.arguments, 0));
     }
 }
 
-void TScript::SecondPass(ScriptSource& source)
-{
+void TScript::SecondPass(ScriptSource& source) {
     int32_t linesDone = 0;
     std::string text;
     while (!m_cancel && source.ReadLine(text)) {
@@ -136,22 +133,23 @@ void TScript::SecondPass(ScriptSource& source)
             ReportError(0, outcome.error().context);
             return;
         }
-        if (LineCounts()) m_callbacks.Progress(++linesDone);
+        if (LineCounts())
+            m_callbacks.Progress(++linesDone);
     }
 }
 
-platform::Result<void> TScript::HandleLine(ScriptSource& source, const ScriptLine& line)
-{
+platform::Result<void> TScript::HandleLine(ScriptSource& source, const ScriptLine& line) {
     HandleStructure(source, line);
-    if (m_skipDepth > 0 || (m_for.active && m_for.exit)) return {};
+    if (m_skipDepth > 0 || (m_for.active && m_for.exit))
+        return {};
     bool handled = false;
     auto loop = HandleLoop(source, line, handled);
-    if (!loop || handled) return loop;
+    if (!loop || handled)
+        return loop;
     return ExecuteCommand(line);
 }
 
-void TScript::HandleStructure(ScriptSource& source, const ScriptLine& line)
-{
+void TScript::HandleStructure(ScriptSource& source, const ScriptLine& line) {
     const std::string_view command = line.command;
     if (command == "ENDIF" && m_skipDepth > 0) {
         --m_skipDepth;
@@ -160,8 +158,10 @@ void TScript::HandleStructure(ScriptSource& source, const ScriptLine& line)
             ++m_skipDepth;
             return;
         }
-        bool equal = ExpandText(Argument(line.arguments, 0)) == ExpandText(Argument(line.arguments, 1));
-        if (equal == (command == "IFNOT")) ++m_skipDepth;
+        bool equal =
+            ExpandText(Argument(line.arguments, 0)) == ExpandText(Argument(line.arguments, 1));
+        if (equal == (command == "IFNOT"))
+            ++m_skipDepth;
     } else if (command == "ENDFOR" && m_for.active) {
         ++m_for.counter;
         if (m_for.counter > m_for.last || m_for.exit) {
@@ -174,17 +174,17 @@ void TScript::HandleStructure(ScriptSource& source, const ScriptLine& line)
 
 namespace {
 
-platform::Result<int64_t> LoopBound(const std::string& text)
-{
+platform::Result<int64_t> LoopBound(const std::string& text) {
     auto value = ParseScriptInteger(text);
-    if (!value) return platform::Error{0, "'" + text + "' is not a valid integer value"};
+    if (!value)
+        return platform::Error{0, "'" + text + "' is not a valid integer value"};
     return *value;
 }
 
 } // namespace
 
-platform::Result<void> TScript::HandleLoop(ScriptSource& source, const ScriptLine& line, bool& handled)
-{
+platform::Result<void> TScript::HandleLoop(ScriptSource& source, const ScriptLine& line,
+                                           bool& handled) {
     handled = true;
     const std::string_view command = line.command;
     if (command == "REPEAT") {
@@ -198,9 +198,11 @@ platform::Result<void> TScript::HandleLoop(ScriptSource& source, const ScriptLin
         }
     } else if (command == "FOR") {
         auto first = LoopBound(ExpandText(Argument(line.arguments, 0)));
-        if (!first) return first.error();
+        if (!first)
+            return first.error();
         auto last = LoopBound(ExpandText(Argument(line.arguments, 1)));
-        if (!last) return last.error();
+        if (!last)
+            return last.error();
         m_for = ForLoop{true, source.Position(), *first, *last, false};
     } else if (command == "EXITFOR") {
         m_for.exit = true;
@@ -210,8 +212,7 @@ platform::Result<void> TScript::HandleLoop(ScriptSource& source, const ScriptLin
     return {};
 }
 
-bool TScript::LineCounts() const
-{
+bool TScript::LineCounts() const {
     return !(m_for.active && m_for.counter > 0) && !(m_repeat.active && m_repeat.count > 0);
 }
 

@@ -35,19 +35,19 @@ constexpr std::chrono::milliseconds kWaitPoll{10};
 constexpr int kShellCannotExecute = 126;
 constexpr int kShellNotFound = 127;
 
-bool GivesHostPause(std::string_view command)
-{
-    return command == "VAR" || command == "COPY" || command == "MOVE" || command == "DEL" || command == "REG" ||
-           command == "ENDSCRIPT" || command == "OPENFILE" || command == "CLOSEFILE";
+bool GivesHostPause(std::string_view command) {
+    return command == "VAR" || command == "COPY" || command == "MOVE" || command == "DEL" ||
+           command == "REG" || command == "ENDSCRIPT" || command == "OPENFILE" ||
+           command == "CLOSEFILE";
 }
 
 } // namespace
 
-platform::Result<void> TScript::ExecuteCommand(const ScriptLine& line)
-{
+platform::Result<void> TScript::ExecuteCommand(const ScriptLine& line) {
     const std::string_view command = line.command;
     const std::string_view arguments = line.arguments;
-    if (GivesHostPause(command)) PumpMessagesFor(kHostPause);
+    if (GivesHostPause(command))
+        PumpMessagesFor(kHostPause);
 
     if (command == "LOG") {
         m_callbacks.Status(Argument(arguments, 0));
@@ -64,7 +64,8 @@ platform::Result<void> TScript::ExecuteCommand(const ScriptLine& line)
     } else if (command == "REG") {
         WriteRegistry(arguments);
     } else if (command == "ENDSCRIPT") {
-        if (ExpandText(Argument(arguments, 0)) == "1") m_deleteScript = true;
+        if (ExpandText(Argument(arguments, 0)) == "1")
+            m_deleteScript = true;
     } else if (command == "OPENFILE") {
         OpenDataFile(arguments);
     } else if (command == "CLOSEFILE") {
@@ -80,17 +81,17 @@ platform::Result<void> TScript::ExecuteCommand(const ScriptLine& line)
     return {};
 }
 
-void TScript::Transfer(TransferKind kind, std::string_view arguments)
-{
+void TScript::Transfer(TransferKind kind, std::string_view arguments) {
     std::string source = ExpandText(Argument(arguments, 0));
     std::string target = ExpandText(Argument(arguments, 1));
-    if (Argument(arguments, 2) == "0" && !IsExistingFile(source)) return;
-    const char* text = kind == TransferKind::Copy ? "Error al copiar archivo" : "Error al mover archivo";
+    if (Argument(arguments, 2) == "0" && !IsExistingFile(source))
+        return;
+    const char* text =
+        kind == TransferKind::Copy ? "Error al copiar archivo" : "Error al mover archivo";
     m_transfer.Run(kind, source, target, [&](int code) { ReportError(code, text); });
 }
 
-void TScript::Message(std::string_view arguments)
-{
+void TScript::Message(std::string_view arguments) {
     std::string text = ExpandText(Argument(arguments, 0));
     std::string kind = Argument(arguments, 1);
     bool answer = false;
@@ -100,17 +101,19 @@ void TScript::Message(std::string_view arguments)
     } else if (kind == "1") {
         ShowScriptMessage(text, DialogType::Warning, {DialogButton::Ok});
     } else if (kind == "2") {
-        answer = ShowScriptMessage(text, DialogType::Information, {DialogButton::Yes, DialogButton::No}) ==
+        answer = ShowScriptMessage(text, DialogType::Information,
+                                   {DialogButton::Yes, DialogButton::No}) ==
                  FaceOf(DialogButton::Yes).result;
     } else if (kind == "3") {
-        answer = ShowScriptMessage(text, DialogType::Information, {DialogButton::Ok, DialogButton::Cancel}) ==
+        answer = ShowScriptMessage(text, DialogType::Information,
+                                   {DialogButton::Ok, DialogButton::Cancel}) ==
                  FaceOf(DialogButton::Ok).result;
     }
-    if (!answer) m_skipDepth = 1;
+    if (!answer)
+        m_skipDepth = 1;
 }
 
-void TScript::OpenDataFile(std::string_view arguments)
-{
+void TScript::OpenDataFile(std::string_view arguments) {
     std::string file = ExpandText(Argument(arguments, 0));
     m_dataFile.close();
     m_dataFile.clear();
@@ -119,15 +122,15 @@ void TScript::OpenDataFile(std::string_view arguments)
     m_dataState = m_dataFile.is_open() ? DataFileState::Open : DataFileState::OpenFailed;
 }
 
-void TScript::RunAndWait(std::string_view arguments)
-{
+void TScript::RunAndWait(std::string_view arguments) {
     std::string commandLine = ExpandText(Argument(arguments, 0));
     auto process = platform::Process::Start({"/bin/sh", "-c", commandLine});
     bool started = process.ok();
     if (started) {
         for (;;) {
             auto ended = process->TryWait();
-            if (!ended) break;
+            if (!ended)
+                break;
             if (*ended) {
                 started = **ended != kShellNotFound && **ended != kShellCannotExecute;
                 break;
@@ -135,26 +138,29 @@ void TScript::RunAndWait(std::string_view arguments)
             PumpMessagesFor(kWaitPoll);
         }
     }
-    if (!started) ReportError(0, "Error al ejecutar aplicación : " + commandLine);
+    if (!started)
+        ReportError(0, "Error al ejecutar aplicación : " + commandLine);
 }
 
-void TScript::Run(std::string_view arguments)
-{
+void TScript::Run(std::string_view arguments) {
     std::string commandLine = ExpandText(Argument(arguments, 0));
     platform::StartOptions options;
     options.ownSession = true;
-    if (auto process = platform::Process::Start({"/bin/sh", "-c", commandLine}, options)) process->Detach();
+    if (auto process = platform::Process::Start({"/bin/sh", "-c", commandLine}, options))
+        process->Detach();
 }
 
-void TScript::WriteRegistry(std::string_view arguments)
-{
+void TScript::WriteRegistry(std::string_view arguments) {
     std::string type = ExpandText(Argument(arguments, 3));
-    if (type != "STR" && type != "BIN" && type != "INT" && !type.empty()) return;
+    if (type != "STR" && type != "BIN" && type != "INT" && !type.empty())
+        return;
     std::string data = ExpandText(Argument(arguments, 2));
     std::optional<int32_t> number;
-    if (type == "INT" && !(number = ParseScriptInteger(data))) return;
+    if (type == "INT" && !(number = ParseScriptInteger(data)))
+        return;
     auto key = platform::RegistryKey::Create(ExpandText(Argument(arguments, 0)));
-    if (!key) return;
+    if (!key)
+        return;
     std::string name = ExpandText(Argument(arguments, 1));
     // Registry failures are not reported to the script.
     if (type == "BIN") {
@@ -166,10 +172,10 @@ void TScript::WriteRegistry(std::string_view arguments)
     }
 }
 
-std::string TScript::ReadRegistry(const std::string& key, const std::string& name) const
-{
+std::string TScript::ReadRegistry(const std::string& key, const std::string& name) const {
     auto opened = platform::RegistryKey::Open(key);
-    if (!opened) return {};
+    if (!opened)
+        return {};
     auto value = opened->ReadString(name);
     return value ? *value : std::string();
 }

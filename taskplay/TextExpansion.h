@@ -33,8 +33,7 @@ inline constexpr size_t kMaxExpandedLength = 1 << 20;
 std::string ExpandReferences(std::string text, const ReferenceLookup& lookup);
 std::string ExpandCharacterCodes(std::string text);
 
-inline std::string ExpandScriptText(std::string_view text, const ReferenceLookup& lookup)
-{
+inline std::string ExpandScriptText(std::string_view text, const ReferenceLookup& lookup) {
     return ExpandCharacterCodes(ExpandReferences(std::string(text), lookup));
 }
 

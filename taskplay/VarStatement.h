@@ -35,7 +35,8 @@ struct VarStatement {
 
 using Expander = std::function<std::string(std::string_view)>;
 
-std::string ApplyModifier(std::string value, const std::vector<std::string_view>& modifier, const Expander& expand);
+std::string ApplyModifier(std::string value, const std::vector<std::string_view>& modifier,
+                          const Expander& expand);
 std::string ApplyValueType(std::string value, std::string_view type,
                            const std::function<bool(const std::string&)>& isExistingFile);
 

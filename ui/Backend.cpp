@@ -7,13 +7,20 @@ namespace {
 Backend* g_current = nullptr;
 } // namespace
 
-Backend* CurrentBackend() { return g_current; }
+Backend* CurrentBackend() {
+    return g_current;
+}
 
-ScopedBackend::ScopedBackend(Backend& backend) : m_previous(g_current) { g_current = &backend; }
-ScopedBackend::~ScopedBackend() { g_current = m_previous; }
+ScopedBackend::ScopedBackend(Backend& backend) : m_previous(g_current) {
+    g_current = &backend;
+}
+ScopedBackend::~ScopedBackend() {
+    g_current = m_previous;
+}
 
 int Backend::MessageBox(Dialog* owner, MessageBoxRequest request) {
-    if (request.caption.empty()) request.caption = m_title;
+    if (request.caption.empty())
+        request.caption = m_title;
     int answer = 0;
     if (!m_messageAnswers.empty()) {
         answer = m_messageAnswers.front();
@@ -34,7 +41,8 @@ std::optional<std::string> Backend::FileDialog(Dialog* owner, const FileDialogRe
     } else {
         answer = AskFile(owner, request);
     }
-    if (answer) *answer = ApplyDefaultExtension(*answer, request.defaultExtension);
+    if (answer)
+        *answer = ApplyDefaultExtension(*answer, request.defaultExtension);
     return answer;
 }
 

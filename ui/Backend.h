@@ -55,7 +55,8 @@ public:
     // The base units of a font (average character width and height).
     virtual BaseUnits MeasureFont(const std::string& fontName, int points) = 0;
     // The size of text in that font, wrapped at maxWidth pixels (0 = no wrapping).
-    virtual Size MeasureText(const std::string& fontName, int points, const std::string& text, int maxWidth) = 0;
+    virtual Size MeasureText(const std::string& fontName, int points, const std::string& text,
+                             int maxWidth) = 0;
     virtual Size ScreenSize() = 0;
 
     // --- application-wide
@@ -67,7 +68,8 @@ public:
     // event loop while it waits ("process pending messages").
     void SetMessagePump(std::function<void()> pump) { m_pump = std::move(pump); }
     void PumpMessages() {
-        if (m_pump) m_pump();
+        if (m_pump)
+            m_pump();
     }
     // Called on any thread after a message was queued: an event loop that
     // sleeps wakes up and pumps. Must be thread-safe.
@@ -83,12 +85,17 @@ public:
     bool Print(Dialog& dialog, int browserId);
 
     void SetNextMessageAnswer(int answer) { m_messageAnswers.push_back(answer); }
-    void SetNextFileAnswer(std::optional<std::string> path) { m_fileAnswers.push_back(std::move(path)); }
+    void SetNextFileAnswer(std::optional<std::string> path) {
+        m_fileAnswers.push_back(std::move(path));
+    }
     void SetNextMenuCommand(int command) { m_menuAnswers.push_back(command); }
     // A printed copy goes to pdfPath instead of asking for a printer; nothing cancels.
-    void SetNextPrintAnswer(std::optional<std::string> pdfPath) { m_printAnswers.push_back(std::move(pdfPath)); }
+    void SetNextPrintAnswer(std::optional<std::string> pdfPath) {
+        m_printAnswers.push_back(std::move(pdfPath));
+    }
     size_t PendingAnswers() const {
-        return m_messageAnswers.size() + m_fileAnswers.size() + m_menuAnswers.size() + m_printAnswers.size();
+        return m_messageAnswers.size() + m_fileAnswers.size() + m_menuAnswers.size() +
+               m_printAnswers.size();
     }
 
     const std::vector<MessageRecord>& Messages() const { return m_messages; }

@@ -18,7 +18,8 @@ struct Color {
                (static_cast<std::uint32_t>(blue) << 16);
     }
     static Color FromPacked(std::uint32_t value) {
-        return Color{static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF),
+        return Color{static_cast<std::uint8_t>(value & 0xFF),
+                     static_cast<std::uint8_t>((value >> 8) & 0xFF),
                      static_cast<std::uint8_t>((value >> 16) & 0xFF)};
     }
 };

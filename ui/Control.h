@@ -16,8 +16,8 @@ namespace ui {
 
 struct ListItem {
     std::string text;
-    std::uint64_t data = 0;           // the caller's item data
-    std::optional<Color> color;       // text colour; none = the system's
+    std::uint64_t data = 0;     // the caller's item data
+    std::optional<Color> color; // text colour; none = the system's
 };
 
 struct Control {
@@ -31,9 +31,9 @@ struct Control {
     int rangeMin = 0;            // progress bar
     int rangeMax = 100;
     int position = 0;
-    Image image;          // bitmap
-    std::string location; // browser: the file shown
-    bool playing = false;  // animation
+    Image image;                          // bitmap
+    std::string location;                 // browser: the file shown
+    bool playing = false;                 // animation
     std::optional<Color> textColor;       // colour texts (labels); none = the system's
     std::optional<Color> backgroundColor; // none = the dialog's
 

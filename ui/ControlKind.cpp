@@ -28,18 +28,21 @@ constexpr std::array<std::pair<ControlKind, std::string_view>, 14> kNames{{
 
 std::string_view KindName(ControlKind kind) {
     for (const auto& [k, name] : kNames)
-        if (k == kind) return name;
+        if (k == kind)
+            return name;
     return "?";
 }
 
 std::optional<ControlKind> KindFromName(std::string_view name) {
     for (const auto& [k, n] : kNames)
-        if (n == name) return k;
+        if (n == name)
+            return k;
     return std::nullopt;
 }
 
 bool HasItems(ControlKind kind) {
-    return kind == ControlKind::ListBox || kind == ControlKind::ComboBox || kind == ControlKind::Tab;
+    return kind == ControlKind::ListBox || kind == ControlKind::ComboBox ||
+           kind == ControlKind::Tab;
 }
 
 } // namespace ui

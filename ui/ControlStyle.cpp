@@ -25,15 +25,18 @@ constexpr std::array<std::pair<Style, std::string_view>, 11> kNames{{
 
 std::optional<Style> StyleFromName(std::string_view name) {
     for (const auto& [flag, n] : kNames)
-        if (n == name) return flag;
+        if (n == name)
+            return flag;
     return std::nullopt;
 }
 
 std::string StyleNames(Style style) {
     std::string out;
     for (const auto& [flag, name] : kNames) {
-        if (!Has(style, flag)) continue;
-        if (!out.empty()) out += ' ';
+        if (!Has(style, flag))
+            continue;
+        if (!out.empty())
+            out += ' ';
         out += name;
     }
     return out;

@@ -21,7 +21,7 @@ enum class Style : std::uint32_t {
     Digits = 1u << 6,     // edit accepts digits only
     OwnerDrawn = 1u << 7, // list draws its items in their colours
     TabStop = 1u << 8,
-    Group = 1u << 9,  // starts a new radio group
+    Group = 1u << 9,   // starts a new radio group
     Sorted = 1u << 10, // list keeps its items sorted by text
 };
 
@@ -31,8 +31,12 @@ constexpr Style operator|(Style a, Style b) {
 constexpr Style operator&(Style a, Style b) {
     return static_cast<Style>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
 }
-constexpr Style& operator|=(Style& a, Style b) { return a = a | b; }
-constexpr bool Has(Style set, Style flag) { return (set & flag) != Style::None; }
+constexpr Style& operator|=(Style& a, Style b) {
+    return a = a | b;
+}
+constexpr bool Has(Style set, Style flag) {
+    return (set & flag) != Style::None;
+}
 
 std::optional<Style> StyleFromName(std::string_view name);
 // Names of the flags set, blank-separated, in a fixed order.

@@ -5,11 +5,13 @@
 namespace ui {
 
 void SetCursor(Cursor cursor) {
-    if (Backend* backend = CurrentBackend()) backend->SetCursor(cursor);
+    if (Backend* backend = CurrentBackend())
+        backend->SetCursor(cursor);
 }
 
 void ProcessPendingMessages() {
-    if (Backend* backend = CurrentBackend()) backend->ProcessPendingMessages();
+    if (Backend* backend = CurrentBackend())
+        backend->ProcessPendingMessages();
 }
 
 } // namespace ui

@@ -14,21 +14,27 @@
 
 namespace ui {
 
-Dialog::Dialog(DialogTemplate tmpl) : m_template(std::move(tmpl)) { ResetControls(); }
+Dialog::Dialog(DialogTemplate tmpl) : m_template(std::move(tmpl)) {
+    ResetControls();
+}
 
 Dialog::~Dialog() {
-    for (Dialog* child : std::vector<Dialog*>(m_children)) child->Destroy();
+    for (Dialog* child : std::vector<Dialog*>(m_children))
+        child->Destroy();
     if (m_created) {
-        for (int timer : m_timers) m_backend->KillTimer(*this, timer);
+        for (int timer : m_timers)
+            m_backend->KillTimer(*this, timer);
         m_backend->DestroyWindow(*this);
         m_created = false;
     }
-    if (m_parent) std::erase(m_parent->m_children, this);
+    if (m_parent)
+        std::erase(m_parent->m_children, this);
 }
 
 Dialog& Dialog::TopLevel() {
     Dialog* dialog = this;
-    while (dialog->m_parent) dialog = dialog->m_parent;
+    while (dialog->m_parent)
+        dialog = dialog->m_parent;
     return *dialog;
 }
 
@@ -49,12 +55,16 @@ void Dialog::ResetControls() {
 
 // --- life as a window
 
-platform::Result<void> Dialog::Create(Dialog* parent, Dialog* owner, WindowRole role, const Rect* place) {
+platform::Result<void> Dialog::Create(Dialog* parent, Dialog* owner, WindowRole role,
+                                      const Rect* place) {
     const std::string name = "dialog " + std::to_string(Id());
-    if (m_created) return platform::Error{EEXIST, name + " already has a window"};
+    if (m_created)
+        return platform::Error{EEXIST, name + " already has a window"};
     Backend* backend = parent && parent->m_backend ? parent->m_backend : CurrentBackend();
-    if (!backend) return platform::Error{ENODEV, "no window backend for " + name};
-    if (parent && !parent->m_created) return platform::Error{EINVAL, name + ": the parent has no window"};
+    if (!backend)
+        return platform::Error{ENODEV, "no window backend for " + name};
+    if (parent && !parent->m_created)
+        return platform::Error{EINVAL, name + ": the parent has no window"};
     m_backend = backend;
     m_parent = parent;
     m_owner = owner;
@@ -71,16 +81,19 @@ platform::Result<void> Dialog::Create(Dialog* parent, Dialog* owner, WindowRole 
         return created;
     }
     m_created = true;
-    if (parent) parent->m_children.push_back(this);
+    if (parent)
+        parent->m_children.push_back(this);
     OnInitDialog();
     return {};
 }
 
 platform::Result<int> Dialog::RunModal(Dialog* owner) {
     auto created = Create(nullptr, owner, WindowRole::Modal, nullptr);
-    if (!created) return created.error();
+    if (!created)
+        return created.error();
     platform::Result<void> loop;
-    if (!m_ended) ShowWindow(true);
+    if (!m_ended)
+        ShowWindow(true);
     if (!m_ended && m_created) {
         m_inModalLoop = true;
         loop = m_backend->RunModalLoop(*this);
@@ -88,7 +101,8 @@ platform::Result<int> Dialog::RunModal(Dialog* owner) {
     }
     ShowWindow(false);
     Destroy();
-    if (!loop) return loop.error();
+    if (!loop)
+        return loop.error();
     return m_result;
 }
 
@@ -100,8 +114,9 @@ int Dialog::DoModal(Dialog* owner) {
 platform::Result<void> Dialog::CreateChild(Dialog& parent, int placeholderId) {
     const Control* placeholder = parent.Find(placeholderId);
     if (!placeholder)
-        return platform::Error{EINVAL, "dialog " + std::to_string(parent.Id()) + " has no control " +
-                                           std::to_string(placeholderId) + " to place a page on"};
+        return platform::Error{EINVAL, "dialog " + std::to_string(parent.Id()) +
+                                           " has no control " + std::to_string(placeholderId) +
+                                           " to place a page on"};
     return CreateChild(parent, placeholder->tmpl.rect);
 }
 
@@ -114,21 +129,26 @@ platform::Result<void> Dialog::CreateModeless(Dialog* owner) {
 }
 
 void Dialog::Destroy() {
-    if (!m_created) return;
-    for (Dialog* child : std::vector<Dialog*>(m_children)) child->Destroy();
+    if (!m_created)
+        return;
+    for (Dialog* child : std::vector<Dialog*>(m_children))
+        child->Destroy();
     m_children.clear();
-    for (int timer : m_timers) m_backend->KillTimer(*this, timer);
+    for (int timer : m_timers)
+        m_backend->KillTimer(*this, timer);
     m_timers.clear();
     OnDestroy();
     m_backend->DestroyWindow(*this);
     m_created = false;
     m_shown = false;
-    if (m_parent) std::erase(m_parent->m_children, this);
+    if (m_parent)
+        std::erase(m_parent->m_children, this);
     m_parent = nullptr;
 }
 
 void Dialog::ShowWindow(bool show) {
-    if (!m_created || m_shown == show) return;
+    if (!m_created || m_shown == show)
+        return;
     m_shown = show;
     m_backend->ShowWindow(*this, show);
     OnShowWindow(show);
@@ -137,9 +157,11 @@ void Dialog::ShowWindow(bool show) {
 void Dialog::EndDialog(int result) {
     m_result = result;
     m_ended = true;
-    if (!m_created) return;
+    if (!m_created)
+        return;
     if (m_role == WindowRole::Modal) {
-        if (m_inModalLoop) m_backend->EndModalLoop(*this);
+        if (m_inModalLoop)
+            m_backend->EndModalLoop(*this);
     } else {
         ShowWindow(false);
     }
@@ -151,21 +173,26 @@ void Dialog::On(int controlId, Notify notification, Handler handler) {
 
 void Dialog::SetCaption(std::string caption) {
     m_caption = std::move(caption);
-    if (m_created) m_backend->CaptionChanged(*this);
+    if (m_created)
+        m_backend->CaptionChanged(*this);
 }
 
 // --- controls
 
 const Control* Dialog::Find(int id) const {
     for (const auto& control : m_controls)
-        if (control.id() == id) return &control;
+        if (control.id() == id)
+            return &control;
     return nullptr;
 }
 
-Control* Dialog::FindMutable(int id) { return const_cast<Control*>(Find(id)); }
+Control* Dialog::FindMutable(int id) {
+    return const_cast<Control*>(Find(id));
+}
 
 void Dialog::Changed(const Control& control, Change what) {
-    if (m_created) m_backend->ControlChanged(*this, control, what);
+    if (m_created)
+        m_backend->ControlChanged(*this, control, what);
 }
 
 Rect Dialog::ControlRect(int id) const {
@@ -180,10 +207,12 @@ std::string Dialog::Text(int id) const {
 
 void Dialog::SetText(int id, std::string text) {
     Control* control = FindMutable(id);
-    if (!control || control->text == text) return;
+    if (!control || control->text == text)
+        return;
     control->text = std::move(text);
     Changed(*control, Change::Text);
-    if (control->kind() == ControlKind::Edit && m_created) Dispatch(id, Notify::EditChange);
+    if (control->kind() == ControlKind::Edit && m_created)
+        Dispatch(id, Notify::EditChange);
 }
 
 bool Dialog::IsChecked(int id) const {
@@ -193,7 +222,8 @@ bool Dialog::IsChecked(int id) const {
 
 void Dialog::SetCheck(int id, bool checked) {
     Control* control = FindMutable(id);
-    if (!control || control->checked == checked) return;
+    if (!control || control->checked == checked)
+        return;
     control->checked = checked;
     Changed(*control, Change::Check);
 }
@@ -201,16 +231,21 @@ void Dialog::SetCheck(int id, bool checked) {
 std::vector<int> Dialog::RadioGroup(int id) const {
     const auto& items = m_controls;
     size_t at = 0;
-    while (at < items.size() && items[at].id() != id) ++at;
-    if (at == items.size() || items[at].kind() != ControlKind::Radio) return {};
+    while (at < items.size() && items[at].id() != id)
+        ++at;
+    if (at == items.size() || items[at].kind() != ControlKind::Radio)
+        return {};
     size_t first = at;
-    while (first > 0 && !items[first].tmpl.Is(Style::Group) && items[first - 1].kind() == ControlKind::Radio) --first;
+    while (first > 0 && !items[first].tmpl.Is(Style::Group) &&
+           items[first - 1].kind() == ControlKind::Radio)
+        --first;
     size_t last = at;
     while (last + 1 < items.size() && items[last + 1].kind() == ControlKind::Radio &&
            !items[last + 1].tmpl.Is(Style::Group))
         ++last;
     std::vector<int> group;
-    for (size_t i = first; i <= last; ++i) group.push_back(items[i].id());
+    for (size_t i = first; i <= last; ++i)
+        group.push_back(items[i].id());
     return group;
 }
 
@@ -220,7 +255,8 @@ void Dialog::CheckRadio(int id) {
         SetCheck(id, true);
         return;
     }
-    for (int member : group) SetCheck(member, member == id);
+    for (int member : group)
+        SetCheck(member, member == id);
 }
 
 bool Dialog::IsEnabled(int id) const {
@@ -230,7 +266,8 @@ bool Dialog::IsEnabled(int id) const {
 
 void Dialog::EnableControl(int id, bool enabled) {
     Control* control = FindMutable(id);
-    if (!control || control->enabled == enabled) return;
+    if (!control || control->enabled == enabled)
+        return;
     control->enabled = enabled;
     Changed(*control, Change::Enabled);
 }
@@ -242,7 +279,8 @@ bool Dialog::IsControlVisible(int id) const {
 
 void Dialog::ShowControl(int id, bool visible) {
     Control* control = FindMutable(id);
-    if (!control || control->visible == visible) return;
+    if (!control || control->visible == visible)
+        return;
     control->visible = visible;
     Changed(*control, Change::Visible);
 }
@@ -250,7 +288,8 @@ void Dialog::ShowControl(int id, bool visible) {
 // --- items
 
 int Dialog::InsertItemAt(Control& control, int index, ListItem item) {
-    if (!HasItems(control.kind())) return -1;
+    if (!HasItems(control.kind()))
+        return -1;
     auto& items = control.items;
     const int count = static_cast<int>(items.size());
     if (index < 0) {
@@ -258,12 +297,15 @@ int Dialog::InsertItemAt(Control& control, int index, ListItem item) {
         if (control.tmpl.Is(Style::Sorted) && control.kind() != ControlKind::Tab) {
             const std::string key = platform::ToLowerAscii(item.text);
             index = 0;
-            while (index < count && platform::ToLowerAscii(items[index].text) <= key) ++index;
+            while (index < count && platform::ToLowerAscii(items[index].text) <= key)
+                ++index;
         }
     }
-    if (index > count) return -1;
+    if (index > count)
+        return -1;
     items.insert(items.begin() + index, std::move(item));
-    if (control.selection >= index) ++control.selection;
+    if (control.selection >= index)
+        ++control.selection;
     Changed(control, Change::Items);
     return index;
 }
@@ -273,16 +315,19 @@ int Dialog::AddItem(int id, std::string text, std::uint64_t data, std::optional<
     return control ? InsertItemAt(*control, -1, ListItem{std::move(text), data, color}) : -1;
 }
 
-int Dialog::InsertItem(int id, int index, std::string text, std::uint64_t data, std::optional<Color> color) {
+int Dialog::InsertItem(int id, int index, std::string text, std::uint64_t data,
+                       std::optional<Color> color) {
     Control* control = FindMutable(id);
-    if (!control) return -1;
+    if (!control)
+        return -1;
     return InsertItemAt(*control, index < 0 ? static_cast<int>(control->items.size()) : index,
                         ListItem{std::move(text), data, color});
 }
 
 void Dialog::DeleteItem(int id, int index) {
     Control* control = FindMutable(id);
-    if (!control || index < 0 || index >= static_cast<int>(control->items.size())) return;
+    if (!control || index < 0 || index >= static_cast<int>(control->items.size()))
+        return;
     control->items.erase(control->items.begin() + index);
     if (control->selection == index)
         control->selection = -1;
@@ -293,7 +338,8 @@ void Dialog::DeleteItem(int id, int index) {
 
 void Dialog::ClearItems(int id) {
     Control* control = FindMutable(id);
-    if (!control || (control->items.empty() && control->selection < 0)) return;
+    if (!control || (control->items.empty() && control->selection < 0))
+        return;
     control->items.clear();
     control->selection = -1;
     Changed(*control, Change::Items);
@@ -306,25 +352,29 @@ int Dialog::ItemCount(int id) const {
 
 std::string Dialog::ItemText(int id, int index) const {
     const Control* control = Find(id);
-    if (!control || index < 0 || index >= static_cast<int>(control->items.size())) return {};
+    if (!control || index < 0 || index >= static_cast<int>(control->items.size()))
+        return {};
     return control->items[index].text;
 }
 
 std::uint64_t Dialog::ItemData(int id, int index) const {
     const Control* control = Find(id);
-    if (!control || index < 0 || index >= static_cast<int>(control->items.size())) return 0;
+    if (!control || index < 0 || index >= static_cast<int>(control->items.size()))
+        return 0;
     return control->items[index].data;
 }
 
 void Dialog::SetItemData(int id, int index, std::uint64_t data) {
     Control* control = FindMutable(id);
-    if (!control || index < 0 || index >= static_cast<int>(control->items.size())) return;
+    if (!control || index < 0 || index >= static_cast<int>(control->items.size()))
+        return;
     control->items[index].data = data;
 }
 
 std::optional<Color> Dialog::ItemColor(int id, int index) const {
     const Control* control = Find(id);
-    if (!control || index < 0 || index >= static_cast<int>(control->items.size())) return std::nullopt;
+    if (!control || index < 0 || index >= static_cast<int>(control->items.size()))
+        return std::nullopt;
     return control->items[index].color;
 }
 
@@ -335,9 +385,12 @@ int Dialog::Selection(int id) const {
 
 void Dialog::SetSelection(int id, int index) {
     Control* control = FindMutable(id);
-    if (!control) return;
-    if (index < -1 || index >= static_cast<int>(control->items.size())) index = -1;
-    if (control->selection == index) return;
+    if (!control)
+        return;
+    if (index < -1 || index >= static_cast<int>(control->items.size()))
+        index = -1;
+    if (control->selection == index)
+        return;
     control->selection = index;
     Changed(*control, Change::Selection);
 }
@@ -346,7 +399,8 @@ void Dialog::SetSelection(int id, int index) {
 
 void Dialog::SetRange(int id, int minimum, int maximum) {
     Control* control = FindMutable(id);
-    if (!control) return;
+    if (!control)
+        return;
     control->rangeMin = minimum;
     control->rangeMax = maximum;
     control->position = std::clamp(control->position, minimum, std::max(minimum, maximum));
@@ -355,8 +409,10 @@ void Dialog::SetRange(int id, int minimum, int maximum) {
 
 void Dialog::SetPosition(int id, int position) {
     Control* control = FindMutable(id);
-    if (!control) return;
-    control->position = std::clamp(position, control->rangeMin, std::max(control->rangeMin, control->rangeMax));
+    if (!control)
+        return;
+    control->position =
+        std::clamp(position, control->rangeMin, std::max(control->rangeMin, control->rangeMax));
     Changed(*control, Change::Progress);
 }
 
@@ -367,9 +423,11 @@ int Dialog::Position(int id) const {
 
 bool Dialog::SetImage(int id, Image image) {
     Control* control = FindMutable(id);
-    if (!control) return false;
+    if (!control)
+        return false;
     Backend* backend = m_backend ? m_backend : CurrentBackend();
-    if (image.Empty() || (backend && !backend->CanLoadImage(image))) return false;
+    if (image.Empty() || (backend && !backend->CanLoadImage(image)))
+        return false;
     control->image = std::move(image);
     Changed(*control, Change::Image);
     return true;
@@ -377,7 +435,8 @@ bool Dialog::SetImage(int id, Image image) {
 
 void Dialog::Navigate(int id, std::string location) {
     Control* control = FindMutable(id);
-    if (!control) return;
+    if (!control)
+        return;
     control->location = std::move(location);
     Changed(*control, Change::Location);
 }
@@ -389,27 +448,31 @@ std::string Dialog::Location(int id) const {
 
 bool Dialog::Print(int id) {
     const Control* control = Find(id);
-    if (!control || !m_created || control->kind() != ControlKind::Browser) return false;
+    if (!control || !m_created || control->kind() != ControlKind::Browser)
+        return false;
     return m_backend->Print(*this, id);
 }
 
 void Dialog::PlayAnimation(int id, bool play) {
     Control* control = FindMutable(id);
-    if (!control || control->playing == play) return;
+    if (!control || control->playing == play)
+        return;
     control->playing = play;
     Changed(*control, Change::Animation);
 }
 
 void Dialog::SetTextColor(int id, std::optional<Color> color) {
     Control* control = FindMutable(id);
-    if (!control) return;
+    if (!control)
+        return;
     control->textColor = color;
     Changed(*control, Change::Colors);
 }
 
 void Dialog::SetBackgroundColor(int id, std::optional<Color> color) {
     Control* control = FindMutable(id);
-    if (!control) return;
+    if (!control)
+        return;
     control->backgroundColor = color;
     Changed(*control, Change::Colors);
 }
@@ -417,32 +480,39 @@ void Dialog::SetBackgroundColor(int id, std::optional<Color> color) {
 // --- window services
 
 void Dialog::SetTimer(int timerId, int milliseconds) {
-    if (!m_created) return;
+    if (!m_created)
+        return;
     m_timers.insert(timerId);
     m_backend->SetTimer(*this, timerId, milliseconds);
 }
 
 void Dialog::KillTimer(int timerId) {
-    if (!m_created || m_timers.erase(timerId) == 0) return;
+    if (!m_created || m_timers.erase(timerId) == 0)
+        return;
     m_backend->KillTimer(*this, timerId);
 }
 
 void Dialog::SetFocus(int controlId) {
-    if (!HasControl(controlId)) return;
+    if (!HasControl(controlId))
+        return;
     m_focus = controlId;
-    if (m_created) m_backend->SetFocus(*this, controlId);
+    if (m_created)
+        m_backend->SetFocus(*this, controlId);
 }
 
 void Dialog::BringToForeground() {
-    if (m_created) m_backend->BringToForeground(*this);
+    if (m_created)
+        m_backend->BringToForeground(*this);
 }
 
 void Dialog::Repaint() {
-    if (m_created) m_backend->Repaint(*this);
+    if (m_created)
+        m_backend->Repaint(*this);
 }
 
 bool Dialog::SetIcon(Image icon) {
-    if (!m_created || icon.Empty() || !m_backend->CanLoadImage(icon)) return false;
+    if (!m_created || icon.Empty() || !m_backend->CanLoadImage(icon))
+        return false;
     m_backend->SetIcon(*this, icon);
     return true;
 }
@@ -456,7 +526,8 @@ void Dialog::Dispatch(int id, Notify notification) {
         handler();
         return;
     }
-    if (notification != Notify::Click) return;
+    if (notification != Notify::Click)
+        return;
     if (id == kIdOk)
         OnOK();
     else if (id == kIdCancel)
@@ -467,17 +538,23 @@ void Dialog::Dispatch(int id, Notify notification) {
 
 void Dialog::UserClick(int id) {
     const Control* control = Find(id);
-    if (control && control->kind() == ControlKind::CheckBox) SetCheck(id, !control->checked);
-    if (control && control->kind() == ControlKind::Radio) CheckRadio(id);
+    if (control && control->kind() == ControlKind::CheckBox)
+        SetCheck(id, !control->checked);
+    if (control && control->kind() == ControlKind::Radio)
+        CheckRadio(id);
     Dispatch(id, Notify::Click);
 }
 
-void Dialog::UserDoubleClick(int id) { Dispatch(id, Notify::DoubleClick); }
+void Dialog::UserDoubleClick(int id) {
+    Dispatch(id, Notify::DoubleClick);
+}
 
 void Dialog::UserSelect(int id, int index) {
     Control* control = FindMutable(id);
-    if (!control) return;
-    if (index < -1 || index >= static_cast<int>(control->items.size())) index = -1;
+    if (!control)
+        return;
+    if (index < -1 || index >= static_cast<int>(control->items.size()))
+        index = -1;
     if (control->selection != index) {
         control->selection = index;
         Changed(*control, Change::Selection);
@@ -487,7 +564,8 @@ void Dialog::UserSelect(int id, int index) {
 
 std::string Dialog::UserEdit(int id, std::string text) {
     Control* control = FindMutable(id);
-    if (!control) return {};
+    if (!control)
+        return {};
     text = FitEditText(control->tmpl, std::move(text));
     if (control->text != text) {
         control->text = text;
@@ -500,35 +578,48 @@ std::string Dialog::UserEdit(int id, std::string text) {
 void Dialog::UserPressEnter() {
     Dialog& top = TopLevel();
     for (const auto& control : top.m_controls)
-        if (control.kind() == ControlKind::Button && control.tmpl.Is(Style::DefaultButton) && control.enabled &&
-            control.visible) {
+        if (control.kind() == ControlKind::Button && control.tmpl.Is(Style::DefaultButton) &&
+            control.enabled && control.visible) {
             top.UserClick(control.id());
             return;
         }
     top.Command(kIdOk);
 }
 
-void Dialog::UserPressEscape() { TopLevel().Command(kIdCancel); }
+void Dialog::UserPressEscape() {
+    TopLevel().Command(kIdCancel);
+}
 
-void Dialog::UserClose() { TopLevel().Command(kIdCancel); }
+void Dialog::UserClose() {
+    TopLevel().Command(kIdCancel);
+}
 
-void Dialog::UserDropFiles(const std::vector<std::string>& paths) { OnDropFiles(paths); }
+void Dialog::UserDropFiles(const std::vector<std::string>& paths) {
+    OnDropFiles(paths);
+}
 
-void Dialog::UserActivate() { OnActivate(); }
+void Dialog::UserActivate() {
+    OnActivate();
+}
 
-void Dialog::Command(int id) { Dispatch(id, Notify::Click); }
+void Dialog::Command(int id) {
+    Dispatch(id, Notify::Click);
+}
 
 void Dialog::FireTimer(int timerId) {
-    if (m_created && m_timers.count(timerId)) OnTimer(timerId);
+    if (m_created && m_timers.count(timerId))
+        OnTimer(timerId);
 }
 
 std::string Dialog::FitEditText(const ControlTemplate& edit, std::string text) {
-    if (edit.Is(Style::Digits)) std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
+    if (edit.Is(Style::Digits))
+        std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
     if (edit.maxLength > 0) {
         // Count characters, not bytes: a UTF-8 continuation byte starts none.
         int characters = 0;
         for (size_t i = 0; i < text.size(); ++i) {
-            if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+                continue;
             if (++characters > edit.maxLength) {
                 text.resize(i);
                 break;

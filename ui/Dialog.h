@@ -107,7 +107,8 @@ public:
 
     // Lists, combos and tabs. A sorted list inserts in text order; AddItem
     // returns the index the item got, -1 for a control without items.
-    int AddItem(int id, std::string text, std::uint64_t data = 0, std::optional<Color> color = std::nullopt);
+    int AddItem(int id, std::string text, std::uint64_t data = 0,
+                std::optional<Color> color = std::nullopt);
     int InsertItem(int id, int index, std::string text, std::uint64_t data = 0,
                    std::optional<Color> color = std::nullopt);
     void DeleteItem(int id, int index);
@@ -150,13 +151,13 @@ public:
     bool SetIcon(Image icon);
 
     // --- what the user did (called by backends and the scripted user)
-    void UserClick(int id);                     // checks/unchecks boxes and radios, then Click
-    void UserDoubleClick(int id);               // DoubleClick
-    void UserSelect(int id, int index);         // selection, then SelectionChange
+    void UserClick(int id);                         // checks/unchecks boxes and radios, then Click
+    void UserDoubleClick(int id);                   // DoubleClick
+    void UserSelect(int id, int index);             // selection, then SelectionChange
     std::string UserEdit(int id, std::string text); // keeps digits and the length limit, EditChange
-    void UserPressEnter();                      // the default button, else OK
-    void UserPressEscape();                     // Cancel of the top-level dialog
-    void UserClose();                           // the window's close box: Cancel
+    void UserPressEnter();                          // the default button, else OK
+    void UserPressEscape();                         // Cancel of the top-level dialog
+    void UserClose();                               // the window's close box: Cancel
     void UserDropFiles(const std::vector<std::string>& paths);
     void UserActivate();
     void Command(int id); // a command from a menu or an accelerator
@@ -181,7 +182,8 @@ private:
     void Changed(const Control& control, Change what);
     void ResetControls();
     void Dispatch(int id, Notify notification);
-    platform::Result<void> Create(Dialog* parent, Dialog* owner, WindowRole role, const Rect* place);
+    platform::Result<void> Create(Dialog* parent, Dialog* owner, WindowRole role,
+                                  const Rect* place);
     std::vector<int> RadioGroup(int id) const;
     int InsertItemAt(Control& control, int index, ListItem item);
 

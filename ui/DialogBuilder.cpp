@@ -20,7 +20,8 @@ DialogBuilder& DialogBuilder::InPixels() {
     return *this;
 }
 
-DialogBuilder& DialogBuilder::Add(ControlKind kind, int id, std::string text, Rect rect, Style style) {
+DialogBuilder& DialogBuilder::Add(ControlKind kind, int id, std::string text, Rect rect,
+                                  Style style) {
     ControlTemplate item;
     item.kind = kind;
     item.id = id;
@@ -46,7 +47,8 @@ DialogBuilder& DialogBuilder::GroupBox(int id, std::string text, Rect rect, Styl
 DialogBuilder& DialogBuilder::Label(int id, std::string text, Rect rect, Style style) {
     return Add(ControlKind::Label, id, std::move(text), rect, style);
 }
-DialogBuilder& DialogBuilder::Edit(int id, std::string text, Rect rect, Style style, int maxLength) {
+DialogBuilder& DialogBuilder::Edit(int id, std::string text, Rect rect, Style style,
+                                   int maxLength) {
     Add(ControlKind::Edit, id, std::move(text), rect, style);
     m_template.items.back().maxLength = maxLength;
     return *this;
@@ -57,7 +59,9 @@ DialogBuilder& DialogBuilder::ListBox(int id, Rect rect, Style style) {
 DialogBuilder& DialogBuilder::ComboBox(int id, Rect rect, Style style) {
     return Add(ControlKind::ComboBox, id, {}, rect, style);
 }
-DialogBuilder& DialogBuilder::Tab(int id, Rect rect, Style style) { return Add(ControlKind::Tab, id, {}, rect, style); }
+DialogBuilder& DialogBuilder::Tab(int id, Rect rect, Style style) {
+    return Add(ControlKind::Tab, id, {}, rect, style);
+}
 DialogBuilder& DialogBuilder::Progress(int id, Rect rect, Style style) {
     return Add(ControlKind::Progress, id, {}, rect, style);
 }

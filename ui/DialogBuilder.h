@@ -20,13 +20,15 @@ public:
     DialogBuilder& Font(std::string name, int points);
     DialogBuilder& InPixels();
 
-    DialogBuilder& Add(ControlKind kind, int id, std::string text, Rect rect, Style style = Style::None);
+    DialogBuilder& Add(ControlKind kind, int id, std::string text, Rect rect,
+                       Style style = Style::None);
     DialogBuilder& Button(int id, std::string text, Rect rect, Style style = Style::TabStop);
     DialogBuilder& CheckBox(int id, std::string text, Rect rect, Style style = Style::TabStop);
     DialogBuilder& Radio(int id, std::string text, Rect rect, Style style = Style::TabStop);
     DialogBuilder& GroupBox(int id, std::string text, Rect rect, Style style = Style::None);
     DialogBuilder& Label(int id, std::string text, Rect rect, Style style = Style::None);
-    DialogBuilder& Edit(int id, std::string text, Rect rect, Style style = Style::TabStop, int maxLength = 0);
+    DialogBuilder& Edit(int id, std::string text, Rect rect, Style style = Style::TabStop,
+                        int maxLength = 0);
     DialogBuilder& ListBox(int id, Rect rect, Style style = Style::TabStop);
     DialogBuilder& ComboBox(int id, Rect rect, Style style = Style::TabStop);
     DialogBuilder& Tab(int id, Rect rect, Style style = Style::TabStop);

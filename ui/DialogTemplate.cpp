@@ -4,7 +4,8 @@ namespace ui {
 
 const ControlTemplate* DialogTemplate::Find(int controlId) const {
     for (const auto& item : items)
-        if (item.id == controlId) return &item;
+        if (item.id == controlId)
+            return &item;
     return nullptr;
 }
 

@@ -5,7 +5,8 @@
 namespace ui {
 
 int MulDivRound(int value, int numerator, int denominator) {
-    if (denominator == 0) return -1;
+    if (denominator == 0)
+        return -1;
     const std::int64_t product = static_cast<std::int64_t>(value) * numerator;
     const std::int64_t half = (denominator > 0 ? denominator : -denominator) / 2;
     const bool negative = (product < 0) != (denominator < 0);

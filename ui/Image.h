@@ -12,7 +12,9 @@ struct Image {
     std::string path;
 
     bool Empty() const { return (!bytes || bytes->empty()) && path.empty(); }
-    static Image FromBytes(std::string data) { return Image{std::make_shared<const std::string>(std::move(data)), {}}; }
+    static Image FromBytes(std::string data) {
+        return Image{std::make_shared<const std::string>(std::move(data)), {}};
+    }
     static Image FromFile(std::string file) { return Image{nullptr, std::move(file)}; }
 };
 

@@ -11,7 +11,8 @@ constexpr int kMostPerTurn = 256;
 bool MessageQueueBinding::DispatchWaiting(platform::MessageQueue& queue) {
     platform::Message message;
     for (int i = 0; i < kMostPerTurn; ++i) {
-        if (!queue.Peek(message, platform::PeekMode::Remove)) return false;
+        if (!queue.Peek(message, platform::PeekMode::Remove))
+            return false;
         queue.Dispatch(message);
     }
     return true;
@@ -21,7 +22,8 @@ MessageQueueBinding::MessageQueueBinding(Backend& backend, platform::MessageQueu
     : m_backend(backend), m_queue(queue) {
     // What is left after one turn waits for the next wake-up.
     m_backend.SetMessagePump([&queue, &backend] {
-        if (DispatchWaiting(queue)) backend.WakeFromAnyThread();
+        if (DispatchWaiting(queue))
+            backend.WakeFromAnyThread();
     });
     m_queue.SetPendingHook([&backend] { backend.ProcessPendingMessages(); });
     m_queue.SetWakeHook([&backend] { backend.WakeFromAnyThread(); });

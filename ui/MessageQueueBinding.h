@@ -17,7 +17,8 @@ class Backend;
 
 class MessageQueueBinding {
 public:
-    explicit MessageQueueBinding(Backend& backend, platform::MessageQueue& queue = platform::MessageQueue::Main());
+    explicit MessageQueueBinding(Backend& backend,
+                                 platform::MessageQueue& queue = platform::MessageQueue::Main());
     ~MessageQueueBinding();
     MessageQueueBinding(const MessageQueueBinding&) = delete;
     MessageQueueBinding& operator=(const MessageQueueBinding&) = delete;

@@ -25,9 +25,12 @@ platform::Error FormatError(int line, const std::string& what) {
 }
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
@@ -54,31 +57,45 @@ platform::Result<std::vector<Token>> Tokenize(std::string_view line, int lineNum
                     token.text += d;
                     continue;
                 }
-                if (i >= line.size()) break;
+                if (i >= line.size())
+                    break;
                 const char e = line[i++];
                 switch (e) {
-                case 'n': token.text += '\n'; break;
-                case 'r': token.text += '\r'; break;
-                case 't': token.text += '\t'; break;
-                case '"': token.text += '"'; break;
-                case '\\': token.text += '\\'; break;
+                case 'n':
+                    token.text += '\n';
+                    break;
+                case 'r':
+                    token.text += '\r';
+                    break;
+                case 't':
+                    token.text += '\t';
+                    break;
+                case '"':
+                    token.text += '"';
+                    break;
+                case '\\':
+                    token.text += '\\';
+                    break;
                 case 'x': {
                     const int high = i < line.size() ? HexValue(line[i]) : -1;
                     const int low = i + 1 < line.size() ? HexValue(line[i + 1]) : -1;
-                    if (high < 0 || low < 0) return FormatError(lineNumber, "\\x needs two hexadecimal digits");
+                    if (high < 0 || low < 0)
+                        return FormatError(lineNumber, "\\x needs two hexadecimal digits");
                     token.text += static_cast<char>(high * 16 + low);
                     i += 2;
                     break;
                 }
-                default: return FormatError(lineNumber, std::string("unknown escape \\") + e);
+                default:
+                    return FormatError(lineNumber, std::string("unknown escape \\") + e);
                 }
             }
-            if (!closed) return FormatError(lineNumber, "text without closing quote");
+            if (!closed)
+                return FormatError(lineNumber, "text without closing quote");
             tokens.push_back(std::move(token));
         } else {
             size_t end = i;
-            while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '\r' &&
-                   line[end] != '"' && line[end] != '#')
+            while (end < line.size() && line[end] != ' ' && line[end] != '\t' &&
+                   line[end] != '\r' && line[end] != '"' && line[end] != '#')
                 ++end;
             tokens.push_back(Token{std::string(line.substr(i, end - i)), false});
             i = end;
@@ -90,44 +107,54 @@ platform::Result<std::vector<Token>> Tokenize(std::string_view line, int lineNum
 std::optional<int> ToInt(std::string_view text) {
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
     return value;
 }
 
-bool IsNumber(const Token& token) { return !token.quoted && ToInt(token.text).has_value(); }
+bool IsNumber(const Token& token) {
+    return !token.quoted && ToInt(token.text).has_value();
+}
 
 platform::Result<std::string> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return platform::Error{ENOENT, "cannot read " + path};
+    if (!in)
+        return platform::Error{ENOENT, "cannot read " + path};
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
 }
 
 std::string Resolve(const std::string& baseFolder, const std::string& path) {
-    if (baseFolder.empty() || (!path.empty() && path[0] == '/')) return path;
+    if (baseFolder.empty() || (!path.empty() && path[0] == '/'))
+        return path;
     return baseFolder.back() == '/' ? baseFolder + path : baseFolder + "/" + path;
 }
 
 class Parser {
 public:
-    Parser(std::string_view text, std::string baseFolder) : m_text(text), m_base(std::move(baseFolder)) {}
+    Parser(std::string_view text, std::string baseFolder)
+        : m_text(text), m_base(std::move(baseFolder)) {}
 
     platform::Result<ResourceSet> Run() {
         std::string_view line;
         while (NextLine(line)) {
             auto tokens = Tokenize(line, m_line);
-            if (!tokens) return tokens.error();
-            if (tokens->empty()) continue;
+            if (!tokens)
+                return tokens.error();
+            if (tokens->empty())
+                continue;
             auto done = Statement(*tokens);
-            if (!done) return done.error();
+            if (!done)
+                return done.error();
         }
         return std::move(m_set);
     }
 
 private:
     bool NextLine(std::string_view& line) {
-        if (m_pos >= m_text.size()) return false;
+        if (m_pos >= m_text.size())
+            return false;
         const size_t end = m_text.find('\n', m_pos);
         const size_t stop = end == std::string_view::npos ? m_text.size() : end;
         line = m_text.substr(m_pos, stop - m_pos);
@@ -144,21 +171,26 @@ private:
             m_set.SetString(*ToInt(t[1].text), t[2].text);
             return {};
         }
-        if (word == "data") return Data(t);
-        if (word == "bitmap") return Bitmap(t);
-        if (word == "dialog") return Dialog(t);
+        if (word == "data")
+            return Data(t);
+        if (word == "bitmap")
+            return Bitmap(t);
+        if (word == "dialog")
+            return Dialog(t);
         return FormatError(m_line, "unknown statement '" + t[0].text + "'");
     }
 
     // The value of a data or bitmap statement from its tokens after the key.
     platform::Result<std::string> Value(const std::vector<Token>& t, size_t at, bool& fromFile) {
         fromFile = false;
-        if (t.size() == at + 1 && t[at].quoted) return t[at].text;
+        if (t.size() == at + 1 && t[at].quoted)
+            return t[at].text;
         if (t.size() == at + 2 && !t[at].quoted && t[at].text == "file" && t[at + 1].quoted) {
             fromFile = true;
             return t[at + 1].text;
         }
-        if (t.size() == at + 1 && !t[at].quoted && t[at].text.rfind("<<", 0) == 0 && t[at].text.size() > 2) {
+        if (t.size() == at + 1 && !t[at].quoted && t[at].text.rfind("<<", 0) == 0 &&
+            t[at].text.size() > 2) {
             const std::string endWord = t[at].text.substr(2);
             const int start = m_line;
             std::string body;
@@ -166,9 +198,12 @@ private:
             bool first = true;
             while (NextLine(line)) {
                 std::string_view bare = line;
-                if (!bare.empty() && bare.back() == '\r') bare.remove_suffix(1);
-                if (bare == endWord) return body;
-                if (!first) body += '\n';
+                if (!bare.empty() && bare.back() == '\r')
+                    bare.remove_suffix(1);
+                if (bare == endWord)
+                    return body;
+                if (!first)
+                    body += '\n';
                 body.append(line);
                 first = false;
             }
@@ -178,14 +213,17 @@ private:
     }
 
     platform::Result<void> Data(const std::vector<Token>& t) {
-        if (t.size() < 3 || t[1].quoted) return FormatError(m_line, "expected: data NUMBER-or-NAME ...");
+        if (t.size() < 3 || t[1].quoted)
+            return FormatError(m_line, "expected: data NUMBER-or-NAME ...");
         bool fromFile = false;
         auto value = Value(t, 2, fromFile);
-        if (!value) return value.error();
+        if (!value)
+            return value.error();
         std::string bytes = std::move(*value);
         if (fromFile) {
             auto read = ReadFileBytes(Resolve(m_base, bytes));
-            if (!read) return FormatError(m_line, read.error().context);
+            if (!read)
+                return FormatError(m_line, read.error().context);
             bytes = std::move(*read);
         }
         if (IsNumber(t[1]))
@@ -196,14 +234,17 @@ private:
     }
 
     platform::Result<void> Bitmap(const std::vector<Token>& t) {
-        if (t.size() < 3 || !IsNumber(t[1])) return FormatError(m_line, "expected: bitmap NUMBER file TEXT");
+        if (t.size() < 3 || !IsNumber(t[1]))
+            return FormatError(m_line, "expected: bitmap NUMBER file TEXT");
         bool fromFile = false;
         auto value = Value(t, 2, fromFile);
-        if (!value) return value.error();
+        if (!value)
+            return value.error();
         if (fromFile) {
             const std::string path = Resolve(m_base, *value);
             std::ifstream probe(path, std::ios::binary);
-            if (!probe) return FormatError(m_line, "cannot read " + path);
+            if (!probe)
+                return FormatError(m_line, "cannot read " + path);
             m_set.SetBitmap(*ToInt(t[1].text), Image::FromFile(path));
         } else {
             m_set.SetBitmap(*ToInt(t[1].text), Image::FromBytes(std::move(*value)));
@@ -223,8 +264,10 @@ private:
         std::string_view line;
         while (NextLine(line)) {
             auto tokens = Tokenize(line, m_line);
-            if (!tokens) return tokens.error();
-            if (tokens->empty()) continue;
+            if (!tokens)
+                return tokens.error();
+            if (tokens->empty())
+                continue;
             const auto& d = *tokens;
             const std::string word = d[0].quoted ? std::string() : d[0].text;
             if (word == "end" && d.size() == 1) {
@@ -248,7 +291,8 @@ private:
                 continue;
             }
             auto control = Control(d);
-            if (!control) return control.error();
+            if (!control)
+                return control.error();
             dialog.items.push_back(std::move(*control));
         }
         return FormatError(start, "dialog " + std::to_string(dialog.id) + " has no 'end'");
@@ -256,24 +300,29 @@ private:
 
     platform::Result<ControlTemplate> Control(const std::vector<Token>& d) {
         const auto kind = d[0].quoted ? std::nullopt : KindFromName(d[0].text);
-        if (!kind) return FormatError(m_line, "unknown control kind '" + d[0].text + "'");
+        if (!kind)
+            return FormatError(m_line, "unknown control kind '" + d[0].text + "'");
         if (d.size() < 7 || !IsNumber(d[1]) || !d[2].quoted)
             return FormatError(m_line, "expected: KIND NUMBER TEXT X Y W H FLAG...");
         for (size_t i = 3; i < 7; ++i)
-            if (!IsNumber(d[i])) return FormatError(m_line, "expected four numbers for the rectangle");
+            if (!IsNumber(d[i]))
+                return FormatError(m_line, "expected four numbers for the rectangle");
         ControlTemplate item;
         item.kind = *kind;
         item.id = *ToInt(d[1].text);
         item.text = d[2].text;
-        item.rect = Rect{*ToInt(d[3].text), *ToInt(d[4].text), *ToInt(d[5].text), *ToInt(d[6].text)};
+        item.rect =
+            Rect{*ToInt(d[3].text), *ToInt(d[4].text), *ToInt(d[5].text), *ToInt(d[6].text)};
         for (size_t i = 7; i < d.size(); ++i) {
             const std::string& flag = d[i].text;
-            if (d[i].quoted) return FormatError(m_line, "unexpected text after the rectangle");
+            if (d[i].quoted)
+                return FormatError(m_line, "unexpected text after the rectangle");
             const size_t eq = flag.find('=');
             if (eq != std::string::npos) {
                 const auto value = ToInt(std::string_view(flag).substr(eq + 1));
                 const std::string key = flag.substr(0, eq);
-                if (!value || *value < 0) return FormatError(m_line, "bad value in '" + flag + "'");
+                if (!value || *value < 0)
+                    return FormatError(m_line, "bad value in '" + flag + "'");
                 if (key == "maxlength")
                     item.maxLength = *value;
                 else if (key == "image")
@@ -283,7 +332,8 @@ private:
                 continue;
             }
             const auto style = StyleFromName(flag);
-            if (!style) return FormatError(m_line, "unknown flag '" + flag + "'");
+            if (!style)
+                return FormatError(m_line, "unknown flag '" + flag + "'");
             item.style |= *style;
         }
         return item;
@@ -303,15 +353,18 @@ std::string FolderOf(const std::string& path) {
 
 } // namespace
 
-platform::Result<ResourceSet> ParseResourceText(std::string_view text, const std::string& baseFolder) {
+platform::Result<ResourceSet> ParseResourceText(std::string_view text,
+                                                const std::string& baseFolder) {
     return Parser(text, baseFolder).Run();
 }
 
 platform::Result<ResourceSet> LoadResourceFile(const std::string& path) {
     auto text = ReadFileBytes(path);
-    if (!text) return text.error();
+    if (!text)
+        return text.error();
     auto set = ParseResourceText(*text, FolderOf(path));
-    if (!set) return platform::Error{set.error().code, path + " " + set.error().context};
+    if (!set)
+        return platform::Error{set.error().code, path + " " + set.error().context};
     return set;
 }
 
@@ -321,11 +374,21 @@ std::string QuoteResourceText(std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
         default:
             if (byte < 0x20 || byte == 0x7F) {
                 out += "\\x";
@@ -357,17 +420,22 @@ std::string WriteResourceText(const ResourceSet& resources) {
     for (const auto& [number, dialog] : resources.Dialogs()) {
         out += "dialog " + std::to_string(number) + " " + QuoteResourceText(dialog.caption) + " " +
                std::to_string(dialog.width) + " " + std::to_string(dialog.height) + "\n";
-        out += "  font " + QuoteResourceText(dialog.fontName) + " " + std::to_string(dialog.fontPoints) + "\n";
-        if (dialog.units == Units::Pixels) out += "  units pixels\n";
+        out += "  font " + QuoteResourceText(dialog.fontName) + " " +
+               std::to_string(dialog.fontPoints) + "\n";
+        if (dialog.units == Units::Pixels)
+            out += "  units pixels\n";
         for (const auto& item : dialog.items) {
             out += "  " + std::string(KindName(item.kind)) + " " + std::to_string(item.id) + " " +
                    QuoteResourceText(item.text) + " " + std::to_string(item.rect.x) + " " +
                    std::to_string(item.rect.y) + " " + std::to_string(item.rect.width) + " " +
                    std::to_string(item.rect.height);
             const std::string flags = StyleNames(item.style);
-            if (!flags.empty()) out += " " + flags;
-            if (item.maxLength > 0) out += " maxlength=" + std::to_string(item.maxLength);
-            if (item.imageId > 0) out += " image=" + std::to_string(item.imageId);
+            if (!flags.empty())
+                out += " " + flags;
+            if (item.maxLength > 0)
+                out += " maxlength=" + std::to_string(item.maxLength);
+            if (item.imageId > 0)
+                out += " image=" + std::to_string(item.imageId);
             out += "\n";
         }
         out += "end\n";

@@ -47,7 +47,8 @@ namespace ui {
 
 // Parses resource text. baseFolder resolves "file" paths ("" = current
 // folder). Errors name the line: "line 12: unknown control kind 'buton'".
-platform::Result<ResourceSet> ParseResourceText(std::string_view text, const std::string& baseFolder = "");
+platform::Result<ResourceSet> ParseResourceText(std::string_view text,
+                                                const std::string& baseFolder = "");
 
 // Reads and parses a resource file; "file" paths are relative to its folder.
 platform::Result<ResourceSet> LoadResourceFile(const std::string& path);

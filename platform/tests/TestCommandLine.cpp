@@ -25,7 +25,8 @@ TEST(CommandLine, SplitsByTheDocumentedRules) {
         {"three backslashes then quote", "a\\\\\\\"b", {"a\\\"b"}},
         {"backslashes not before quote", "c:\\dir\\\\f \\x", {"c:\\dir\\\\f", "\\x"}},
         {"triple quotes around a path", "\"\"\"/tmp/a b.pdf\"\"\"", {"/tmp/a b.pdf"}},
-        {"shell characters are plain", "a;b | c && $HOME `x` *",
+        {"shell characters are plain",
+         "a;b | c && $HOME `x` *",
          {"a;b", "|", "c", "&&", "$HOME", "`x`", "*"}},
         {"single quotes are plain", "'a b'", {"'a", "b'"}},
         {"newline is plain", "a\nb", {"a\nb"}},
@@ -35,10 +36,10 @@ TEST(CommandLine, SplitsByTheDocumentedRules) {
 }
 
 TEST(CommandLine, QuotedArgumentsSplitBackUnchanged) {
-    const Arguments arguments = {
-        "plain",   "",           "with blank", "tab\there", "quote\"inside", "\"",
-        "ends\\",  "ends\\\\",   "a\\\"b",     "x;rm -rf y", "$(id)",        "\\\\server\\share",
-        "-option", "trailing \\"};
+    const Arguments arguments = {"plain",         "",           "with blank", "tab\there",
+                                 "quote\"inside", "\"",         "ends\\",     "ends\\\\",
+                                 "a\\\"b",        "x;rm -rf y", "$(id)",      "\\\\server\\share",
+                                 "-option",       "trailing \\"};
     for (const auto& argument : arguments) {
         EXPECT_EQ(SplitCommandLine(QuoteArgument(argument)), Arguments{argument})
             << "[" << argument << "] quoted as [" << QuoteArgument(argument) << "]";

@@ -166,10 +166,11 @@ TEST(MessageQueue, HooksOfTheWindowToolkit) {
 TEST(MessageQueue, MainQueueIsProcessWide) {
     EXPECT_EQ(&MessageQueue::Main(), &MessageQueue::Main());
     int seen = 0;
-    NotifyHandle h = MessageQueue::Main().AddHandler([&seen](unsigned, std::uintptr_t, std::intptr_t) {
-        ++seen;
-        return std::intptr_t{0};
-    });
+    NotifyHandle h =
+        MessageQueue::Main().AddHandler([&seen](unsigned, std::uintptr_t, std::intptr_t) {
+            ++seen;
+            return std::intptr_t{0};
+        });
     std::thread([h] { MessageQueue::Main().Post({h, 1, 0, 0}); }).join();
     ProcessPendingMessages();
     EXPECT_EQ(seen, 1);

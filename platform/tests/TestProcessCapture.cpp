@@ -50,8 +50,7 @@ TEST(ProcessCapture, ExitCodesAndOutput) {
 
         // The text form splits to the same arguments.
         std::vector<char> again(c.capacity + 8, 'X');
-        EXPECT_EQ(RunAndCapture(JoinCommandLine(c.arguments), again.data(), c.capacity),
-                  c.exitCode)
+        EXPECT_EQ(RunAndCapture(JoinCommandLine(c.arguments), again.data(), c.capacity), c.exitCode)
             << c.name << " (text form)";
         EXPECT_EQ(std::string(again.data()), c.output) << c.name << " (text form)";
     }
@@ -77,7 +76,9 @@ TEST(ProcessCapture, MissingProgramGivesOneAndTheErrorLine) {
     };
     const Case cases[] = {
         {"vector, absolute",
-         [](char* b, size_t n) { return RunAndCapture({"/nonexistent/tool", "a b"}, b, n); },
+         [](char* b, size_t n) {
+             return RunAndCapture({"/nonexistent/tool", "a b"}, b, n);
+         },
          "CreateProcess \"/nonexistent/tool \"a b\"\" Error : 2\n"},
         {"text, absolute",
          [](char* b, size_t n) { return RunAndCapture("/nonexistent/tool /pdbe 1.2", b, n); },
@@ -109,9 +110,14 @@ TEST(ProcessCapture, AwkwardArgumentsArriveWholeAndRunNothingElse) {
     const std::string program = folder / "my tool; \"x\"";
     std::filesystem::create_symlink(ChildProgram(), program);
 
-    const std::vector<std::string> awkward = {
-        "with blank", "semi;touch " + marker, "\"quoted\"", "$(touch " + marker + ")",
-        "`touch " + marker + "`", "a && touch " + marker, "trailing\\", ""};
+    const std::vector<std::string> awkward = {"with blank",
+                                              "semi;touch " + marker,
+                                              "\"quoted\"",
+                                              "$(touch " + marker + ")",
+                                              "`touch " + marker + "`",
+                                              "a && touch " + marker,
+                                              "trailing\\",
+                                              ""};
     std::vector<std::string> arguments = {program, "args", list};
     arguments.insert(arguments.end(), awkward.begin(), awkward.end());
 

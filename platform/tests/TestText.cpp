@@ -42,7 +42,8 @@ TEST(Text, MalformedInputBecomesReplacement) {
         EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16) << c.name;
 
     const char16_t unpaired[] = {u'a', 0xD800, u'b', 0};
-    EXPECT_EQ(Utf16ToUtf8(unpaired), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Utf16ToUtf8(unpaired), "a\xEF\xBF\xBD"
+                                     "b");
 }
 
 TEST(Text, Latin1) {
@@ -71,7 +72,8 @@ TEST(Text, HexDigitValue) {
         char c;
         int value;
     };
-    const Case cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'F', 15}, {'g', -1}, {'/', -1}, {':', -1}, {'@', -1}};
+    const Case cases[] = {{'0', 0},  {'9', 9},  {'a', 10}, {'F', 15},
+                          {'g', -1}, {'/', -1}, {':', -1}, {'@', -1}};
     for (const auto& c : cases)
         EXPECT_EQ(HexDigitValue(c.c), c.value) << c.c;
 }

@@ -24,7 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 struct Figures {
     double transfer = 0; // call to DOWNLOAD_END: connect, log in, list, fetch
@@ -32,8 +34,8 @@ struct Figures {
     bool ok = false;
 };
 
-Figures RunRenewKit(const std::string& scratch, const std::string& config, uint32_t protocol, const std::string& source)
-{
+Figures RunRenewKit(const std::string& scratch, const std::string& config, uint32_t protocol,
+                    const std::string& source) {
     Figures figures;
     auto host = UpdaterHost::Load(RENEWKIT_LIBRARY);
     if (!host) {
@@ -42,9 +44,12 @@ Figures RunRenewKit(const std::string& scratch, const std::string& config, uint3
     }
     Clock::time_point begin{}, end{};
     (*host)->OnNotification = [&](unsigned message, const TUpdNotification& record) {
-        if (message == UPD_DOWNLOAD_BEGIN) begin = Clock::now();
-        if (message == UPD_DOWNLOAD_END) end = Clock::now();
-        if (message == UPD_ERROR) std::fprintf(stderr, "error: %s\n", record.message);
+        if (message == UPD_DOWNLOAD_BEGIN)
+            begin = Clock::now();
+        if (message == UPD_DOWNLOAD_END)
+            end = Clock::now();
+        if (message == UPD_ERROR)
+            std::fprintf(stderr, "error: %s\n", record.message);
     };
     fs::remove_all(scratch + "/local");
     fs::path previous = fs::current_path();
@@ -60,25 +65,27 @@ Figures RunRenewKit(const std::string& scratch, const std::string& config, uint3
     return figures;
 }
 
-double RunCurl(const std::string& scratch, const std::string& url, bool ftp)
-{
+double RunCurl(const std::string& scratch, const std::string& url, bool ftp) {
     // The login goes in a config file, not on curl's command line.
     WriteFile(scratch + "/curl.cfg", "user = \"updater:bench-pw\"\n");
-    std::vector<std::string> arguments = {"curl", "-s", "-S", "-K", scratch + "/curl.cfg", "-o", scratch + "/curl.out", url};
-    if (ftp) arguments.insert(arguments.begin() + 1, {"--ftp-port", "-"});
-    else arguments.insert(arguments.begin() + 1, "--http1.0");
+    std::vector<std::string> arguments = {
+        "curl", "-s", "-S", "-K", scratch + "/curl.cfg", "-o", scratch + "/curl.out", url};
+    if (ftp)
+        arguments.insert(arguments.begin() + 1, {"--ftp-port", "-"});
+    else
+        arguments.insert(arguments.begin() + 1, "--http1.0");
     auto start = Clock::now();
     std::string output;
     int code = RunTool(arguments, {}, &output);
     double seconds = Seconds(start, Clock::now());
-    if (code != 0) std::fprintf(stderr, "curl failed (%d): %s\n", code, output.c_str());
+    if (code != 0)
+        std::fprintf(stderr, "curl failed (%d): %s\n", code, output.c_str());
     return seconds;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     size_t megabytes = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200;
     ScratchFolder scratch;
     std::string source = scratch / "source";
@@ -101,10 +108,12 @@ int main(int argc, char** argv)
         std::fclose(out);
         WriteFile(scratch / "content/update.scr", "APPL|bench\n");
     }
-    if (RunTool({"zip", "-q", "-0", "-r", version + "/update.zip", "."}, scratch / "content") != 0) return 1;
+    if (RunTool({"zip", "-q", "-0", "-r", version + "/update.zip", "."}, scratch / "content") != 0)
+        return 1;
     fs::remove_all(scratch / "content");
     SigningKey key = SigningKey::Make(scratch.path(), "bench");
-    if (!key.Sign(version + "/update.zip")) return 1;
+    if (!key.Sign(version + "/update.zip"))
+        return 1;
     WriteFile(source + "/A/currentversion", "1.1\r\n");
     double size = static_cast<double>(fs::file_size(version + "/update.zip")) / (1 << 20);
     (void)platform::WriteEnvironment("KELVORA_REGISTRY_DIR", scratch.path());
@@ -112,18 +121,22 @@ int main(int argc, char** argv)
         (void)platform::WriteEnvironment(name, std::nullopt);
 
     std::printf("archive: %.1f MiB over loopback\n", size);
-    std::printf("%-5s %12s %12s %12s %14s %8s\n", "", "curl MiB/s", "renewkit", "(transfer)", "renewkit total", "ratio");
+    std::printf("%-5s %12s %12s %12s %14s %8s\n", "", "curl MiB/s", "renewkit", "(transfer)",
+                "renewkit total", "ratio");
     for (ServerKind kind : {ServerKind::Ftp, ServerKind::Http}) {
         bool ftp = kind == ServerKind::Ftp;
         auto server = TestServer::Start(kind, source, "updater", "bench-pw", scratch.path());
-        if (!server) return 1;
+        if (!server)
+            return 1;
         std::string port = std::to_string(server->port());
         std::string config = scratch / "bench.ini";
-        std::string settings = "[bench.ini]\nPathUpdateFiles=" + scratch / "local" + "\nUser=updater\nTrustAnchorFile=" +
-                               key.certificate + "\n";
-        settings += ftp ? "Host=127.0.0.1\nPort=" + port + "\n" : "Host=127.0.0.1:" + port + "\nUseAuthentication=True\n";
+        std::string settings = "[bench.ini]\nPathUpdateFiles=" + scratch / "local" +
+                               "\nUser=updater\nTrustAnchorFile=" + key.certificate + "\n";
+        settings += ftp ? "Host=127.0.0.1\nPort=" + port + "\n"
+                        : "Host=127.0.0.1:" + port + "\nUseAuthentication=True\n";
         WriteFile(config, settings + "[A]\nDownVer=1.0\n");
-        std::string url = ftp ? "ftp://127.0.0.1:" + port + "/A/1.1/update.zip" : "http://127.0.0.1:" + port + "/A/1.1/update.zip";
+        std::string url = ftp ? "ftp://127.0.0.1:" + port + "/A/1.1/update.zip"
+                              : "http://127.0.0.1:" + port + "/A/1.1/update.zip";
         double curl = RunCurl(scratch.path(), url, ftp);
         Figures ours = RunRenewKit(scratch.path(), "bench.ini", ftp ? 1 : 2, source);
         if (!ours.ok) {
@@ -131,8 +144,10 @@ int main(int argc, char** argv)
             return 1;
         }
         std::printf("%-5s %12.1f %12.1f %12.2fs %13.2fs %8.2f\n", ftp ? "FTP" : "HTTP", size / curl,
-                    size / ours.transfer, ours.transfer, ours.total, (size / ours.transfer) / (size / curl));
+                    size / ours.transfer, ours.transfer, ours.total,
+                    (size / ours.transfer) / (size / curl));
     }
-    std::printf("ratio = renewkit transfer throughput / curl throughput; total adds signature check and unpacking\n");
+    std::printf("ratio = renewkit transfer throughput / curl throughput; total adds signature "
+                "check and unpacking\n");
     return 0;
 }

@@ -17,9 +17,9 @@
 
 namespace {
 
-bool Matches(const char* name, const char* mask)
-{
-    if (std::strcmp(mask, "*.*") == 0 || std::strcmp(mask, "*") == 0) return true;
+bool Matches(const char* name, const char* mask) {
+    if (std::strcmp(mask, "*.*") == 0 || std::strcmp(mask, "*") == 0)
+        return true;
     const char* star = nullptr;
     const char* mark = nullptr;
     while (*name) {
@@ -36,28 +36,31 @@ bool Matches(const char* name, const char* mask)
             return false;
         }
     }
-    while (*mask == '*') ++mask;
+    while (*mask == '*')
+        ++mask;
     return *mask == 0;
 }
 
-int Fail(DunzipCommand* command, int code, const std::string& text)
-{
+int Fail(DunzipCommand* command, int code, const std::string& text) {
     std::snprintf(command->errorText, sizeof command->errorText, "%s", text.c_str());
     return code;
 }
 
 // The member's path components, or false when it may not be written.
-bool SplitSafe(const std::string& name, std::vector<std::string>& parts)
-{
+bool SplitSafe(const std::string& name, std::vector<std::string>& parts) {
     parts.clear();
-    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
-    if (name.size() > 1 && name[1] == ':') return false;
+    if (name.empty() || name[0] == '/' || name[0] == '\\')
+        return false;
+    if (name.size() > 1 && name[1] == ':')
+        return false;
     std::string part;
     for (size_t i = 0; i <= name.size(); ++i) {
         char c = i < name.size() ? name[i] : '/';
         if (c == '/' || c == '\\') {
-            if (part == "..") return false;
-            if (!part.empty() && part != ".") parts.push_back(part);
+            if (part == "..")
+                return false;
+            if (!part.empty() && part != ".")
+                parts.push_back(part);
             part.clear();
         } else if (c == '\0') {
             return false;
@@ -69,27 +72,30 @@ bool SplitSafe(const std::string& name, std::vector<std::string>& parts)
 }
 
 // Opens (making when missing) the folders of parts[0..count) below root.
-int OpenFolders(int root, const std::vector<std::string>& parts, size_t count)
-{
+int OpenFolders(int root, const std::vector<std::string>& parts, size_t count) {
     int current = dup(root);
     for (size_t i = 0; i < count && current >= 0; ++i) {
         mkdirat(current, parts[i].c_str(), 0755);
-        int next = openat(current, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int next =
+            openat(current, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         close(current);
         current = next;
     }
     return current;
 }
 
-int Extract(DunzipCommand* command)
-{
-    const char* pattern = command->filePattern && *command->filePattern ? command->filePattern : "*.*";
+int Extract(DunzipCommand* command) {
+    const char* pattern =
+        command->filePattern && *command->filePattern ? command->filePattern : "*.*";
     std::string mask = pattern;
-    if (mask.size() >= 2 && mask.front() == '"' && mask.back() == '"') mask = mask.substr(1, mask.size() - 2);
+    if (mask.size() >= 2 && mask.front() == '"' && mask.back() == '"')
+        mask = mask.substr(1, mask.size() - 2);
 
     int error = 0;
     zip_t* archive = zip_open(command->zipFile, ZIP_RDONLY, &error);
-    if (!archive) return Fail(command, DUNZIP_E_OPEN, std::string("No es un archivo ZIP: ") + command->zipFile);
+    if (!archive)
+        return Fail(command, DUNZIP_E_OPEN,
+                    std::string("No es un archivo ZIP: ") + command->zipFile);
     struct Closer {
         zip_t* archive;
         ~Closer() { zip_discard(archive); }
@@ -100,11 +106,14 @@ int Extract(DunzipCommand* command)
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
         if (!name || !SplitSafe(name, parts))
-            return Fail(command, DUNZIP_E_UNSAFE, std::string("Nombre no permitido en el archivo: ") + (name ? name : "?"));
+            return Fail(command, DUNZIP_E_UNSAFE,
+                        std::string("Nombre no permitido en el archivo: ") + (name ? name : "?"));
     }
 
     int root = open(command->destination, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (root < 0) return Fail(command, DUNZIP_E_WRITE, std::string("No se puede abrir ") + command->destination);
+    if (root < 0)
+        return Fail(command, DUNZIP_E_WRITE,
+                    std::string("No se puede abrir ") + command->destination);
     struct FdCloser {
         int fd;
         ~FdCloser() { close(fd); }
@@ -123,37 +132,47 @@ int Extract(DunzipCommand* command)
             continue;
         ++matched;
         if (isFolder) {
-            if (!command->recurse) continue;
+            if (!command->recurse)
+                continue;
             int folder = OpenFolders(root, parts, parts.size());
-            if (folder < 0) return Fail(command, DUNZIP_E_WRITE, "No se puede crear la carpeta " + name);
+            if (folder < 0)
+                return Fail(command, DUNZIP_E_WRITE, "No se puede crear la carpeta " + name);
             close(folder);
             continue;
         }
-        if (parts.empty()) continue;
-        if (!command->recurse) parts.erase(parts.begin(), parts.end() - 1);
+        if (parts.empty())
+            continue;
+        if (!command->recurse)
+            parts.erase(parts.begin(), parts.end() - 1);
         int folder = OpenFolders(root, parts, parts.size() - 1);
-        if (folder < 0) return Fail(command, DUNZIP_E_WRITE, "No se puede crear la carpeta de " + name);
+        if (folder < 0)
+            return Fail(command, DUNZIP_E_WRITE, "No se puede crear la carpeta de " + name);
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
         mode_t mode = 0644;
         if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 &&
             system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0111))
             mode = 0755;
-        int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (command->overwrite ? O_TRUNC : O_EXCL);
+        int flags =
+            O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (command->overwrite ? O_TRUNC : O_EXCL);
         // A link in the way is replaced, never written through.
         struct stat existing;
-        if (fstatat(folder, parts.back().c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(existing.st_mode))
+        if (fstatat(folder, parts.back().c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(existing.st_mode))
             unlinkat(folder, parts.back().c_str(), 0);
         int out = openat(folder, parts.back().c_str(), flags, mode);
         close(folder);
         if (out < 0) {
-            if (errno == EEXIST && !command->overwrite) continue;
-            return Fail(command, DUNZIP_E_WRITE, "No se puede escribir " + name + ": " + std::strerror(errno));
+            if (errno == EEXIST && !command->overwrite)
+                continue;
+            return Fail(command, DUNZIP_E_WRITE,
+                        "No se puede escribir " + name + ": " + std::strerror(errno));
         }
         zip_file_t* member = zip_fopen_index(archive, index, 0);
         if (!member) {
             close(out);
-            return Fail(command, DUNZIP_E_READ, "No se puede leer " + name + ": " + zip_strerror(archive));
+            return Fail(command, DUNZIP_E_READ,
+                        "No se puede leer " + name + ": " + zip_strerror(archive));
         }
         zip_int64_t got = 0;
         bool written = true;
@@ -165,21 +184,26 @@ int Extract(DunzipCommand* command)
         }
         std::string readError = got < 0 ? zip_file_strerror(member) : "";
         zip_fclose(member);
-        if (close(out) != 0) written = false;
-        if (got < 0) return Fail(command, DUNZIP_E_READ, "No se puede leer " + name + ": " + readError);
-        if (!written) return Fail(command, DUNZIP_E_WRITE, "No se puede escribir " + name);
+        if (close(out) != 0)
+            written = false;
+        if (got < 0)
+            return Fail(command, DUNZIP_E_READ, "No se puede leer " + name + ": " + readError);
+        if (!written)
+            return Fail(command, DUNZIP_E_WRITE, "No se puede escribir " + name);
     }
-    if (matched == 0 && count > 0) return Fail(command, DUNZIP_E_NOMATCH, "Ningún miembro coincide con " + mask);
+    if (matched == 0 && count > 0)
+        return Fail(command, DUNZIP_E_NOMATCH, "Ningún miembro coincide con " + mask);
     return DUNZIP_OK;
 }
 
 } // namespace
 
-extern "C" int32_t dunzip(DunzipCommand* command)
-{
-    if (!command) return DUNZIP_E_ARGUMENT;
+extern "C" int32_t dunzip(DunzipCommand* command) {
+    if (!command)
+        return DUNZIP_E_ARGUMENT;
     try {
-        if (command->size != sizeof(DunzipCommand)) return DUNZIP_E_ARGUMENT;
+        if (command->size != sizeof(DunzipCommand))
+            return DUNZIP_E_ARGUMENT;
         command->errorText[0] = 0;
         if (command->action != DUNZIP_EXTRACT || !command->zipFile || !command->destination)
             return Fail(command, DUNZIP_E_ARGUMENT, "Orden no admitida");

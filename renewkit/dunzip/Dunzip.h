@@ -30,11 +30,11 @@ enum {
 enum {
     DUNZIP_OK = 0,
     DUNZIP_E_ARGUMENT = 1,
-    DUNZIP_E_OPEN = 2,     // not a readable ZIP file
-    DUNZIP_E_UNSAFE = 3,   // a member would leave the destination
-    DUNZIP_E_READ = 4,     // a member cannot be read (damaged, unsupported)
-    DUNZIP_E_WRITE = 5,    // a file or folder cannot be written
-    DUNZIP_E_NOMATCH = 6,  // no member matches the pattern
+    DUNZIP_E_OPEN = 2,    // not a readable ZIP file
+    DUNZIP_E_UNSAFE = 3,  // a member would leave the destination
+    DUNZIP_E_READ = 4,    // a member cannot be read (damaged, unsupported)
+    DUNZIP_E_WRITE = 5,   // a file or folder cannot be written
+    DUNZIP_E_NOMATCH = 6, // no member matches the pattern
 };
 
 typedef struct DunzipCommand {
@@ -54,7 +54,8 @@ typedef int32_t (*DunzipFunction)(DunzipCommand* command);
 #if defined(DUNZIP_BUILDING_LIBRARY)
 __attribute__((visibility("default")))
 #endif
-int32_t dunzip(DunzipCommand* command);
+int32_t
+dunzip(DunzipCommand* command);
 
 #ifdef __cplusplus
 }

@@ -14,8 +14,7 @@ namespace {
 
 // A ZIP file with exactly these member names (Python's zipfile keeps names
 // as given, unlike the zip tool).
-void MakeZip(const std::string& path, const std::vector<std::string>& names)
-{
+void MakeZip(const std::string& path, const std::vector<std::string>& names) {
     std::string script = "import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
                          "    for n in sys.argv[2:]: z.writestr(n, 'data of ' + n)\n";
     std::vector<std::string> arguments = {"/usr/bin/python3", "-c", script, path};
@@ -23,8 +22,7 @@ void MakeZip(const std::string& path, const std::vector<std::string>& names)
     ASSERT_EQ(RunTool(arguments), 0);
 }
 
-TEST(Dunzip, MembersStayInsideTheDestination)
-{
+TEST(Dunzip, MembersStayInsideTheDestination) {
     auto library = platform::Module::Load(std::string(RENEWKIT_LIBRARY_FOLDER) + "/libdunzip.so");
     ASSERT_TRUE(library.ok()) << library.error().context;
     auto dunzip = library->Find<DunzipFunction>("dunzip");
@@ -61,11 +59,13 @@ TEST(Dunzip, MembersStayInsideTheDestination)
         EXPECT_FALSE(fs::exists(scratch / "escaped.txt")) << c.name;
         EXPECT_FALSE(fs::exists(scratch / "outside.txt")) << c.name;
         if (c.expected == DUNZIP_OK) {
-            EXPECT_EQ(ReadFile(scratch / "v/sub/dir/file.txt"), "data of sub/dir/file.txt") << c.name;
+            EXPECT_EQ(ReadFile(scratch / "v/sub/dir/file.txt"), "data of sub/dir/file.txt")
+                << c.name;
             EXPECT_EQ(ReadFile(scratch / "v/update.scr"), "data of update.scr") << c.name;
             EXPECT_FALSE(fs::is_symlink(scratch / "v/update.scr")) << c.name;
         } else {
-            EXPECT_TRUE(fs::is_symlink(scratch / "v/update.scr")) << c.name << ": nothing was written";
+            EXPECT_TRUE(fs::is_symlink(scratch / "v/update.scr"))
+                << c.name << ": nothing was written";
             EXPECT_FALSE(fs::exists(scratch / "v/ok.txt")) << c.name;
         }
     }

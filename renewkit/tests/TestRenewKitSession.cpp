@@ -19,8 +19,7 @@ namespace {
 
 constexpr uint32_t kFolder = 0;
 
-TEST(RenewKitSession, NoSessionAnswersNothing)
-{
+TEST(RenewKitSession, NoSessionAnswersNothing) {
     UpdateWorld world;
     UpdaterHost& host = world.Host();
     EXPECT_EQ(host.CheckDownload(), 0);
@@ -32,31 +31,30 @@ TEST(RenewKitSession, NoSessionAnswersNothing)
     EXPECT_TRUE(world.seen.empty());
 }
 
-TEST(RenewKitSession, MissingLibraryFolderCreatesNoSession)
-{
+TEST(RenewKitSession, MissingLibraryFolderCreatesNoSession) {
     UpdateWorld world;
     world.WriteConfig({{"A"}});
     world.AddVersion("A", "1.0.1");
-    world.Host().Init(world.password, world.configDir, world.configName, world.configDir, 1, kFolder);
+    world.Host().Init(world.password, world.configDir, world.configName, world.configDir, 1,
+                      kFolder);
     ASSERT_EQ(world.Errors().size(), 1u);
-    EXPECT_EQ(world.Errors()[0], "No se ha encontrado la libreria " + world.configDir + "/libtaskplay.so");
+    EXPECT_EQ(world.Errors()[0],
+              "No se ha encontrado la libreria " + world.configDir + "/libtaskplay.so");
     EXPECT_EQ(world.Host().CheckDownload(), 0) << "no session was opened";
 }
 
-TEST(RenewKitSession, KindAndProtocolAreTheLowHalves)
-{
+TEST(RenewKitSession, KindAndProtocolAreTheLowHalves) {
     UpdateWorld world;
     world.WriteConfig({{"A"}});
     world.AddVersion("A", "1.1");
     // Upper halves set: still an INI configuration and a folder source.
-    world.Host().Init(world.password, world.configDir, world.configName, RENEWKIT_LIBRARY_FOLDER, 0x00070001u,
-                      0xFFFF0000u);
+    world.Host().Init(world.password, world.configDir, world.configName, RENEWKIT_LIBRARY_FOLDER,
+                      0x00070001u, 0xFFFF0000u);
     EXPECT_EQ(world.Host().Download(), 1) << testing::PrintToString(world.Errors());
     EXPECT_TRUE(fs::exists(world.local + "/A/1.1/update.scr"));
 }
 
-TEST(RenewKitSession, WithoutApplicationsEverythingAnswersNo)
-{
+TEST(RenewKitSession, WithoutApplicationsEverythingAnswersNo) {
     UpdateWorld world;
     world.WriteConfig({});
     world.Init(kFolder);
@@ -67,12 +65,13 @@ TEST(RenewKitSession, WithoutApplicationsEverythingAnswersNo)
     EXPECT_TRUE(fs::is_directory(world.local)) << "PathUpdateFiles is made at the start";
 }
 
-TEST(RenewKitSession, DownloadsUnpacksInstallsAndStoresAtEnd)
-{
+TEST(RenewKitSession, DownloadsUnpacksInstallsAndStoresAtEnd) {
     UpdateWorld world;
     world.WriteConfig({{"A", "1.0.1", "1.0.1"}});
     world.AddVersion("A", "1.0.1");
-    world.AddVersion("A", "1.0.2", {{{"payload.txt", "A two\n"}, {"lib/data.bin", std::string(1000, 'd')}}, "", true});
+    world.AddVersion(
+        "A", "1.0.2",
+        {{{"payload.txt", "A two\n"}, {"lib/data.bin", std::string(1000, 'd')}}, "", true});
     world.AddVersion("A", "1.0.10");
     UpdaterHost& host = world.Host();
     world.Init(kFolder);
@@ -89,7 +88,8 @@ TEST(RenewKitSession, DownloadsUnpacksInstallsAndStoresAtEnd)
     EXPECT_EQ(host.CheckInstall(), 1);
 
     ASSERT_EQ(host.Install(), 1) << testing::PrintToString(world.Errors());
-    EXPECT_EQ(ReadFile(world.target + "/A.txt"), "A 1.0.10\n") << "1.0.2 then 1.0.10 ran, in version order";
+    EXPECT_EQ(ReadFile(world.target + "/A.txt"), "A 1.0.10\n")
+        << "1.0.2 then 1.0.10 ran, in version order";
     EXPECT_EQ(host.CheckInstall(), 0);
     EXPECT_EQ(world.ReadVersion("A", "DownVer"), "1.0.1") << "nothing is stored before endUpdate";
     host.End();
@@ -102,18 +102,20 @@ TEST(RenewKitSession, DownloadsUnpacksInstallsAndStoresAtEnd)
     std::vector<std::string> descriptions, logs;
     std::string previous;
     for (const auto& s : world.seen) {
-        if (s.message == UPD_SCRIPT_BEGIN) descriptions.push_back(s.Text() + " " + s.record.version);
-        if (s.message == UPD_SCRIPT_PROGRESS && s.Text() == "installing" && previous != "installing")
+        if (s.message == UPD_SCRIPT_BEGIN)
+            descriptions.push_back(s.Text() + " " + s.record.version);
+        if (s.message == UPD_SCRIPT_PROGRESS && s.Text() == "installing" &&
+            previous != "installing")
             logs.push_back(s.record.version);
         previous = s.Text();
     }
-    EXPECT_EQ(descriptions, (std::vector<std::string>{"Update A 1.0.2 1.0.2", "Update A 1.0.10 1.0.10"}));
+    EXPECT_EQ(descriptions,
+              (std::vector<std::string>{"Update A 1.0.2 1.0.2", "Update A 1.0.10 1.0.10"}));
     EXPECT_EQ(logs, (std::vector<std::string>{"1.0.2", "1.0.10"}));
 }
 
 // The record as bytes: offsets, little-endian counts, zero padding.
-TEST(RenewKitSession, NotificationRecordsByteForByte)
-{
+TEST(RenewKitSession, NotificationRecordsByteForByte) {
     UpdateWorld world;
     world.WriteConfig({{"Appl"}});
     world.AddVersion("Appl", "2.1", {{}, "APPL|Desc\nLOG|hello\nREM|x\n", true});
@@ -121,7 +123,8 @@ TEST(RenewKitSession, NotificationRecordsByteForByte)
     ASSERT_EQ(world.Host().Download(), 1);
     ASSERT_EQ(world.Host().Install(), 1);
 
-    auto expected = [](const char* app, const char* version, const char* message, uint32_t maximum, uint32_t position) {
+    auto expected = [](const char* app, const char* version, const char* message, uint32_t maximum,
+                       uint32_t position) {
         std::vector<unsigned char> bytes(8744, 0);
         std::memcpy(bytes.data(), app, std::strlen(app));
         std::memcpy(bytes.data() + 512, version, std::strlen(version));
@@ -152,8 +155,7 @@ TEST(RenewKitSession, NotificationRecordsByteForByte)
     }
 }
 
-TEST(RenewKitSession, InstallModeListsPlainFilesAndFailedFolders)
-{
+TEST(RenewKitSession, InstallModeListsPlainFilesAndFailedFolders) {
     UpdateWorld world;
     world.WriteConfig({{"A"}});
     world.AddVersion("A", "1.1");
@@ -165,7 +167,8 @@ TEST(RenewKitSession, InstallModeListsPlainFilesAndFailedFolders)
     world.Init(kFolder);
     EXPECT_EQ(world.Host().Download(), 0);
     ASSERT_EQ(world.Errors().size(), 1u);
-    EXPECT_EQ(world.Errors()[0], "Error al descomprimir archivo " + world.local + "/A/1.2/update.zip");
+    EXPECT_EQ(world.Errors()[0],
+              "Error al descomprimir archivo " + world.local + "/A/1.2/update.zip");
     EXPECT_TRUE(fs::is_directory(world.local + "/A/1.2"));
     EXPECT_TRUE(fs::is_empty(world.local + "/A/1.2")) << "emptied, no archive left";
 
@@ -181,8 +184,7 @@ TEST(RenewKitSession, InstallModeListsPlainFilesAndFailedFolders)
     EXPECT_EQ(world.ReadVersion("A", "InstallVer"), "1.0.0.0");
 }
 
-TEST(RenewKitSession, DownloadFailingOnTheSecondApplicationKeepsTheFirst)
-{
+TEST(RenewKitSession, DownloadFailingOnTheSecondApplicationKeepsTheFirst) {
     UpdateWorld world;
     world.WriteConfig({{"A"}, {"B"}});
     world.AddVersion("A", "1.1");
@@ -198,8 +200,7 @@ TEST(RenewKitSession, DownloadFailingOnTheSecondApplicationKeepsTheFirst)
     EXPECT_EQ(world.ReadVersion("B", "DownVer"), "1.0.0.0");
 }
 
-TEST(RenewKitSession, RenewkitInstalledEndsTheCall)
-{
+TEST(RenewKitSession, RenewkitInstalledEndsTheCall) {
     struct Case {
         const char* name;
         std::vector<Application> apps;
@@ -212,21 +213,25 @@ TEST(RenewKitSession, RenewkitInstalledEndsTheCall)
     for (const auto& c : cases) {
         UpdateWorld world;
         world.WriteConfig(c.apps);
-        for (const auto& app : c.apps) world.AddVersion(app.name, "1.1");
+        for (const auto& app : c.apps)
+            world.AddVersion(app.name, "1.1");
         world.Init(kFolder);
         ASSERT_EQ(world.Host().Download(), 1) << c.name;
         EXPECT_EQ(world.Host().Install(), 1) << c.name;
-        for (const auto& app : c.firstCall) EXPECT_TRUE(fs::exists(world.target + "/" + app + ".txt")) << c.name << " " << app;
-        for (const auto& app : c.secondCall) EXPECT_FALSE(fs::exists(world.target + "/" + app + ".txt")) << c.name << " " << app;
+        for (const auto& app : c.firstCall)
+            EXPECT_TRUE(fs::exists(world.target + "/" + app + ".txt")) << c.name << " " << app;
+        for (const auto& app : c.secondCall)
+            EXPECT_FALSE(fs::exists(world.target + "/" + app + ".txt")) << c.name << " " << app;
         EXPECT_EQ(world.Host().Install(), 1) << c.name;
-        for (const auto& app : c.secondCall) EXPECT_TRUE(fs::exists(world.target + "/" + app + ".txt")) << c.name << " " << app;
+        for (const auto& app : c.secondCall)
+            EXPECT_TRUE(fs::exists(world.target + "/" + app + ".txt")) << c.name << " " << app;
         world.Host().End();
-        for (const auto& app : c.apps) EXPECT_EQ(world.ReadVersion(app.name, "InstallVer"), "1.1") << c.name;
+        for (const auto& app : c.apps)
+            EXPECT_EQ(world.ReadVersion(app.name, "InstallVer"), "1.1") << c.name;
     }
 }
 
-TEST(RenewKitSession, ArchivesAreRefusedBeforeUnpacking)
-{
+TEST(RenewKitSession, ArchivesAreRefusedBeforeUnpacking) {
     struct Case {
         const char* name;
         std::function<void(UpdateWorld&)> prepare;
@@ -234,7 +239,13 @@ TEST(RenewKitSession, ArchivesAreRefusedBeforeUnpacking)
         bool downloaded;
         const char* error; // part of the error text
     } cases[] = {
-        {"no signature", [](UpdateWorld& w) { w.AddVersion("A", "1.1", {{}, "", false}); }, {}, false, "firma"},
+        {"no signature",
+         [](UpdateWorld& w) {
+             w.AddVersion("A", "1.1", {{}, "", false});
+         },
+         {},
+         false,
+         "firma"},
         {"archive changed after signing",
          [](UpdateWorld& w) {
              w.AddVersion("A", "1.1");
@@ -243,7 +254,9 @@ TEST(RenewKitSession, ArchivesAreRefusedBeforeUnpacking)
              w.AddVersion("A", "1.1", {{{"payload.txt", "evil"}}, "", false});
              WriteFile(zip + ".p7s", sig);
          },
-         {}, false, "no es válida"},
+         {},
+         false,
+         "no es válida"},
         {"signed by another key",
          [](UpdateWorld& w) {
              w.AddVersion("A", "1.1", {{}, "", false});
@@ -251,9 +264,16 @@ TEST(RenewKitSession, ArchivesAreRefusedBeforeUnpacking)
              SigningKey other = SigningKey::Make(w.local + "-keys", "other");
              ASSERT_TRUE(other.Sign(w.source + "/A/1.1/update.zip"));
          },
-         {}, false, "no es válida"},
-        {"check turned off", [](UpdateWorld& w) { w.AddVersion("A", "1.1", {{}, "", false}); },
-         {{"VerifySignature", "False"}}, true, ""},
+         {},
+         false,
+         "no es válida"},
+        {"check turned off",
+         [](UpdateWorld& w) {
+             w.AddVersion("A", "1.1", {{}, "", false});
+         },
+         {{"VerifySignature", "False"}},
+         true,
+         ""},
         {"zip slip",
          [](UpdateWorld& w) {
              std::string zip = w.source + "/A/1.1/update.zip";
@@ -261,10 +281,14 @@ TEST(RenewKitSession, ArchivesAreRefusedBeforeUnpacking)
              fs::create_directories(w.local + "-z/inner");
              WriteFile(w.local + "-z/escaped.txt", "out");
              WriteFile(w.local + "-z/inner/update.scr", "APPL|x\n");
-             ASSERT_EQ(RunTool({"zip", "-q", zip, "update.scr", "../escaped.txt"}, w.local + "-z/inner"), 0);
+             ASSERT_EQ(
+                 RunTool({"zip", "-q", zip, "update.scr", "../escaped.txt"}, w.local + "-z/inner"),
+                 0);
              ASSERT_TRUE(w.key.Sign(zip));
          },
-         {}, false, "Error al descomprimir archivo"},
+         {},
+         false,
+         "Error al descomprimir archivo"},
     };
     for (const auto& c : cases) {
         UpdateWorld world;
@@ -277,7 +301,8 @@ TEST(RenewKitSession, ArchivesAreRefusedBeforeUnpacking)
             EXPECT_TRUE(fs::exists(world.local + "/A/1.1/update.scr")) << c.name;
         } else {
             ASSERT_EQ(world.Errors().size(), 1u) << c.name;
-            EXPECT_NE(world.Errors()[0].find(c.error), std::string::npos) << c.name << ": " << world.Errors()[0];
+            EXPECT_NE(world.Errors()[0].find(c.error), std::string::npos)
+                << c.name << ": " << world.Errors()[0];
             EXPECT_TRUE(fs::is_empty(world.local + "/A/1.1")) << c.name;
             EXPECT_FALSE(fs::exists(world.local + "/A/escaped.txt")) << c.name;
             EXPECT_FALSE(fs::exists(world.local + "/escaped.txt")) << c.name;
@@ -285,32 +310,33 @@ TEST(RenewKitSession, ArchivesAreRefusedBeforeUnpacking)
     }
 }
 
-TEST(RenewKitSession, CancelDuringAScript)
-{
+TEST(RenewKitSession, CancelDuringAScript) {
     UpdateWorld world;
     world.WriteConfig({{"A"}});
     std::string lines = "APPL|long\n";
-    for (int i = 0; i < 50; ++i) lines += "LOG|line " + std::to_string(i) + "\n";
+    for (int i = 0; i < 50; ++i)
+        lines += "LOG|line " + std::to_string(i) + "\n";
     lines += "COPY|<UPDATEDIR>payload.txt;" + world.target + "/A.txt;1\n";
     world.AddVersion("A", "1.1", {{}, lines, true});
     world.Init(kFolder);
     ASSERT_EQ(world.Host().Download(), 1);
     world.onSeen = [&](const Seen& s) {
-        if (s.message == UPD_SCRIPT_PROGRESS && s.record.position == 5) world.Host().Cancel();
+        if (s.message == UPD_SCRIPT_PROGRESS && s.record.position == 5)
+            world.Host().Cancel();
     };
     EXPECT_EQ(world.Host().Install(), 0);
     EXPECT_TRUE(world.Errors().empty()) << "a cancel is no error";
     EXPECT_FALSE(fs::exists(world.target + "/A.txt"));
     uint32_t last = 0;
     for (const auto& s : world.seen)
-        if (s.message == UPD_SCRIPT_PROGRESS) last = std::max(last, s.record.position);
+        if (s.message == UPD_SCRIPT_PROGRESS)
+            last = std::max(last, s.record.position);
     EXPECT_LT(last, 8u) << "the script stopped right after the cancel";
     world.Host().End();
     EXPECT_EQ(world.ReadVersion("A", "InstallVer"), "1.0.0.0");
 }
 
-TEST(RenewKitSession, SettingsAndProxiesReachTheModule)
-{
+TEST(RenewKitSession, SettingsAndProxiesReachTheModule) {
     struct Case {
         const char* name;
         std::optional<uint32_t> enable;
@@ -328,8 +354,9 @@ TEST(RenewKitSession, SettingsAndProxiesReachTheModule)
     };
     for (const auto& c : cases) {
         UpdateWorld world;
-        world.WriteConfig({{"A", "1.2", "1.1"}}, {{"PathUpdateFiles", ""}, {"Host", ""}, {"User", ""},
-                                                  {"TrustAnchorFile", ""}});
+        world.WriteConfig(
+            {{"A", "1.2", "1.1"}},
+            {{"PathUpdateFiles", ""}, {"Host", ""}, {"User", ""}, {"TrustAnchorFile", ""}});
         auto key = platform::RegistryKey::Create(platform::kInternetSettingsKey);
         ASSERT_TRUE(key.ok());
         if (c.enable) {

@@ -22,30 +22,33 @@ struct Source {
 };
 
 // A server for the world's source, and the settings that reach it.
-Source Serve(UpdateWorld& world, uint32_t protocol, const std::string& scratch, bool login = true)
-{
+Source Serve(UpdateWorld& world, uint32_t protocol, const std::string& scratch, bool login = true) {
     Source source{protocol, nullptr, {}};
-    source.server = TestServer::Start(protocol == kFtp ? ServerKind::Ftp : ServerKind::Http, world.source,
-                                      login ? "updater" : "-", world.password, scratch);
-    if (!source.server) return source;
+    source.server =
+        TestServer::Start(protocol == kFtp ? ServerKind::Ftp : ServerKind::Http, world.source,
+                          login ? "updater" : "-", world.password, scratch);
+    if (!source.server)
+        return source;
     std::string port = std::to_string(source.server->port());
     if (protocol == kFtp) {
         source.settings = {{"Host", "127.0.0.1"}, {"Port", port}, {"User", "updater"}};
     } else {
         // The port rides on the host name: HTTP has no port setting.
-        source.settings = {{"Host", "127.0.0.1:" + port}, {"User", "updater"},
+        source.settings = {{"Host", "127.0.0.1:" + port},
+                           {"User", "updater"},
                            {"UseAuthentication", login ? "True" : "False"}};
     }
     return source;
 }
 
-TEST(RenewKitTransfer, DownloadAndInstallOverFtpAndHttp)
-{
+TEST(RenewKitTransfer, DownloadAndInstallOverFtpAndHttp) {
     for (uint32_t protocol : {kFtp, kHttp}) {
         SCOPED_TRACE(protocol == kFtp ? "FTP" : "HTTP");
         UpdateWorld world;
         world.AddVersion("A", "1.0.1");
-        world.AddVersion("A", "1.0.2", {{{"payload.txt", "A two\n"}, {"bin/tool.dat", std::string(70000, 'x')}}, "", true});
+        world.AddVersion(
+            "A", "1.0.2",
+            {{{"payload.txt", "A two\n"}, {"bin/tool.dat", std::string(70000, 'x')}}, "", true});
         world.WriteCurrentVersion("A", "1.0.1\r\n1.0.2\r\n");
         ScratchFolder serverScratch;
         Source source = Serve(world, protocol, serverScratch.path());
@@ -53,7 +56,8 @@ TEST(RenewKitTransfer, DownloadAndInstallOverFtpAndHttp)
         world.WriteConfig({{"A", "1.0.1"}, {"Missing"}}, source.settings);
         world.Init(protocol);
         EXPECT_EQ(world.Host().CheckDownload(), 1);
-        ASSERT_EQ(world.Host().Download(), protocol == kFtp ? 1 : 0) << testing::PrintToString(world.Errors());
+        ASSERT_EQ(world.Host().Download(), protocol == kFtp ? 1 : 0)
+            << testing::PrintToString(world.Errors());
         EXPECT_EQ(ReadFile(world.local + "/A/1.0.2/bin/tool.dat"), std::string(70000, 'x'));
         EXPECT_FALSE(fs::exists(world.local + "/A/1.0.1")) << "only versions newer than DownVer";
         if (protocol == kHttp) {
@@ -68,17 +72,21 @@ TEST(RenewKitTransfer, DownloadAndInstallOverFtpAndHttp)
         uint64_t size = fs::file_size(world.source + "/A/1.0.2/update.zip");
         std::vector<Seen> download;
         for (const auto& s : world.seen)
-            if (s.message >= UPD_DOWNLOAD_BEGIN && s.message <= UPD_DOWNLOAD_END) download.push_back(s);
+            if (s.message >= UPD_DOWNLOAD_BEGIN && s.message <= UPD_DOWNLOAD_END)
+                download.push_back(s);
         ASSERT_GE(download.size(), 3u);
         EXPECT_EQ(download.front().message, UPD_DOWNLOAD_BEGIN);
         EXPECT_EQ(download.front().record.maximum, size);
         EXPECT_EQ(download.back().message, UPD_DOWNLOAD_END);
         EXPECT_EQ(download.back().record.position, size);
         EXPECT_EQ(std::string(download.back().record.version), "1.0.2");
-        EXPECT_EQ(std::count_if(download.begin(), download.end(), [](const Seen& s) { return s.message == UPD_DOWNLOAD_BEGIN; }), 1);
+        EXPECT_EQ(std::count_if(download.begin(), download.end(),
+                                [](const Seen& s) { return s.message == UPD_DOWNLOAD_BEGIN; }),
+                  1);
         uint32_t previous = 0;
         for (const auto& s : download) {
-            if (s.message != UPD_DOWNLOAD_PROGRESS) continue;
+            if (s.message != UPD_DOWNLOAD_PROGRESS)
+                continue;
             EXPECT_GE(s.record.position, previous);
             previous = s.record.position;
         }
@@ -87,8 +95,7 @@ TEST(RenewKitTransfer, DownloadAndInstallOverFtpAndHttp)
     }
 }
 
-TEST(RenewKitTransfer, CheckDownloadStopsAtTheFirstApplication)
-{
+TEST(RenewKitTransfer, CheckDownloadStopsAtTheFirstApplication) {
     // B has no version list: asking for it would be an error.
     struct Case {
         std::vector<Application> apps;
@@ -107,8 +114,7 @@ TEST(RenewKitTransfer, CheckDownloadStopsAtTheFirstApplication)
     }
 }
 
-TEST(RenewKitTransfer, HttpFollowsRedirections)
-{
+TEST(RenewKitTransfer, HttpFollowsRedirections) {
     UpdateWorld world;
     world.AddVersion("A", "1.1");
     // Both the version list and the archive live elsewhere on the server.
@@ -126,8 +132,7 @@ TEST(RenewKitTransfer, HttpFollowsRedirections)
     EXPECT_EQ(ReadFile(world.local + "/A/1.1/payload.txt"), "A 1.1\n");
 }
 
-TEST(RenewKitTransfer, LoginAndReachabilityFailures)
-{
+TEST(RenewKitTransfer, LoginAndReachabilityFailures) {
     struct Case {
         const char* name;
         uint32_t protocol;
@@ -149,8 +154,10 @@ TEST(RenewKitTransfer, LoginAndReachabilityFailures)
         Source source = Serve(world, c.protocol, serverScratch.path());
         ASSERT_TRUE(source.server);
         world.WriteConfig({{"A"}}, source.settings);
-        if (!c.serverUp) source.server.reset(); // its port is closed now
-        if (c.password) world.password = c.password;
+        if (!c.serverUp)
+            source.server.reset(); // its port is closed now
+        if (c.password)
+            world.password = c.password;
         world.Init(c.protocol);
         EXPECT_EQ(world.Host().Download(), 0);
         ASSERT_EQ(world.Errors().size(), 1u) << testing::PrintToString(world.Errors());
@@ -159,8 +166,7 @@ TEST(RenewKitTransfer, LoginAndReachabilityFailures)
     }
 }
 
-TEST(RenewKitTransfer, CancelDuringAnFtpDownload)
-{
+TEST(RenewKitTransfer, CancelDuringAnFtpDownload) {
     UpdateWorld world;
     std::string noise(24 << 20, '\0');
     std::mt19937_64 random(7);
@@ -185,7 +191,8 @@ TEST(RenewKitTransfer, CancelDuringAnFtpDownload)
     ASSERT_GT(cancelledAt, 0u);
     EXPECT_TRUE(world.Errors().empty()) << testing::PrintToString(world.Errors());
     EXPECT_TRUE(fs::is_empty(world.local + "/A/1.1")) << "the part received is gone";
-    for (const auto& s : world.seen) EXPECT_NE(s.message, UPD_DOWNLOAD_END);
+    for (const auto& s : world.seen)
+        EXPECT_NE(s.message, UPD_DOWNLOAD_END);
     // Installing does nothing after a cancel until a download starts again.
     EXPECT_EQ(world.Host().Install(), 0);
     world.onSeen = nullptr;

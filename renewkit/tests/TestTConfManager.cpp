@@ -9,15 +9,14 @@
 namespace renewkit::test {
 namespace {
 
-TEST(TConfManager, IniFileNamesAndSections)
-{
+TEST(TConfManager, IniFileNamesAndSections) {
     ScratchFolder scratch;
     struct Case {
         std::string name;
         std::string file; // the file the store uses
     } cases[] = {
-        {"upd", scratch / "cfg/upd.INI"},          // no dot anywhere: ".INI" appended
-        {"upd.cfg", scratch / "cfg/upd.cfg"},      // kept as it is
+        {"upd", scratch / "cfg/upd.INI"},     // no dot anywhere: ".INI" appended
+        {"upd.cfg", scratch / "cfg/upd.cfg"}, // kept as it is
     };
     for (const auto& c : cases) {
         TConfManager config(scratch / "cfg", c.name, 1);
@@ -29,7 +28,8 @@ TEST(TConfManager, IniFileNamesAndSections)
     dotted.OpenSection("");
     EXPECT_EQ(dotted.Location(), scratch / "cfg.d/upd");
 
-    WriteFile(scratch / "cfg/upd.INI", "[UPD]\nHost=h\nPort=2121\nUseAuthentication=yes\n[A]\nDownVer=1.2\n[b]\n");
+    WriteFile(scratch / "cfg/upd.INI",
+              "[UPD]\nHost=h\nPort=2121\nUseAuthentication=yes\n[A]\nDownVer=1.2\n[b]\n");
     TConfManager config(scratch / "cfg", "upd", 1);
     ASSERT_TRUE(config.OpenSection(""));
     EXPECT_EQ(config.ReadString("Host", "x"), "h");
@@ -38,15 +38,15 @@ TEST(TConfManager, IniFileNamesAndSections)
     EXPECT_EQ(config.ReadString("User", "dflt"), "dflt");
     std::vector<std::string> sections;
     config.ListSections(sections);
-    EXPECT_EQ(sections, (std::vector<std::string>{"A", "b"})) << "the main section, in any case, is left out";
+    EXPECT_EQ(sections, (std::vector<std::string>{"A", "b"}))
+        << "the main section, in any case, is left out";
     ASSERT_TRUE(config.OpenSection("A"));
     EXPECT_EQ(config.ReadString("DownVer", "1.0.0.0"), "1.2");
     config.WriteString("InstallVer", "1.1");
     EXPECT_NE(ReadFile(scratch / "cfg/upd.INI").find("InstallVer=1.1"), std::string::npos);
 }
 
-TEST(TConfManager, RegistryKeysJoinWithoutSeparator)
-{
+TEST(TConfManager, RegistryKeysJoinWithoutSeparator) {
     ScratchFolder scratch;
     ASSERT_TRUE(platform::WriteEnvironment("KELVORA_REGISTRY_DIR", scratch.path()).ok());
     {

@@ -9,8 +9,7 @@
 namespace renewkit::test {
 namespace {
 
-TEST(TUpdModule, CurrentVersionTexts)
-{
+TEST(TUpdModule, CurrentVersionTexts) {
     struct Case {
         const char* name;
         std::string text;
@@ -24,22 +23,22 @@ TEST(TUpdModule, CurrentVersionTexts)
         {"empty text", "", {}},
         {"starts empty", "\r\n1.0.1\r\n", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(TUpdModule::VersionsOfText(c.text), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(TUpdModule::VersionsOfText(c.text), c.expected) << c.name;
 }
 
-TEST(TUpdModule, FoldersOfDetailedListings)
-{
+TEST(TUpdModule, FoldersOfDetailedListings) {
     std::string listing = "drwxr-xr-x   2 owner group     4096 Mar 01 10:00 1.0.1\r\n"
                           "-rw-r--r--   1 owner group      123 Mar 01 10:00 notes.txt\r\n"
                           "drwxr-xr-x   2 owner group     4096 Mar 01 10:00 2.0 beta\r\n"
                           "drwxr-xr-x   2 owner group     4096 Mar 01 10:00 .\r\n"
                           "03-01-24  10:00AM       <DIR>          1.0.3\r\n"
                           "03-01-24  10:00AM                  12 readme\r\n";
-    EXPECT_EQ(FtpClient::FoldersOfListing(listing), (std::vector<std::string>{"1.0.1", "2.0 beta", "1.0.3"}));
+    EXPECT_EQ(FtpClient::FoldersOfListing(listing),
+              (std::vector<std::string>{"1.0.1", "2.0 beta", "1.0.3"}));
 }
 
-TEST(ProxyServerList, NamedEntries)
-{
+TEST(ProxyServerList, NamedEntries) {
     struct Case {
         const char* value;
         const char* name;
@@ -65,8 +64,7 @@ TEST(ProxyServerList, NamedEntries)
     }
 }
 
-TEST(TUpdNotification, TextsAreCutToTheirFields)
-{
+TEST(TUpdNotification, TextsAreCutToTheirFields) {
     TUpdNotification record{};
     std::memset(&record, 0x55, sizeof record);
     record.SetApplication(std::string(600, 'a'));
@@ -74,7 +72,8 @@ TEST(TUpdNotification, TextsAreCutToTheirFields)
     EXPECT_EQ(std::string(record.application).size(), 511u);
     EXPECT_EQ(record.application[511], 0);
     EXPECT_EQ(std::string(record.version), "1.2.3.4");
-    for (size_t i = 7; i < sizeof record.version; ++i) EXPECT_EQ(record.version[i], 0) << i;
+    for (size_t i = 7; i < sizeof record.version; ++i)
+        EXPECT_EQ(record.version[i], 0) << i;
     record.SetVersion(std::string(40, '9'));
     EXPECT_EQ(std::string(record.version), std::string(31, '9'));
 }

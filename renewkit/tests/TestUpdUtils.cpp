@@ -8,8 +8,7 @@
 namespace renewkit::test {
 namespace {
 
-TEST(CompareVersions, WeightedSumOfFourFields)
-{
+TEST(CompareVersions, WeightedSumOfFourFields) {
     struct Case {
         const char* a;
         const char* b;
@@ -23,33 +22,32 @@ TEST(CompareVersions, WeightedSumOfFourFields)
         {"1.0", "1.0.0.0", 0},
         {"1.2", "1.1.9.9", 1},
         {"1.0.0.0", "1.0.1", -1},
-        {"abc", "0.0.0.1", 0},         // the first field fails: both sums stop at once
-        {"1.x", "1.5", 0},             // field 2 of a fails: only the first fields count
-        {"1.5", "1.x", 1},             // field 2 of a was added before b's failed
-        {"1.0.0.0.9", "1.0.0.0", 0},   // a fifth field is ignored
-        {"notes.txt", "1.0.0.0", 0},   // a name that is no number ends both sums: never newer
+        {"abc", "0.0.0.1", 0},       // the first field fails: both sums stop at once
+        {"1.x", "1.5", 0},           // field 2 of a fails: only the first fields count
+        {"1.5", "1.x", 1},           // field 2 of a was added before b's failed
+        {"1.0.0.0.9", "1.0.0.0", 0}, // a fifth field is ignored
+        {"notes.txt", "1.0.0.0", 0}, // a name that is no number ends both sums: never newer
     };
     for (const auto& c : cases)
         EXPECT_EQ(CompareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
 }
 
-TEST(CompareVersions, SortsAscendingKeepingEqualOnes)
-{
+TEST(CompareVersions, SortsAscendingKeepingEqualOnes) {
     std::vector<std::string> versions = {"1.10", "1.9", "1.0", "2", "1.0.0.0", "1.2.3"};
     SortVersions(versions);
     EXPECT_EQ(versions, (std::vector<std::string>{"1.0", "1.0.0.0", "1.2.3", "1.9", "1.10", "2"}));
 }
 
-TEST(UpdUtils, GetFieldAndAddBackslash)
-{
+TEST(UpdUtils, GetFieldAndAddBackslash) {
     struct Case {
         const char* text;
         int n;
         const char* separator;
         const char* expected;
     } cases[] = {
-        {"a.b.c", 2, ".", "b"},   {"abc", 1, ".", "abc"},   {"abc", 2, ".", ""}, {"a::b", 2, "::", "b"},
-        {"a..c", 2, ".", ""},     {"a..c", 3, ".", "c"},    {"", 1, ".", ""},    {"x=1;y=2", 2, ";", "y=2"},
+        {"a.b.c", 2, ".", "b"}, {"abc", 1, ".", "abc"},     {"abc", 2, ".", ""},
+        {"a::b", 2, "::", "b"}, {"a..c", 2, ".", ""},       {"a..c", 3, ".", "c"},
+        {"", 1, ".", ""},       {"x=1;y=2", 2, ";", "y=2"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetField(c.text, c.n, c.separator), c.expected) << c.text << " field " << c.n;
@@ -58,8 +56,7 @@ TEST(UpdUtils, GetFieldAndAddBackslash)
     EXPECT_EQ(AddBackslash("a/"), "a/");
 }
 
-TEST(UpdUtils, MasksListingAndDeletion)
-{
+TEST(UpdUtils, MasksListingAndDeletion) {
     ScratchFolder scratch;
     WriteFile(scratch / "v/update.zip", "z");
     WriteFile(scratch / "v/keep.txt", "k");
@@ -69,7 +66,8 @@ TEST(UpdUtils, MasksListingAndDeletion)
 
     auto all = ListFolder(scratch / "v", "*.*", true);
     std::sort(all.begin(), all.end());
-    EXPECT_EQ(all, (std::vector<std::string>{"empty", "keep.txt", "sub", "update.zip", "update.zip.d"}));
+    EXPECT_EQ(all,
+              (std::vector<std::string>{"empty", "keep.txt", "sub", "update.zip", "update.zip.d"}));
     auto files = ListFolder(scratch / "v", "*.*", false);
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"keep.txt", "update.zip"}));
@@ -89,9 +87,14 @@ TEST(UpdUtils, MasksListingAndDeletion)
         const char* name;
         const char* mask;
         bool expected;
-    } cases[] = {{"README", "*.*", true}, {"a.zip", "*.zip", true}, {"a.zip.p7s", "*.zip", false},
-                 {"update.zip", "update.zip", true}, {"v1", "v?", true}, {"v12", "v?", false}};
-    for (const auto& c : cases) EXPECT_EQ(MatchesMask(c.name, c.mask), c.expected) << c.name << " ~ " << c.mask;
+    } cases[] = {{"README", "*.*", true},
+                 {"a.zip", "*.zip", true},
+                 {"a.zip.p7s", "*.zip", false},
+                 {"update.zip", "update.zip", true},
+                 {"v1", "v?", true},
+                 {"v12", "v?", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchesMask(c.name, c.mask), c.expected) << c.name << " ~ " << c.mask;
 }
 
 } // namespace

@@ -30,11 +30,11 @@ public:
     platform::NotifyHandle Handle() const { return m_handle; }
     std::function<void(unsigned message, const TUpdNotification& record)> OnNotification;
 
-    void Init(const std::string& password, const std::string& configPath, const std::string& configName,
-              const std::string& libraryFolder, uint32_t configKind, uint32_t protocol) const
-    {
-        m_init(m_handle, password.c_str(), configPath.c_str(), configName.c_str(), libraryFolder.c_str(), configKind,
-               protocol);
+    void Init(const std::string& password, const std::string& configPath,
+              const std::string& configName, const std::string& libraryFolder, uint32_t configKind,
+              uint32_t protocol) const {
+        m_init(m_handle, password.c_str(), configPath.c_str(), configName.c_str(),
+               libraryFolder.c_str(), configKind, protocol);
     }
     uint16_t CheckDownload() const { return m_checkDownload(); }
     uint16_t CheckInstall() const { return m_checkInstall(); }

@@ -24,7 +24,9 @@ namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 
-void OnInterrupt(int) { g_interrupted = 1; }
+void OnInterrupt(int) {
+    g_interrupted = 1;
+}
 
 struct Arguments {
     std::string configPath;
@@ -36,41 +38,50 @@ struct Arguments {
     bool checkOnly = false;
 };
 
-int Usage()
-{
-    std::fprintf(stderr, "usage: renewkit_updater --config-path P --config-name N [--registry] "
-                         "[--protocol folder|ftp|http] [--library-folder F] [--library L] [--check]\n");
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: renewkit_updater --config-path P --config-name N [--registry] "
+                 "[--protocol folder|ftp|http] [--library-folder F] [--library L] [--check]\n");
     return 2;
 }
 
-bool Parse(int argc, char** argv, Arguments& out)
-{
+bool Parse(int argc, char** argv, Arguments& out) {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         auto next = [&](std::string& value) {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc)
+                return false;
             value = argv[++i];
             return true;
         };
         std::string value;
         if (option == "--config-path") {
-            if (!next(out.configPath)) return false;
+            if (!next(out.configPath))
+                return false;
         } else if (option == "--config-name") {
-            if (!next(out.configName)) return false;
+            if (!next(out.configName))
+                return false;
         } else if (option == "--library-folder") {
-            if (!next(out.libraryFolder)) return false;
+            if (!next(out.libraryFolder))
+                return false;
         } else if (option == "--library") {
-            if (!next(out.library)) return false;
+            if (!next(out.library))
+                return false;
         } else if (option == "--registry") {
             out.configKind = 0;
         } else if (option == "--check") {
             out.checkOnly = true;
         } else if (option == "--protocol") {
-            if (!next(value)) return false;
-            if (value == "folder") out.protocol = 0;
-            else if (value == "ftp") out.protocol = 1;
-            else if (value == "http") out.protocol = 2;
-            else return false;
+            if (!next(value))
+                return false;
+            if (value == "folder")
+                out.protocol = 0;
+            else if (value == "ftp")
+                out.protocol = 1;
+            else if (value == "http")
+                out.protocol = 2;
+            else
+                return false;
         } else {
             return false;
         }
@@ -80,14 +91,16 @@ bool Parse(int argc, char** argv, Arguments& out)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     Arguments arguments;
-    if (!Parse(argc, argv, arguments)) return Usage();
+    if (!Parse(argc, argv, arguments))
+        return Usage();
     std::string home = platform::ApplicationHome();
-    if (arguments.libraryFolder.empty()) arguments.libraryFolder = home;
+    if (arguments.libraryFolder.empty())
+        arguments.libraryFolder = home;
     if (arguments.library.empty())
-        arguments.library = platform::JoinPath(arguments.libraryFolder, "librenewkit" + std::string(platform::kModuleSuffix));
+        arguments.library = platform::JoinPath(
+            arguments.libraryFolder, "librenewkit" + std::string(platform::kModuleSuffix));
     std::string password = platform::ReadEnvironment("RENEWKIT_PASSWORD").value_or("");
 
     std::signal(SIGINT, OnInterrupt);
@@ -105,7 +118,8 @@ int main(int argc, char** argv)
         std::string lastText;
         updater.OnNotification = [&](unsigned message, const renewkit::TUpdNotification& record) {
             std::string text(record.message, strnlen(record.message, sizeof record.message));
-            if (message == renewkit::UPD_SCRIPT_BEGIN) lastText = text;
+            if (message == renewkit::UPD_SCRIPT_BEGIN)
+                lastText = text;
             if (message == renewkit::UPD_SCRIPT_PROGRESS && text != lastText) {
                 lastText = text;
                 std::printf("%s: %s\n", record.application, text.c_str());
@@ -124,11 +138,13 @@ int main(int argc, char** argv)
         if (arguments.checkOnly) {
             bool download = updater.CheckDownload() == 1;
             bool install = updater.CheckInstall() == 1;
-            std::printf("download: %s\ninstall: %s\n", download ? "yes" : "no", install ? "yes" : "no");
+            std::printf("download: %s\ninstall: %s\n", download ? "yes" : "no",
+                        install ? "yes" : "no");
             updater.End();
             return download || install ? 0 : 1;
         }
-        if (round == 0 && updater.CheckDownload() == 1) ok = updater.Download() == 1;
+        if (round == 0 && updater.CheckDownload() == 1)
+            ok = updater.Download() == 1;
         bool more = false;
         if (ok && !cancelled && updater.CheckInstall() == 1) {
             ok = updater.Install() == 1;
@@ -139,7 +155,8 @@ int main(int argc, char** argv)
             std::printf("cancelled\n");
             return 130;
         }
-        if (!ok || !more) break;
+        if (!ok || !more)
+            break;
     }
     std::printf("%s\n", ok ? "done" : "failed");
     return ok ? 0 : 1;

@@ -11,21 +11,35 @@
 #include <stdlib.h>
 #include <string.h>
 
-static const char* const kExports[] = {
-    "initializecrypto", "finalizecrypto", "configProxy",
-    "signedDocumentByIdCertificatebyTimeStampService", "signedDocumentByIdCertificate2_0",
-    "sinedDocumentByIdCertificate", "addSignatureDocumentByIdCertificatebyTimeStampService",
-    "addSignatureDocumentByIdCertificate", "signedPfx", "signedNotary", "VerifySignature",
-    "ExportToHTMLDoc", "saveSignatureAs", "ExportSignatureHTML", "ExportDetachedSignatureHTML",
-    "storetoXML", "pkcs12toxml", "CertificateXMLFromDocumentSigned", "checkPaswordCertificate",
-    "InstallSelfSigned", "CipherFromDocumentSigned", "DeCipherDocumentByCertificate"};
+static const char* const kExports[] = {"initializecrypto",
+                                       "finalizecrypto",
+                                       "configProxy",
+                                       "signedDocumentByIdCertificatebyTimeStampService",
+                                       "signedDocumentByIdCertificate2_0",
+                                       "sinedDocumentByIdCertificate",
+                                       "addSignatureDocumentByIdCertificatebyTimeStampService",
+                                       "addSignatureDocumentByIdCertificate",
+                                       "signedPfx",
+                                       "signedNotary",
+                                       "VerifySignature",
+                                       "ExportToHTMLDoc",
+                                       "saveSignatureAs",
+                                       "ExportSignatureHTML",
+                                       "ExportDetachedSignatureHTML",
+                                       "storetoXML",
+                                       "pkcs12toxml",
+                                       "CertificateXMLFromDocumentSigned",
+                                       "checkPaswordCertificate",
+                                       "InstallSelfSigned",
+                                       "CipherFromDocumentSigned",
+                                       "DeCipherDocumentByCertificate"};
 
 typedef char*(SEALKIT_CALL* InitializeFn)(const char*);
 typedef int(SEALKIT_CALL* FinalizeFn)(void);
 typedef int(SEALKIT_CALL* SignedPfxFn)(const char*, const char*, const char*, const char*,
                                        const char*, const char*);
-typedef int(SEALKIT_CALL* VerifyFn)(const char*, const char*, const char*, const char*,
-                                    const char*, char**);
+typedef int(SEALKIT_CALL* VerifyFn)(const char*, const char*, const char*, const char*, const char*,
+                                    char**);
 
 int main(void) {
     char doc[4096], out[4096], pfx[4096];

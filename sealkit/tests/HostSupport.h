@@ -12,22 +12,22 @@
 extern int host_failures;
 extern const char* host_case;
 
-#define CHECK(cond)                                                                    \
-    do {                                                                               \
-        if (!(cond)) {                                                                 \
-            host_failures++;                                                           \
-            fprintf(stderr, "%s:%d: [%s] check failed: %s\n", __FILE__, __LINE__,     \
-                    host_case, #cond);                                                 \
-        }                                                                              \
+#define CHECK(cond)                                                                                \
+    do {                                                                                           \
+        if (!(cond)) {                                                                             \
+            host_failures++;                                                                       \
+            fprintf(stderr, "%s:%d: [%s] check failed: %s\n", __FILE__, __LINE__, host_case,       \
+                    #cond);                                                                        \
+        }                                                                                          \
     } while (0)
-#define CHECK_CODE(got, want)                                                          \
-    do {                                                                               \
-        int got_ = (got), want_ = (want);                                              \
-        if (got_ != want_) {                                                           \
-            host_failures++;                                                           \
-            fprintf(stderr, "%s:%d: [%s] %s gave %d, expected %d\n", __FILE__, __LINE__, \
-                    host_case, #got, got_, want_);                                     \
-        }                                                                              \
+#define CHECK_CODE(got, want)                                                                      \
+    do {                                                                                           \
+        int got_ = (got), want_ = (want);                                                          \
+        if (got_ != want_) {                                                                       \
+            host_failures++;                                                                       \
+            fprintf(stderr, "%s:%d: [%s] %s gave %d, expected %d\n", __FILE__, __LINE__,           \
+                    host_case, #got, got_, want_);                                                 \
+        }                                                                                          \
     } while (0)
 
 /* The prepared material (SEALKIT_PKI) and a fresh home made from its

@@ -31,9 +31,9 @@ TEST(FileNames, KeepsOnlyTheLastElement) {
         const char* name;
         const char* expected;
     } cases[] = {
-        {"report.pdf", "report.pdf"},   {"../../etc/passwd", "passwd"},
-        {"C:\\in\\x.bin", "x.bin"},     {"dir/", "fallback"},
-        {"..", "fallback"},             {"", "fallback"},
+        {"report.pdf", "report.pdf"}, {"../../etc/passwd", "passwd"},
+        {"C:\\in\\x.bin", "x.bin"},   {"dir/", "fallback"},
+        {"..", "fallback"},           {"", "fallback"},
         {"/abs/.", "fallback"},
     };
     for (const auto& c : cases)

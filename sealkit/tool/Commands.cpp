@@ -96,7 +96,7 @@ int Sign(const Arguments& args) {
         if (!password)
             return Usage(args, "no password (use --password-file, --password-fd or a terminal)");
         code = Lib().signedPfx(doc.c_str(), out.c_str(), kOrganisation, kApplication, pfx->c_str(),
-                         password->c_str());
+                               password->c_str());
     } else {
         auto index = Index(args);
         if (!index)
@@ -145,15 +145,14 @@ int Verify(const Arguments& args) {
     const std::string folder = args.option("extract").value_or("");
     char* content = nullptr;
     // The library writes one verdict line per signature to standard output.
-    const int code = Lib().VerifySignature(file.c_str(), folder.c_str(), report.c_str(), kOrganisation,
-                                     kApplication, &content);
+    const int code = Lib().VerifySignature(file.c_str(), folder.c_str(), report.c_str(),
+                                           kOrganisation, kApplication, &content);
     std::fflush(stdout);
     if (code == 0 || code == 7) {
         std::printf("%s: %s\n", file.c_str(),
                     code == 0 ? "all signatures valid" : "NOT VALID (one or more signatures)");
         if (content != nullptr)
-            std::printf(folder.empty() ? "content name: %s\n" : "content written to %s\n",
-                        content);
+            std::printf(folder.empty() ? "content name: %s\n" : "content written to %s\n", content);
         if (!report.empty()) {
             std::error_code error;
             if (std::filesystem::exists(report, error))
@@ -201,7 +200,7 @@ int Encrypt(const Arguments& args) {
     if (args.operands.size() != 2)
         return Usage(args, "needs a signed file and an output path");
     const int code = Lib().CipherFromDocumentSigned(args.operands[0].c_str(), kOrganisation,
-                                              kApplication, args.operands[1].c_str());
+                                                    kApplication, args.operands[1].c_str());
     if (code != 0)
         return Fail(args, code, args.operands[0]);
     std::printf("encrypted for its signer: %s\n", args.operands[1].c_str());
@@ -219,8 +218,8 @@ int Decrypt(const Arguments& args) {
         return Usage(args, "no password (use --password-file, --password-fd or a terminal)");
     char name[SEALKIT_NAME_BUFFER_SIZE] = "";
     char* buffer = name;
-    const int code =
-        Lib().DeCipherDocumentByCertificate(args.operands[0].c_str(), password->c_str(), *index, &buffer);
+    const int code = Lib().DeCipherDocumentByCertificate(args.operands[0].c_str(),
+                                                         password->c_str(), *index, &buffer);
     if (code != 0)
         return Fail(args, code, args.operands[0]);
     std::printf("decrypted: %s\n", name);

@@ -22,9 +22,8 @@ std::string DefaultHome() {
         return home;
     std::string path = ProgramPath();
     for (int i = 0; i < 3 && !path.empty(); ++i)
-        path = path.substr(0, path.find_last_of('/') == std::string::npos
-                                  ? 0
-                                  : path.find_last_of('/'));
+        path = path.substr(0, path.find_last_of('/') == std::string::npos ? 0
+                                                                          : path.find_last_of('/'));
     return path;
 }
 
@@ -33,11 +32,10 @@ std::string DefaultHome() {
 int main(int argc, char** argv) {
     Arguments args;
     // Deliberately no option for a password itself.
-    const std::string error = ParseArguments(
-        argc, argv, {"help", "notary", "trace"},
-        {"home", "pfx", "index", "format", "timestamp-service", "password-file", "password-fd",
-         "report", "extract"},
-        args);
+    const std::string error = ParseArguments(argc, argv, {"help", "notary", "trace"},
+                                             {"home", "pfx", "index", "format", "timestamp-service",
+                                              "password-file", "password-fd", "report", "extract"},
+                                             args);
     if (!error.empty()) {
         std::fprintf(stderr, "sealkit: %s (see sealkit --help)\n", error.c_str());
         return kUsage;

@@ -15,16 +15,14 @@ namespace {
 // makes a target that cannot be written without special permissions.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
+    explicit FileSizeLimit(rlim_t bytes) {
         m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &m_old);
         rlimit limit = m_old;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit()
-    {
+    ~FileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &m_old);
         std::signal(SIGXFSZ, m_oldHandler);
     }
@@ -34,8 +32,7 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
-TEST(FileTransfer, CopyThatCannotWriteRestoresTheTarget)
-{
+TEST(FileTransfer, CopyThatCannotWriteRestoresTheTarget) {
     ScratchFolder folder;
     folder.Write("big.bin", std::string(256 * 1024, 'x'));
     folder.Write("dst/target.bin", "old");
@@ -50,20 +47,21 @@ TEST(FileTransfer, CopyThatCannotWriteRestoresTheTarget)
     EXPECT_EQ(record.errors[0], std::string("Error al copiar archivo\r\n") + std::strerror(EFBIG));
     EXPECT_EQ(folder.Read("dst/target.bin"), "old") << "backup moved back";
     EXPECT_FALSE(folder.Exists("temp/target.bin"));
-    EXPECT_EQ(ListEntries(folder / "dst", "*", EntryKind::Files), std::vector<std::string>{"target.bin"})
+    EXPECT_EQ(ListEntries(folder / "dst", "*", EntryKind::Files),
+              std::vector<std::string>{"target.bin"})
         << "no partial copy left behind";
 }
 
-TEST(FileTransfer, FolderCopyGoesOnAfterAFailure)
-{
+TEST(FileTransfer, FolderCopyGoesOnAfterAFailure) {
     ScratchFolder folder;
     folder.Write("src/a.big", std::string(64 * 1024, 'a'));
     folder.Write("src/b.big", "small");
     std::vector<int> codes;
     {
         FileSizeLimit limit(16 * 1024);
-        FileTransfer(folder / "temp").Run(TransferKind::Copy, folder / "src/*.big", folder / "dst/",
-                                          [&](int code) { codes.push_back(code); });
+        FileTransfer(folder / "temp")
+            .Run(TransferKind::Copy, folder / "src/*.big", folder / "dst/",
+                 [&](int code) { codes.push_back(code); });
     }
     // The target folder does not exist: both fail, each reported.
     EXPECT_EQ(codes.size(), 2u);
@@ -71,26 +69,28 @@ TEST(FileTransfer, FolderCopyGoesOnAfterAFailure)
     codes.clear();
     {
         FileSizeLimit limit(16 * 1024);
-        FileTransfer(folder / "temp").Run(TransferKind::Copy, folder / "src/*.big", folder / "dst/",
-                                          [&](int code) { codes.push_back(code); });
+        FileTransfer(folder / "temp")
+            .Run(TransferKind::Copy, folder / "src/*.big", folder / "dst/",
+                 [&](int code) { codes.push_back(code); });
     }
     EXPECT_EQ(codes, std::vector<int>{EFBIG});
     EXPECT_EQ(folder.Read("dst/b.big"), "small");
 }
 
-TEST(FileTransfer, MoveThatFailsKeepsTheOldTarget)
-{
+TEST(FileTransfer, MoveThatFailsKeepsTheOldTarget) {
     ScratchFolder folder;
     folder.Write("dst/t.txt", "old");
     std::vector<int> codes;
     // A source that vanished between the check and the move.
-    FileTransfer(folder / "temp/").Run(TransferKind::Move, folder / "src.txt", folder / "dst/t.txt",
-                                       [&](int code) { codes.push_back(code); });
+    FileTransfer(folder / "temp/")
+        .Run(TransferKind::Move, folder / "src.txt", folder / "dst/t.txt",
+             [&](int code) { codes.push_back(code); });
     EXPECT_TRUE(codes.empty()) << "a missing single source does nothing";
     folder.Write("src.txt", "new");
     std::filesystem::create_directories(folder / "temp");
-    FileTransfer(folder / "temp/").Run(TransferKind::Move, folder / "src.txt", folder / "dst/t.txt",
-                                       [&](int code) { codes.push_back(code); });
+    FileTransfer(folder / "temp/")
+        .Run(TransferKind::Move, folder / "src.txt", folder / "dst/t.txt",
+             [&](int code) { codes.push_back(code); });
     EXPECT_TRUE(codes.empty());
     EXPECT_EQ(folder.Read("dst/t.txt"), "new");
     EXPECT_EQ(folder.Read("temp/t.txt"), "old");

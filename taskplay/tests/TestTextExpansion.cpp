@@ -7,16 +7,14 @@
 namespace taskplay {
 namespace {
 
-std::string Expand(const std::string& text, const std::map<std::string, std::string>& variables)
-{
+std::string Expand(const std::string& text, const std::map<std::string, std::string>& variables) {
     return ExpandScriptText(text, [&](std::string_view name) {
         auto found = variables.find(std::string(name));
         return found == variables.end() ? std::string() : found->second;
     });
 }
 
-TEST(TextExpansion, Cases)
-{
+TEST(TextExpansion, Cases) {
     struct Case {
         const char* name;
         std::string text;
@@ -50,8 +48,7 @@ TEST(TextExpansion, Cases)
     }
 }
 
-TEST(TextExpansion, SelfReferenceEnds)
-{
+TEST(TextExpansion, SelfReferenceEnds) {
     // A value that names itself would expand for ever; the cap ends it.
     std::string result = Expand("<A>", {{"A", "<A>"}});
     EXPECT_EQ(result, "<A>");

@@ -17,33 +17,44 @@ std::string Describe(const Dialog& dialog) {
     return "dialog " + std::to_string(dialog.Id()) + " \"" + dialog.Caption() + "\"";
 }
 
-bool IsTopLevel(const Dialog& dialog) { return dialog.Role() != WindowRole::Child; }
+bool IsTopLevel(const Dialog& dialog) {
+    return dialog.Role() != WindowRole::Child;
+}
 
 std::string ButtonsText(MessageButtons buttons) {
     switch (buttons) {
-    case MessageButtons::Ok: return "OK";
-    case MessageButtons::OkCancel: return "OK/Cancel";
-    case MessageButtons::YesNo: return "Yes/No";
-    case MessageButtons::YesNoCancel: return "Yes/No/Cancel";
-    case MessageButtons::RetryCancel: return "Retry/Cancel";
+    case MessageButtons::Ok:
+        return "OK";
+    case MessageButtons::OkCancel:
+        return "OK/Cancel";
+    case MessageButtons::YesNo:
+        return "Yes/No";
+    case MessageButtons::YesNoCancel:
+        return "Yes/No/Cancel";
+    case MessageButtons::RetryCancel:
+        return "Retry/Cancel";
     }
     return "?";
 }
 
 } // namespace
 
-ScriptVisit& HeadlessBackend::On(int dialogId) { return m_script[dialogId].emplace_back(); }
+ScriptVisit& HeadlessBackend::On(int dialogId) {
+    return m_script[dialogId].emplace_back();
+}
 
 std::vector<int> HeadlessBackend::ScriptLeft() const {
     std::vector<int> left;
     for (const auto& [id, visits] : m_script)
-        if (!visits.empty()) left.push_back(id);
+        if (!visits.empty())
+            left.push_back(id);
     return left;
 }
 
 void HeadlessBackend::Fail(const std::string& why) {
     m_failures.push_back(why);
-    if (m_onFailure) m_onFailure(why);
+    if (m_onFailure)
+        m_onFailure(why);
 }
 
 bool HeadlessBackend::FireTimer(int dialogId, int timerId) {
@@ -57,7 +68,8 @@ bool HeadlessBackend::FireTimer(int dialogId, int timerId) {
 
 Dialog* HeadlessBackend::FindWindow(int dialogId) const {
     for (Dialog* dialog : m_windows)
-        if (dialog->Id() == dialogId) return dialog;
+        if (dialog->Id() == dialogId)
+            return dialog;
     return nullptr;
 }
 
@@ -82,24 +94,29 @@ void HeadlessBackend::QueueVisit(Dialog& dialog) {
     const bool queued = std::any_of(m_events.begin(), m_events.end(), [&](const Event& e) {
         return e.dialog == &dialog && e.kind == EventKind::Visit;
     });
-    if (!queued) m_events.push_back(Event{&dialog, EventKind::Visit});
+    if (!queued)
+        m_events.push_back(Event{&dialog, EventKind::Visit});
 }
 
 void HeadlessBackend::ShowWindow(Dialog& dialog, bool shown) {
-    if (!shown) return;
-    if (IsTopLevel(dialog)) m_events.push_back(Event{&dialog, EventKind::Activate});
+    if (!shown)
+        return;
+    if (IsTopLevel(dialog))
+        m_events.push_back(Event{&dialog, EventKind::Activate});
     QueueVisit(dialog);
 }
 
 void HeadlessBackend::RunEvent(const Event& event) {
     Dialog& dialog = *event.dialog;
-    if (!dialog.IsCreated() || !dialog.IsShown()) return;
+    if (!dialog.IsCreated() || !dialog.IsShown())
+        return;
     if (event.kind == EventKind::Activate) {
         dialog.UserActivate();
         return;
     }
     auto it = m_script.find(dialog.Id());
-    if (it == m_script.end() || it->second.empty()) return;
+    if (it == m_script.end() || it->second.empty())
+        return;
     const ScriptVisit visit = std::move(it->second.front());
     it->second.pop_front();
     RunVisit(dialog, visit);
@@ -111,7 +128,8 @@ void HeadlessBackend::RunVisit(Dialog& dialog, const ScriptVisit& visit) {
         // The user cannot act on a window that has gone away.
         if (!dialog.IsCreated() || !dialog.IsShown() || dialog.TopLevel().HasEnded()) {
             std::string left;
-            for (size_t j = i; j < actions.size(); ++j) left += (left.empty() ? "" : ", ") + actions[j].description;
+            for (size_t j = i; j < actions.size(); ++j)
+                left += (left.empty() ? "" : ", ") + actions[j].description;
             Fail(Describe(dialog) + " closed before the user could " + left);
             return;
         }
@@ -126,7 +144,8 @@ void HeadlessBackend::RunVisit(Dialog& dialog, const ScriptVisit& visit) {
 bool HeadlessBackend::Blocked(const Event& event) const {
     // A modal dialog disables the windows of the modal dialogs below it:
     // their events wait until it has closed.
-    if (m_modals.size() < 2) return false;
+    if (m_modals.size() < 2)
+        return false;
     Dialog& top = event.dialog->TopLevel();
     return std::find(m_modals.begin(), m_modals.end() - 1, &top) != m_modals.end() - 1;
 }
@@ -135,7 +154,8 @@ platform::Result<void> HeadlessBackend::RunModalLoop(Dialog& dialog) {
     m_modals.push_back(&dialog);
     platform::Result<void> result;
     while (!dialog.HasEnded() && dialog.IsCreated()) {
-        auto next = std::find_if(m_events.begin(), m_events.end(), [&](const Event& e) { return !Blocked(e); });
+        auto next = std::find_if(m_events.begin(), m_events.end(),
+                                 [&](const Event& e) { return !Blocked(e); });
         if (next == m_events.end()) {
             const std::string why = "modal " + Describe(dialog) +
                                     " waits for the user, and the script has nothing left for it";
@@ -167,16 +187,18 @@ bool HeadlessBackend::CanLoadImage(const Image& image) {
         head = image.bytes->substr(0, 8);
     } else {
         std::ifstream in(image.path, std::ios::binary);
-        if (!in) return false;
+        if (!in)
+            return false;
         head.resize(8);
         in.read(head.data(), 8);
         head.resize(static_cast<size_t>(in.gcount()));
     }
-    return head.rfind("\x89PNG\r\n\x1a\n", 0) == 0 || head.rfind("BM", 0) == 0 || head.rfind("GIF8", 0) == 0 ||
-           head.rfind("\xFF\xD8\xFF", 0) == 0;
+    return head.rfind("\x89PNG\r\n\x1a\n", 0) == 0 || head.rfind("BM", 0) == 0 ||
+           head.rfind("GIF8", 0) == 0 || head.rfind("\xFF\xD8\xFF", 0) == 0;
 }
 
-Size HeadlessBackend::MeasureText(const std::string& fontName, int points, const std::string& text, int maxWidth) {
+Size HeadlessBackend::MeasureText(const std::string& fontName, int points, const std::string& text,
+                                  int maxWidth) {
     const BaseUnits base = MeasureFont(fontName, points);
     const int perLine = maxWidth > 0 ? std::max(1, maxWidth / base.cx) : 0;
     int lines = 0;
@@ -186,10 +208,12 @@ Size HeadlessBackend::MeasureText(const std::string& fontName, int points, const
         const size_t end = std::min(text.find('\n', start), text.size());
         int characters = 0;
         for (size_t i = start; i < end; ++i)
-            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++characters;
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+                ++characters;
         const int wrapped = perLine > 0 ? std::max(1, (characters + perLine - 1) / perLine) : 1;
         lines += wrapped;
-        widest = std::max(widest, (perLine > 0 ? std::min(characters, perLine) : characters) * base.cx);
+        widest =
+            std::max(widest, (perLine > 0 ? std::min(characters, perLine) : characters) * base.cx);
         start = end + 1;
     }
     return Size{widest, lines * base.cy};
@@ -201,8 +225,10 @@ void HeadlessBackend::SetCursor(Cursor cursor) {
 }
 
 int HeadlessBackend::AskMessageBox(Dialog*, const MessageBoxRequest& request) {
-    if (request.buttons == MessageButtons::Ok) return kIdOk;
-    Fail("message box \"" + request.text + "\" (" + ButtonsText(request.buttons) + ") needs an answer, none was queued");
+    if (request.buttons == MessageButtons::Ok)
+        return kIdOk;
+    Fail("message box \"" + request.text + "\" (" + ButtonsText(request.buttons) +
+         ") needs an answer, none was queued");
     return request.buttons == MessageButtons::YesNo ? kIdNo : kIdCancel;
 }
 
@@ -219,7 +245,8 @@ int HeadlessBackend::AskPopupMenu(Dialog& owner, const PopupMenu&, int anchorCon
 
 bool HeadlessBackend::PrintToFile(Dialog& dialog, int browserId, const std::string& pdfPath) {
     std::ifstream in(dialog.Location(browserId), std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ofstream out(pdfPath, std::ios::binary | std::ios::trunc);
     out << in.rdbuf();
     return static_cast<bool>(out);

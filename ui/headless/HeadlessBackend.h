@@ -35,7 +35,9 @@ public:
     std::vector<int> ScriptLeft() const;
 
     const std::vector<std::string>& Failures() const { return m_failures; }
-    void SetFailureHandler(std::function<void(const std::string&)> handler) { m_onFailure = std::move(handler); }
+    void SetFailureHandler(std::function<void(const std::string&)> handler) {
+        m_onFailure = std::move(handler);
+    }
 
     // Fires a running timer of the live dialog with that number; false when none runs.
     bool FireTimer(int dialogId, int timerId);
@@ -64,7 +66,8 @@ public:
     void SetIcon(Dialog&, const Image&) override {}
     // Fixed metrics: 6 by 13 pixels per character (an 8-point dialog font), a 1024 by 768 screen.
     BaseUnits MeasureFont(const std::string&, int) override { return BaseUnits{6, 13}; }
-    Size MeasureText(const std::string& fontName, int points, const std::string& text, int maxWidth) override;
+    Size MeasureText(const std::string& fontName, int points, const std::string& text,
+                     int maxWidth) override;
     Size ScreenSize() override { return Size{1024, 768}; }
     void SetCursor(Cursor cursor) override;
     void ProcessPendingMessages() override;

@@ -9,38 +9,47 @@ namespace {
 // The dialog that holds the control: the visited one or a parent.
 Dialog* Owning(Dialog& dialog, int controlId) {
     for (Dialog* d = &dialog; d; d = d->Parent())
-        if (d->HasControl(controlId)) return d;
+        if (d->HasControl(controlId))
+            return d;
     return nullptr;
 }
 
 // Why the user cannot reach that control, or empty when it can.
 std::string Unreachable(Dialog* owner, int controlId) {
-    if (!owner) return "there is no control " + std::to_string(controlId);
+    if (!owner)
+        return "there is no control " + std::to_string(controlId);
     const Control* control = owner->Find(controlId);
     const std::string name = "control " + std::to_string(controlId) +
                              (control->text.empty() ? std::string() : " \"" + control->text + "\"");
     for (Dialog* d = owner; d; d = d->Parent())
-        if (!d->IsShown()) return name + " is in dialog " + std::to_string(d->Id()) + ", which is not shown";
-    if (!control->visible) return name + " is hidden";
-    if (!control->enabled) return name + " is disabled";
+        if (!d->IsShown())
+            return name + " is in dialog " + std::to_string(d->Id()) + ", which is not shown";
+    if (!control->visible)
+        return name + " is hidden";
+    if (!control->enabled)
+        return name + " is disabled";
     return {};
 }
 
 } // namespace
 
-ScriptVisit& ScriptVisit::Add(std::string description, std::function<std::string(Dialog&, HeadlessBackend&)> run) {
+ScriptVisit& ScriptVisit::Add(std::string description,
+                              std::function<std::string(Dialog&, HeadlessBackend&)> run) {
     m_actions.push_back(Action{std::move(description), std::move(run)});
     return *this;
 }
 
 ScriptVisit& ScriptVisit::Type(int controlId, std::string text) {
-    return Add("type \"" + text + "\" into " + std::to_string(controlId), [=](Dialog& d, HeadlessBackend&) {
+    return Add("type \"" + text + "\" into " + std::to_string(controlId), [=](Dialog& d,
+                                                                              HeadlessBackend&) {
         Dialog* owner = Owning(d, controlId);
-        if (auto why = Unreachable(owner, controlId); !why.empty()) return why;
+        if (auto why = Unreachable(owner, controlId); !why.empty())
+            return why;
         const Control* control = owner->Find(controlId);
         if (control->kind() != ControlKind::Edit && control->kind() != ControlKind::ComboBox)
             return std::string("control ") + std::to_string(controlId) + " is not an edit";
-        if (control->tmpl.Is(Style::ReadOnly)) return "control " + std::to_string(controlId) + " is read-only";
+        if (control->tmpl.Is(Style::ReadOnly))
+            return "control " + std::to_string(controlId) + " is read-only";
         owner->UserEdit(controlId, text);
         return std::string();
     });
@@ -49,7 +58,8 @@ ScriptVisit& ScriptVisit::Type(int controlId, std::string text) {
 ScriptVisit& ScriptVisit::Click(int controlId) {
     return Add("click " + std::to_string(controlId), [=](Dialog& d, HeadlessBackend&) {
         Dialog* owner = Owning(d, controlId);
-        if (auto why = Unreachable(owner, controlId); !why.empty()) return why;
+        if (auto why = Unreachable(owner, controlId); !why.empty())
+            return why;
         owner->UserClick(controlId);
         return std::string();
     });
@@ -59,8 +69,10 @@ ScriptVisit& ScriptVisit::Check(int controlId, bool checked) {
     return Add(std::string(checked ? "check " : "uncheck ") + std::to_string(controlId),
                [=](Dialog& d, HeadlessBackend&) {
                    Dialog* owner = Owning(d, controlId);
-                   if (auto why = Unreachable(owner, controlId); !why.empty()) return why;
-                   if (owner->IsChecked(controlId) != checked) owner->UserClick(controlId);
+                   if (auto why = Unreachable(owner, controlId); !why.empty())
+                       return why;
+                   if (owner->IsChecked(controlId) != checked)
+                       owner->UserClick(controlId);
                    return std::string();
                });
 }
@@ -69,34 +81,41 @@ ScriptVisit& ScriptVisit::Select(int controlId, int index) {
     return Add("select item " + std::to_string(index) + " of " + std::to_string(controlId),
                [=](Dialog& d, HeadlessBackend&) {
                    Dialog* owner = Owning(d, controlId);
-                   if (auto why = Unreachable(owner, controlId); !why.empty()) return why;
+                   if (auto why = Unreachable(owner, controlId); !why.empty())
+                       return why;
                    if (index < 0 || index >= owner->ItemCount(controlId))
-                       return "control " + std::to_string(controlId) + " has no item " + std::to_string(index);
+                       return "control " + std::to_string(controlId) + " has no item " +
+                              std::to_string(index);
                    owner->UserSelect(controlId, index);
                    return std::string();
                });
 }
 
 ScriptVisit& ScriptVisit::SelectText(int controlId, std::string itemText) {
-    return Add("select \"" + itemText + "\" in " + std::to_string(controlId), [=](Dialog& d, HeadlessBackend&) {
-        Dialog* owner = Owning(d, controlId);
-        if (auto why = Unreachable(owner, controlId); !why.empty()) return why;
-        for (int i = 0; i < owner->ItemCount(controlId); ++i)
-            if (owner->ItemText(controlId, i) == itemText) {
-                owner->UserSelect(controlId, i);
-                return std::string();
-            }
-        return "control " + std::to_string(controlId) + " has no item \"" + itemText + "\"";
-    });
+    return Add("select \"" + itemText + "\" in " + std::to_string(controlId),
+               [=](Dialog& d, HeadlessBackend&) {
+                   Dialog* owner = Owning(d, controlId);
+                   if (auto why = Unreachable(owner, controlId); !why.empty())
+                       return why;
+                   for (int i = 0; i < owner->ItemCount(controlId); ++i)
+                       if (owner->ItemText(controlId, i) == itemText) {
+                           owner->UserSelect(controlId, i);
+                           return std::string();
+                       }
+                   return "control " + std::to_string(controlId) + " has no item \"" + itemText +
+                          "\"";
+               });
 }
 
 ScriptVisit& ScriptVisit::DoubleClick(int controlId, int index) {
     return Add("double-click item " + std::to_string(index) + " of " + std::to_string(controlId),
                [=](Dialog& d, HeadlessBackend&) {
                    Dialog* owner = Owning(d, controlId);
-                   if (auto why = Unreachable(owner, controlId); !why.empty()) return why;
+                   if (auto why = Unreachable(owner, controlId); !why.empty())
+                       return why;
                    if (index < 0 || index >= owner->ItemCount(controlId))
-                       return "control " + std::to_string(controlId) + " has no item " + std::to_string(index);
+                       return "control " + std::to_string(controlId) + " has no item " +
+                              std::to_string(index);
                    owner->UserSelect(controlId, index);
                    owner->UserDoubleClick(controlId);
                    return std::string();
@@ -143,14 +162,16 @@ ScriptVisit& ScriptVisit::FireTimer(int timerId) {
 }
 
 ScriptVisit& ScriptVisit::AnswerMessageBox(int answer) {
-    return Add("answer the next message box with " + std::to_string(answer), [=](Dialog&, HeadlessBackend& b) {
-        b.SetNextMessageAnswer(answer);
-        return std::string();
-    });
+    return Add("answer the next message box with " + std::to_string(answer),
+               [=](Dialog&, HeadlessBackend& b) {
+                   b.SetNextMessageAnswer(answer);
+                   return std::string();
+               });
 }
 
 ScriptVisit& ScriptVisit::ChooseFile(std::optional<std::string> path) {
-    return Add("choose " + (path ? "\"" + *path + "\"" : std::string("nothing")) + " in the next file dialog",
+    return Add("choose " + (path ? "\"" + *path + "\"" : std::string("nothing")) +
+                   " in the next file dialog",
                [=](Dialog&, HeadlessBackend& b) {
                    b.SetNextFileAnswer(path);
                    return std::string();
@@ -158,10 +179,11 @@ ScriptVisit& ScriptVisit::ChooseFile(std::optional<std::string> path) {
 }
 
 ScriptVisit& ScriptVisit::ChooseMenuCommand(int command) {
-    return Add("choose command " + std::to_string(command) + " in the next menu", [=](Dialog&, HeadlessBackend& b) {
-        b.SetNextMenuCommand(command);
-        return std::string();
-    });
+    return Add("choose command " + std::to_string(command) + " in the next menu",
+               [=](Dialog&, HeadlessBackend& b) {
+                   b.SetNextMenuCommand(command);
+                   return std::string();
+               });
 }
 
 ScriptVisit& ScriptVisit::Do(std::function<void(Dialog&)> action) {

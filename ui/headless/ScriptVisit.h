@@ -45,7 +45,8 @@ public:
     const std::vector<Action>& Actions() const { return m_actions; }
 
 private:
-    ScriptVisit& Add(std::string description, std::function<std::string(Dialog&, HeadlessBackend&)> run);
+    ScriptVisit& Add(std::string description,
+                     std::function<std::string(Dialog&, HeadlessBackend&)> run);
     std::vector<Action> m_actions;
 };
 

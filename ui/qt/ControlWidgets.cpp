@@ -37,9 +37,11 @@ namespace {
 // the widget again (the handler may have refused or changed it).
 template <typename Action> void User(DialogWindow* window, int id, Action action) {
     Dialog* dialog = window->LiveDialog();
-    if (!dialog) return;
+    if (!dialog)
+        return;
     action(*dialog);
-    if (window->LiveDialog()) window->Resync(id);
+    if (window->LiveDialog())
+        window->Resync(id);
 }
 
 QWidget* MakeEdit(DialogWindow& window, const Control& control) {
@@ -55,10 +57,13 @@ QWidget* MakeEdit(DialogWindow& window, const Control& control) {
     }
     auto* edit = new QLineEdit(&window);
     edit->setReadOnly(t.Is(Style::ReadOnly));
-    if (t.Is(Style::Password)) edit->setEchoMode(QLineEdit::Password);
-    if (t.maxLength > 0) edit->setMaxLength(t.maxLength);
+    if (t.Is(Style::Password))
+        edit->setEchoMode(QLineEdit::Password);
+    if (t.maxLength > 0)
+        edit->setMaxLength(t.maxLength);
     if (t.Is(Style::Digits))
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     QObject::connect(edit, &QLineEdit::textEdited, edit, [w = &window, id](const QString& text) {
         User(w, id, [&](Dialog& d) { d.UserEdit(id, FromQt(text)); });
     });
@@ -70,17 +75,20 @@ QWidget* MakeList(DialogWindow& window, const Control& control) {
     auto* list = new QListWidget(&window);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSortingEnabled(false); // the model keeps the order
-    if (control.tmpl.Is(Style::OwnerDrawn)) list->setItemDelegate(new ColorItemDelegate(list));
+    if (control.tmpl.Is(Style::OwnerDrawn))
+        list->setItemDelegate(new ColorItemDelegate(list));
     QObject::connect(list, &QListWidget::currentRowChanged, list, [w = &window, id](int row) {
         User(w, id, [&](Dialog& d) { d.UserSelect(id, row); });
     });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [w = &window, id, list](QListWidgetItem* item) {
-        User(w, id, [&](Dialog& d) {
-            const int row = list->row(item);
-            if (d.Selection(id) != row) d.UserSelect(id, row);
-            d.UserDoubleClick(id);
-        });
-    });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, list,
+                     [w = &window, id, list](QListWidgetItem* item) {
+                         User(w, id, [&](Dialog& d) {
+                             const int row = list->row(item);
+                             if (d.Selection(id) != row)
+                                 d.UserSelect(id, row);
+                             d.UserDoubleClick(id);
+                         });
+                     });
     return list;
 }
 
@@ -88,7 +96,9 @@ QWidget* MakeButtonLike(DialogWindow& window, const Control& control) {
     const int id = control.id();
     QAbstractButton* button = nullptr;
     switch (control.kind()) {
-    case ControlKind::CheckBox: button = new QCheckBox(&window); break;
+    case ControlKind::CheckBox:
+        button = new QCheckBox(&window);
+        break;
     case ControlKind::Radio: {
         auto* radio = new QRadioButton(&window);
         radio->setAutoExclusive(false);
@@ -114,7 +124,8 @@ void FillItems(QWidget* widget, const Control& control) {
         list->clear();
         for (const auto& item : control.items) {
             auto* row = new QListWidgetItem(ToQt(item.text), list);
-            if (item.color) row->setForeground(ToQt(*item.color));
+            if (item.color)
+                row->setForeground(ToQt(*item.color));
         }
         break;
     }
@@ -123,7 +134,8 @@ void FillItems(QWidget* widget, const Control& control) {
         combo->clear();
         for (const auto& item : control.items) {
             combo->addItem(ToQt(item.text));
-            if (item.color) combo->setItemData(combo->count() - 1, ToQt(*item.color), Qt::ForegroundRole);
+            if (item.color)
+                combo->setItemData(combo->count() - 1, ToQt(*item.color), Qt::ForegroundRole);
         }
         break;
     }
@@ -134,10 +146,12 @@ void FillItems(QWidget* widget, const Control& control) {
             tabs->removeTab(0);
             delete page;
         }
-        for (const auto& item : control.items) tabs->addTab(new QWidget, StaticText(item.text));
+        for (const auto& item : control.items)
+            tabs->addTab(new QWidget, StaticText(item.text));
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -153,11 +167,15 @@ void SyncSelection(QWidget* widget, const Control& control) {
         }
         break;
     }
-    case ControlKind::ComboBox: static_cast<QComboBox*>(widget)->setCurrentIndex(control.selection); break;
-    case ControlKind::Tab:
-        if (control.selection >= 0) static_cast<QTabWidget*>(widget)->setCurrentIndex(control.selection);
+    case ControlKind::ComboBox:
+        static_cast<QComboBox*>(widget)->setCurrentIndex(control.selection);
         break;
-    default: break;
+    case ControlKind::Tab:
+        if (control.selection >= 0)
+            static_cast<QTabWidget*>(widget)->setCurrentIndex(control.selection);
+        break;
+    default:
+        break;
     }
 }
 
@@ -166,29 +184,40 @@ void SyncText(QWidget* widget, const Control& control) {
     switch (control.kind()) {
     case ControlKind::Button:
     case ControlKind::CheckBox:
-    case ControlKind::Radio: static_cast<QAbstractButton*>(widget)->setText(text); break;
-    case ControlKind::GroupBox: static_cast<QGroupBox*>(widget)->setTitle(text); break;
-    case ControlKind::Label: static_cast<QLabel*>(widget)->setText(StaticText(control.text)); break;
+    case ControlKind::Radio:
+        static_cast<QAbstractButton*>(widget)->setText(text);
+        break;
+    case ControlKind::GroupBox:
+        static_cast<QGroupBox*>(widget)->setTitle(text);
+        break;
+    case ControlKind::Label:
+        static_cast<QLabel*>(widget)->setText(StaticText(control.text));
+        break;
     case ControlKind::Edit:
         if (control.tmpl.Is(Style::MultiLine)) {
             auto* edit = static_cast<QPlainTextEdit*>(widget);
-            if (edit->toPlainText() != EditText(control.text)) edit->setPlainText(EditText(control.text));
+            if (edit->toPlainText() != EditText(control.text))
+                edit->setPlainText(EditText(control.text));
         } else {
             auto* edit = static_cast<QLineEdit*>(widget);
-            if (edit->text() != text) edit->setText(text);
+            if (edit->text() != text)
+                edit->setText(text);
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void SyncColors(QWidget* widget, const Control& control) {
-    QPalette palette = widget->parentWidget() ? widget->parentWidget()->palette() : widget->palette();
+    QPalette palette =
+        widget->parentWidget() ? widget->parentWidget()->palette() : widget->palette();
     if (control.textColor) {
         palette.setColor(QPalette::WindowText, ToQt(*control.textColor));
         palette.setColor(QPalette::Text, ToQt(*control.textColor));
     }
-    if (control.backgroundColor) palette.setColor(QPalette::Window, ToQt(*control.backgroundColor));
+    if (control.backgroundColor)
+        palette.setColor(QPalette::Window, ToQt(*control.backgroundColor));
     widget->setAutoFillBackground(control.backgroundColor.has_value());
     widget->setPalette(palette);
 }
@@ -206,8 +235,12 @@ QWidget* CreateControlWidget(DialogWindow& window, const Control& control) {
     switch (control.kind()) {
     case ControlKind::Button:
     case ControlKind::CheckBox:
-    case ControlKind::Radio: widget = MakeButtonLike(window, control); break;
-    case ControlKind::GroupBox: widget = new QGroupBox(&window); break;
+    case ControlKind::Radio:
+        widget = MakeButtonLike(window, control);
+        break;
+    case ControlKind::GroupBox:
+        widget = new QGroupBox(&window);
+        break;
     case ControlKind::Label: {
         auto* label = new QLabel(&window);
         label->setWordWrap(true);
@@ -216,8 +249,12 @@ QWidget* CreateControlWidget(DialogWindow& window, const Control& control) {
         widget = label;
         break;
     }
-    case ControlKind::Edit: widget = MakeEdit(window, control); break;
-    case ControlKind::ListBox: widget = MakeList(window, control); break;
+    case ControlKind::Edit:
+        widget = MakeEdit(window, control);
+        break;
+    case ControlKind::ListBox:
+        widget = MakeList(window, control);
+        break;
     case ControlKind::ComboBox: {
         auto* combo = new QComboBox(&window);
         const int id = control.id();
@@ -269,26 +306,37 @@ QWidget* CreateControlWidget(DialogWindow& window, const Control& control) {
     }
     }
     widget->setGeometry(window.PixelRect(control.tmpl.rect));
-    widget->setFocusPolicy(control.tmpl.Is(Style::TabStop) ? Qt::StrongFocus : widget->focusPolicy());
+    widget->setFocusPolicy(control.tmpl.Is(Style::TabStop) ? Qt::StrongFocus
+                                                           : widget->focusPolicy());
     SyncWholeControl(widget, control);
     return widget;
 }
 
 void SyncControlWidget(QWidget* widget, const Control& control, Change what) {
-    if (!widget) return;
+    if (!widget)
+        return;
     const QSignalBlocker block(widget);
     switch (what) {
-    case Change::Text: SyncText(widget, control); break;
-    case Change::Check:
-        if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setChecked(control.checked);
+    case Change::Text:
+        SyncText(widget, control);
         break;
-    case Change::Enabled: widget->setEnabled(control.enabled); break;
-    case Change::Visible: widget->setVisible(control.visible); break;
+    case Change::Check:
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setChecked(control.checked);
+        break;
+    case Change::Enabled:
+        widget->setEnabled(control.enabled);
+        break;
+    case Change::Visible:
+        widget->setVisible(control.visible);
+        break;
     case Change::Items:
         FillItems(widget, control);
         SyncSelection(widget, control);
         break;
-    case Change::Selection: SyncSelection(widget, control); break;
+    case Change::Selection:
+        SyncSelection(widget, control);
+        break;
     case Change::Progress:
         if (control.kind() == ControlKind::Progress) {
             auto* bar = static_cast<QProgressBar*>(widget);
@@ -299,7 +347,8 @@ void SyncControlWidget(QWidget* widget, const Control& control, Change what) {
     case Change::Image:
         if (control.kind() == ControlKind::Bitmap) {
             const QImage image = LoadImage(control.image);
-            static_cast<QLabel*>(widget)->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+            static_cast<QLabel*>(widget)->setPixmap(image.isNull() ? QPixmap()
+                                                                   : QPixmap::fromImage(image));
         }
         break;
     case Change::Location:
@@ -312,20 +361,25 @@ void SyncControlWidget(QWidget* widget, const Control& control, Change what) {
         }
         break;
     case Change::Animation:
-        if (control.kind() == ControlKind::Animation) SyncAnimation(widget, control);
+        if (control.kind() == ControlKind::Animation)
+            SyncAnimation(widget, control);
         break;
-    case Change::Colors: SyncColors(widget, control); break;
+    case Change::Colors:
+        SyncColors(widget, control);
+        break;
     }
 }
 
 void SyncWholeControl(QWidget* widget, const Control& control) {
-    for (Change what : {Change::Text, Change::Check, Change::Enabled, Change::Items, Change::Progress, Change::Image,
-                        Change::Location, Change::Animation})
+    for (Change what : {Change::Text, Change::Check, Change::Enabled, Change::Items,
+                        Change::Progress, Change::Image, Change::Location, Change::Animation})
         SyncControlWidget(widget, control, what);
-    if (control.textColor || control.backgroundColor) SyncControlWidget(widget, control, Change::Colors);
+    if (control.textColor || control.backgroundColor)
+        SyncControlWidget(widget, control, Change::Colors);
     // Visibility last and only when hidden: a child shown before its window
     // would count as explicitly shown.
-    if (!control.visible) widget->setVisible(false);
+    if (!control.visible)
+        widget->setVisible(false);
 }
 
 } // namespace ui::qt

@@ -17,7 +17,8 @@ namespace ui::qt {
 
 BaseUnits MeasureBaseUnits(const QFont& font) {
     const QFontMetrics metrics(font);
-    const int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int width = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     return BaseUnits{(width / 26 + 1) / 2, metrics.height()};
 }
 
@@ -36,52 +37,66 @@ DialogWindow::DialogWindow(Dialog& dialog, QWidget* parent, Qt::WindowFlags flag
 }
 
 QRect DialogWindow::PixelRect(const Rect& rect) const {
-    const Rect pixels =
-        m_dialog && m_dialog->Template().units == Units::Pixels ? rect : DialogUnitsToPixels(rect, m_base);
+    const Rect pixels = m_dialog && m_dialog->Template().units == Units::Pixels
+                            ? rect
+                            : DialogUnitsToPixels(rect, m_base);
     return QRect(pixels.x, pixels.y, pixels.width, pixels.height);
 }
 
 QSize DialogWindow::ClientSize() const {
-    const QRect rect = PixelRect(Rect{0, 0, m_dialog->Template().width, m_dialog->Template().height});
+    const QRect rect =
+        PixelRect(Rect{0, 0, m_dialog->Template().width, m_dialog->Template().height});
     return rect.size();
 }
 
 void DialogWindow::BuildControls() {
     const auto& controls = m_dialog->Controls();
     m_widgets.reserve(controls.size());
-    for (const auto& control : controls) m_widgets.push_back(CreateControlWidget(*this, control));
+    for (const auto& control : controls)
+        m_widgets.push_back(CreateControlWidget(*this, control));
     // A group box only frames the controls written after it; it stays below them.
     for (QWidget* widget : m_widgets)
-        if (qobject_cast<QGroupBox*>(widget)) widget->lower();
+        if (qobject_cast<QGroupBox*>(widget))
+            widget->lower();
 }
 
 void DialogWindow::Detach() {
-    for (auto& [id, timer] : m_timers) timer->stop();
+    for (auto& [id, timer] : m_timers)
+        timer->stop();
     m_dialog = nullptr;
-    if (modalLoop) modalLoop->quit();
+    if (modalLoop)
+        modalLoop->quit();
 }
 
 QWidget* DialogWindow::ControlWidget(int controlId) const {
-    if (!m_dialog) return nullptr;
+    if (!m_dialog)
+        return nullptr;
     const auto& controls = m_dialog->Controls();
     for (size_t i = 0; i < controls.size() && i < m_widgets.size(); ++i)
-        if (controls[i].id() == controlId) return m_widgets[i];
+        if (controls[i].id() == controlId)
+            return m_widgets[i];
     return nullptr;
 }
 
 void DialogWindow::Sync(const Control& control, Change what) {
-    if (!m_dialog) return;
+    if (!m_dialog)
+        return;
     const auto& controls = m_dialog->Controls();
-    if (controls.empty() || &control < controls.data() || &control >= controls.data() + controls.size()) return;
+    if (controls.empty() || &control < controls.data() ||
+        &control >= controls.data() + controls.size())
+        return;
     const size_t index = static_cast<size_t>(&control - controls.data());
-    if (index < m_widgets.size()) SyncControlWidget(m_widgets[index], control, what);
+    if (index < m_widgets.size())
+        SyncControlWidget(m_widgets[index], control, what);
 }
 
 void DialogWindow::Resync(int controlId) {
-    if (!m_dialog) return;
+    if (!m_dialog)
+        return;
     if (const Control* control = m_dialog->Find(controlId)) {
         QWidget* widget = ControlWidget(controlId);
-        for (Change what : {Change::Text, Change::Check, Change::Selection}) SyncControlWidget(widget, *control, what);
+        for (Change what : {Change::Text, Change::Check, Change::Selection})
+            SyncControlWidget(widget, *control, what);
     }
 }
 
@@ -90,7 +105,8 @@ void DialogWindow::StartTimer(int timerId, int milliseconds) {
     if (!timer) {
         timer = new QTimer(this);
         QObject::connect(timer, &QTimer::timeout, this, [this, timerId] {
-            if (m_dialog) m_dialog->FireTimer(timerId);
+            if (m_dialog)
+                m_dialog->FireTimer(timerId);
         });
     }
     timer->start(milliseconds);
@@ -98,41 +114,54 @@ void DialogWindow::StartTimer(int timerId, int milliseconds) {
 
 void DialogWindow::StopTimer(int timerId) {
     auto it = m_timers.find(timerId);
-    if (it != m_timers.end()) it->second->stop();
+    if (it != m_timers.end())
+        it->second->stop();
 }
 
 void DialogWindow::keyPressEvent(QKeyEvent* event) {
-    if (!m_dialog) return QWidget::keyPressEvent(event);
+    if (!m_dialog)
+        return QWidget::keyPressEvent(event);
     switch (event->key()) {
-    case Qt::Key_Escape: m_dialog->UserPressEscape(); return;
+    case Qt::Key_Escape:
+        m_dialog->UserPressEscape();
+        return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: m_dialog->UserPressEnter(); return;
-    default: QWidget::keyPressEvent(event);
+    case Qt::Key_Enter:
+        m_dialog->UserPressEnter();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
     }
 }
 
 void DialogWindow::closeEvent(QCloseEvent* event) {
     // The close box asks the dialog (Cancel); the window goes when the dialog ends.
     event->ignore();
-    if (m_dialog) m_dialog->UserClose();
+    if (m_dialog)
+        m_dialog->UserClose();
 }
 
 void DialogWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (m_dialog && event->mimeData()->hasUrls()) event->acceptProposedAction();
+    if (m_dialog && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
 }
 
 void DialogWindow::dropEvent(QDropEvent* event) {
-    if (!m_dialog) return;
+    if (!m_dialog)
+        return;
     std::vector<std::string> paths;
     for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) paths.push_back(FromQt(url.toLocalFile()));
-    if (paths.empty()) return;
+        if (url.isLocalFile())
+            paths.push_back(FromQt(url.toLocalFile()));
+    if (paths.empty())
+        return;
     event->acceptProposedAction();
     m_dialog->UserDropFiles(paths);
 }
 
 bool DialogWindow::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && m_dialog && isWindow()) m_dialog->UserActivate();
+    if (event->type() == QEvent::WindowActivate && m_dialog && isWindow())
+        m_dialog->UserActivate();
     return QWidget::event(event);
 }
 

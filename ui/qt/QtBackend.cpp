@@ -6,11 +6,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
-#include <QScreen>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QTextBrowser>
 
 #include <cerrno>
@@ -21,34 +21,50 @@ namespace {
 
 QMessageBox::Icon ToQt(MessageIcon icon) {
     switch (icon) {
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Error: return QMessageBox::Critical;
-    case MessageIcon::Question: return QMessageBox::Question;
-    case MessageIcon::None: break;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
 QMessageBox::StandardButtons ToQt(MessageButtons buttons) {
     switch (buttons) {
-    case MessageButtons::Ok: return QMessageBox::Ok;
-    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageButtons::Ok:
+        return QMessageBox::Ok;
+    case MessageButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
 
 int FromQt(QMessageBox::StandardButton button) {
     switch (button) {
-    case QMessageBox::Ok: return kIdOk;
-    case QMessageBox::Cancel: return kIdCancel;
-    case QMessageBox::Yes: return kIdYes;
-    case QMessageBox::No: return kIdNo;
-    case QMessageBox::Retry: return kIdRetry;
-    default: return kIdCancel;
+    case QMessageBox::Ok:
+        return kIdOk;
+    case QMessageBox::Cancel:
+        return kIdCancel;
+    case QMessageBox::Yes:
+        return kIdYes;
+    case QMessageBox::No:
+        return kIdNo;
+    case QMessageBox::Retry:
+        return kIdRetry;
+    default:
+        return kIdCancel;
     }
 }
 
@@ -59,7 +75,8 @@ QStringList NameFilters(const std::string& filter) {
         QString name = ui::qt::ToQt(entry.name);
         if (!name.endsWith(u')')) {
             QStringList patterns;
-            for (const auto& p : entry.patterns) patterns << ui::qt::ToQt(p);
+            for (const auto& p : entry.patterns)
+                patterns << ui::qt::ToQt(p);
             name += QStringLiteral(" (") + patterns.join(u' ') + u')';
         }
         out << name;
@@ -77,7 +94,8 @@ QtBackend::~QtBackend() {
             window->Detach();
             delete window.data();
         }
-    if (m_cursorOverridden) QGuiApplication::restoreOverrideCursor();
+    if (m_cursorOverridden)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 DialogWindow* QtBackend::WindowOf(const Dialog& dialog) const {
@@ -91,7 +109,8 @@ QWidget* QtBackend::WidgetOf(const Dialog& dialog, int controlId) const {
 }
 
 QWidget* QtBackend::OwnerWindow(Dialog* owner) const {
-    if (!owner) return QApplication::activeWindow();
+    if (!owner)
+        return QApplication::activeWindow();
     DialogWindow* window = WindowOf(*owner);
     return window ? window->window() : nullptr;
 }
@@ -100,10 +119,13 @@ platform::Result<void> QtBackend::CreateWindow(Dialog& dialog, const Rect* place
     DialogWindow* window = nullptr;
     if (dialog.Role() == WindowRole::Child) {
         DialogWindow* parent = dialog.Parent() ? WindowOf(*dialog.Parent()) : nullptr;
-        if (!parent) return platform::Error{EINVAL, "dialog " + std::to_string(dialog.Id()) + ": no parent window"};
+        if (!parent)
+            return platform::Error{EINVAL,
+                                   "dialog " + std::to_string(dialog.Id()) + ": no parent window"};
         window = new DialogWindow(dialog, parent, Qt::Widget);
         window->setAutoFillBackground(true);
-        window->setGeometry(place ? parent->PixelRect(*place) : QRect(QPoint(0, 0), window->ClientSize()));
+        window->setGeometry(place ? parent->PixelRect(*place)
+                                  : QRect(QPoint(0, 0), window->ClientSize()));
         window->hide();
     } else {
         QWidget* owner = dialog.Owner() ? OwnerWindow(dialog.Owner()) : nullptr;
@@ -111,7 +133,8 @@ platform::Result<void> QtBackend::CreateWindow(Dialog& dialog, const Rect* place
         window->setFixedSize(window->ClientSize());
         window->setWindowTitle(ui::qt::ToQt(dialog.Caption()));
         window->setAcceptDrops(true);
-        if (dialog.Role() == WindowRole::Modal) window->setWindowModality(Qt::ApplicationModal);
+        if (dialog.Role() == WindowRole::Modal)
+            window->setWindowModality(Qt::ApplicationModal);
     }
     m_windows[&dialog] = window;
     return {};
@@ -119,10 +142,12 @@ platform::Result<void> QtBackend::CreateWindow(Dialog& dialog, const Rect* place
 
 void QtBackend::DestroyWindow(Dialog& dialog) {
     auto it = m_windows.find(&dialog);
-    if (it == m_windows.end()) return;
+    if (it == m_windows.end())
+        return;
     QPointer<DialogWindow> window = it->second;
     m_windows.erase(it);
-    if (!window) return;
+    if (!window)
+        return;
     window->Detach();
     window->hide();
     // Later: the window may be inside one of its own widgets' signals.
@@ -131,15 +156,19 @@ void QtBackend::DestroyWindow(Dialog& dialog) {
 
 void QtBackend::ShowWindow(Dialog& dialog, bool shown) {
     DialogWindow* window = WindowOf(dialog);
-    if (!window) return;
+    if (!window)
+        return;
     window->setVisible(shown);
-    if (shown && window->isWindow()) BringToForeground(dialog);
+    if (shown && window->isWindow())
+        BringToForeground(dialog);
 }
 
 platform::Result<void> QtBackend::RunModalLoop(Dialog& dialog) {
     DialogWindow* window = WindowOf(dialog);
-    if (!window) return platform::Error{EINVAL, "dialog " + std::to_string(dialog.Id()) + " has no window"};
-    if (dialog.HasEnded()) return {};
+    if (!window)
+        return platform::Error{EINVAL, "dialog " + std::to_string(dialog.Id()) + " has no window"};
+    if (dialog.HasEnded())
+        return {};
     QEventLoop loop;
     window->modalLoop = &loop;
     loop.exec(QEventLoop::DialogExec);
@@ -148,45 +177,57 @@ platform::Result<void> QtBackend::RunModalLoop(Dialog& dialog) {
 
 void QtBackend::EndModalLoop(Dialog& dialog) {
     DialogWindow* window = WindowOf(dialog);
-    if (window && window->modalLoop) window->modalLoop->quit();
+    if (window && window->modalLoop)
+        window->modalLoop->quit();
 }
 
 void QtBackend::ControlChanged(Dialog& dialog, const Control& control, Change what) {
-    if (DialogWindow* window = WindowOf(dialog)) window->Sync(control, what);
+    if (DialogWindow* window = WindowOf(dialog))
+        window->Sync(control, what);
 }
 
 void QtBackend::CaptionChanged(Dialog& dialog) {
-    if (DialogWindow* window = WindowOf(dialog)) window->setWindowTitle(ui::qt::ToQt(dialog.Caption()));
+    if (DialogWindow* window = WindowOf(dialog))
+        window->setWindowTitle(ui::qt::ToQt(dialog.Caption()));
 }
 
 void QtBackend::SetTimer(Dialog& dialog, int timerId, int milliseconds) {
-    if (DialogWindow* window = WindowOf(dialog)) window->StartTimer(timerId, milliseconds);
+    if (DialogWindow* window = WindowOf(dialog))
+        window->StartTimer(timerId, milliseconds);
 }
 
 void QtBackend::KillTimer(Dialog& dialog, int timerId) {
-    if (DialogWindow* window = WindowOf(dialog)) window->StopTimer(timerId);
+    if (DialogWindow* window = WindowOf(dialog))
+        window->StopTimer(timerId);
 }
 
 void QtBackend::SetFocus(Dialog& dialog, int controlId) {
-    if (QWidget* widget = WidgetOf(dialog, controlId)) widget->setFocus(Qt::OtherFocusReason);
+    if (QWidget* widget = WidgetOf(dialog, controlId))
+        widget->setFocus(Qt::OtherFocusReason);
 }
 
 void QtBackend::BringToForeground(Dialog& dialog) {
     DialogWindow* window = WindowOf(dialog);
-    if (!window) return;
+    if (!window)
+        return;
     // The offscreen platform has no stacking order to change.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) window->window()->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->window()->raise();
     window->window()->activateWindow();
 }
 
 void QtBackend::Repaint(Dialog& dialog) {
-    if (DialogWindow* window = WindowOf(dialog)) window->repaint();
+    if (DialogWindow* window = WindowOf(dialog))
+        window->repaint();
 }
 
-bool QtBackend::CanLoadImage(const Image& image) { return !LoadImage(image).isNull(); }
+bool QtBackend::CanLoadImage(const Image& image) {
+    return !LoadImage(image).isNull();
+}
 
 void QtBackend::SetIcon(Dialog& dialog, const Image& icon) {
-    if (DialogWindow* window = WindowOf(dialog)) window->setWindowIcon(QIcon(QPixmap::fromImage(LoadImage(icon))));
+    if (DialogWindow* window = WindowOf(dialog))
+        window->setWindowIcon(QIcon(QPixmap::fromImage(LoadImage(icon))));
 }
 
 namespace {
@@ -201,17 +242,19 @@ BaseUnits QtBackend::MeasureFont(const std::string& fontName, int points) {
     return MeasureBaseUnits(FontOf(fontName, points));
 }
 
-Size QtBackend::MeasureText(const std::string& fontName, int points, const std::string& text, int maxWidth) {
+Size QtBackend::MeasureText(const std::string& fontName, int points, const std::string& text,
+                            int maxWidth) {
     const QFontMetrics metrics(FontOf(fontName, points));
-    const QRect bounds = maxWidth > 0 ? metrics.boundingRect(QRect(0, 0, maxWidth, 100000), Qt::TextWordWrap,
-                                                             ui::qt::ToQt(text))
+    const QRect bounds = maxWidth > 0 ? metrics.boundingRect(QRect(0, 0, maxWidth, 100000),
+                                                             Qt::TextWordWrap, ui::qt::ToQt(text))
                                       : metrics.boundingRect(QRect(), 0, ui::qt::ToQt(text));
     return Size{bounds.width(), bounds.height()};
 }
 
 Size QtBackend::ScreenSize() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return Size{1024, 768};
+    if (!screen)
+        return Size{1024, 768};
     const QSize size = screen->size();
     return Size{size.width(), size.height()};
 }
@@ -219,7 +262,8 @@ Size QtBackend::ScreenSize() {
 void QtBackend::SetCursor(Cursor cursor) {
     m_cursor = cursor;
     if (cursor == Cursor::Arrow) {
-        if (m_cursorOverridden) QGuiApplication::restoreOverrideCursor();
+        if (m_cursorOverridden)
+            QGuiApplication::restoreOverrideCursor();
         m_cursorOverridden = false;
         return;
     }
@@ -237,7 +281,8 @@ void QtBackend::ProcessPendingMessages() {
 }
 
 void QtBackend::WakeFromAnyThread() {
-    if (m_wakePending.exchange(true)) return;
+    if (m_wakePending.exchange(true))
+        return;
     QMetaObject::invokeMethod(
         m_wakeTarget.get(),
         [this] {
@@ -259,13 +304,18 @@ std::optional<std::string> QtBackend::AskFile(Dialog* owner, const FileDialogReq
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const bool save = request.mode == FileDialogMode::Save;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (save && !request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile
+                                                  : QFileDialog::ExistingFile);
+    if (save && !request.overwritePrompt)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const QStringList filters = NameFilters(request.filter);
-    if (!filters.isEmpty()) dialog.setNameFilters(filters);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(ui::qt::ToQt(NormalizedExtension(request.defaultExtension)));
-    if (!request.proposedName.empty()) dialog.selectFile(ui::qt::ToQt(request.proposedName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    if (!request.proposedName.empty())
+        dialog.selectFile(ui::qt::ToQt(request.proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
     return ui::qt::FromQt(dialog.selectedFiles().front());
 }
 
@@ -284,17 +334,20 @@ int QtBackend::AskPopupMenu(Dialog& owner, const PopupMenu& menu, int anchorCont
 
 bool QtBackend::AskPrint(Dialog& dialog, int browserId) {
     auto* browser = qobject_cast<QTextBrowser*>(WidgetOf(dialog, browserId));
-    if (!browser) return false;
+    if (!browser)
+        return false;
     QPrinter printer;
     QPrintDialog ask(&printer, OwnerWindow(&dialog));
-    if (ask.exec() != QDialog::Accepted) return false;
+    if (ask.exec() != QDialog::Accepted)
+        return false;
     browser->print(&printer);
     return true;
 }
 
 bool QtBackend::PrintToFile(Dialog& dialog, int browserId, const std::string& pdfPath) {
     auto* browser = qobject_cast<QTextBrowser*>(WidgetOf(dialog, browserId));
-    if (!browser) return false;
+    if (!browser)
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(ui::qt::ToQt(pdfPath));

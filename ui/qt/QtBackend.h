@@ -43,7 +43,8 @@ public:
     bool CanLoadImage(const Image& image) override;
     void SetIcon(Dialog& dialog, const Image& icon) override;
     BaseUnits MeasureFont(const std::string& fontName, int points) override;
-    Size MeasureText(const std::string& fontName, int points, const std::string& text, int maxWidth) override;
+    Size MeasureText(const std::string& fontName, int points, const std::string& text,
+                     int maxWidth) override;
     Size ScreenSize() override;
     void SetCursor(Cursor cursor) override;
     void ProcessPendingMessages() override;

@@ -28,7 +28,8 @@ QString EditText(const std::string& text) {
 QImage LoadImage(const Image& image) {
     QImage out;
     if (image.bytes && !image.bytes->empty())
-        out.loadFromData(reinterpret_cast<const uchar*>(image.bytes->data()), static_cast<int>(image.bytes->size()));
+        out.loadFromData(reinterpret_cast<const uchar*>(image.bytes->data()),
+                         static_cast<int>(image.bytes->size()));
     else if (!image.path.empty())
         out.load(ToQt(image.path));
     return out;

@@ -12,9 +12,15 @@
 
 namespace ui::qt {
 
-inline QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-inline std::string FromQt(const QString& text) { return text.toUtf8().toStdString(); }
-inline QColor ToQt(Color color) { return QColor(color.red, color.green, color.blue); }
+inline QString ToQt(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::string FromQt(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+inline QColor ToQt(Color color) {
+    return QColor(color.red, color.green, color.blue);
+}
 
 // A static text shows "&x" as an underlined x and "&&" as "&"; a label
 // without a buddy would show the marks, so they are taken out.

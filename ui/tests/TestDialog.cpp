@@ -50,8 +50,8 @@ TEST_F(DialogModel, TypedTextKeepsDigitsAndTheLengthLimit) {
         const char* typed;
         const char* kept;
     } cases[] = {
-        {40, "12a34", "1234"},       {40, "1234567", "12345"}, {40, "abc", ""},
-        {41, "ñañ", "ñañ"},          {41, "ñañas", "ñañ"},     {41, "abcd", "abc"},
+        {40, "12a34", "1234"}, {40, "1234567", "12345"}, {40, "abc", ""},
+        {41, "ñañ", "ñañ"},    {41, "ñañas", "ñañ"},     {41, "abcd", "abc"},
     };
     Dialog dialog(Form());
     ASSERT_TRUE(dialog.CreateModeless().ok());
@@ -123,12 +123,14 @@ TEST_F(DialogModel, EachWindowStartsFromTheTemplate) {
     backend.On(300).Type(41, "abc").Check(30).Click(1);
     ASSERT_EQ(dialog.DoModal(), kIdOk);
     EXPECT_EQ(dialog.Text(41), "abc");
-    backend.On(300).Do([](Dialog& d) {
-        EXPECT_EQ(d.Text(41), "");
-        EXPECT_FALSE(d.IsChecked(30));
-        EXPECT_FALSE(d.IsControlVisible(60));
-        EXPECT_FALSE(d.IsEnabled(60));
-    }).PressEscape();
+    backend.On(300)
+        .Do([](Dialog& d) {
+            EXPECT_EQ(d.Text(41), "");
+            EXPECT_FALSE(d.IsChecked(30));
+            EXPECT_FALSE(d.IsControlVisible(60));
+            EXPECT_FALSE(d.IsEnabled(60));
+        })
+        .PressEscape();
     EXPECT_EQ(dialog.DoModal(), kIdCancel);
 }
 
@@ -138,7 +140,8 @@ TEST_F(DialogModel, ShowHookRunsOnEveryShowingAndEndInInitSkipsIt) {
         bool endEarly = false;
         std::vector<bool> shows;
         void OnInitDialog() override {
-            if (endEarly) EndDialog(42);
+            if (endEarly)
+                EndDialog(42);
         }
         void OnShowWindow(bool shown) override { shows.push_back(shown); }
     };

@@ -10,7 +10,8 @@ TEST(FileFilter, ReadsTheBarSeparatedForm) {
         std::vector<std::pair<std::string, std::vector<std::string>>> expected;
     } cases[] = {
         {"Archivos firmados (*.slc)|*.slc||", {{"Archivos firmados (*.slc)", {"*.slc"}}}},
-        {"A (*.a)|*.a|B (*.b;*.c)|*.b;*.c||", {{"A (*.a)", {"*.a"}}, {"B (*.b;*.c)", {"*.b", "*.c"}}}},
+        {"A (*.a)|*.a|B (*.b;*.c)|*.b;*.c||",
+         {{"A (*.a)", {"*.a"}}, {"B (*.b;*.c)", {"*.b", "*.c"}}}},
         {"*.*", {{"*.*", {"*.*"}}}},
         {"", {}},
         {"Name only|", {}},
@@ -32,11 +33,13 @@ TEST(FileFilter, AddsTheDefaultExtensionOnlyToNamesWithoutOne) {
         const char* ext;
         const char* expected;
     } cases[] = {
-        {"/tmp/x", "*.slc", "/tmp/x.slc"}, {"/tmp/x", "slc", "/tmp/x.slc"},  {"/tmp/x", ".p7s", "/tmp/x.p7s"},
-        {"/tmp/x.pdf", "*.slc", "/tmp/x.pdf"}, {"/tmp/x", "*.*", "/tmp/x"}, {"/tmp/x", "", "/tmp/x"},
+        {"/tmp/x", "*.slc", "/tmp/x.slc"},   {"/tmp/x", "slc", "/tmp/x.slc"},
+        {"/tmp/x", ".p7s", "/tmp/x.p7s"},    {"/tmp/x.pdf", "*.slc", "/tmp/x.pdf"},
+        {"/tmp/x", "*.*", "/tmp/x"},         {"/tmp/x", "", "/tmp/x"},
         {"/tmp.d/x", "slc", "/tmp.d/x.slc"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ApplyDefaultExtension(c.path, c.ext), c.expected) << c.path << " " << c.ext;
+    for (const auto& c : cases)
+        EXPECT_EQ(ApplyDefaultExtension(c.path, c.ext), c.expected) << c.path << " " << c.ext;
 }
 
 class Prompts : public testing::HeadlessTest {};
@@ -45,9 +48,17 @@ TEST_F(Prompts, NextAnswersAreTakenInOrderAndEveryPromptIsRecorded) {
     backend.SetNextMessageAnswer(kIdNo);
     backend.SetNextFileAnswer(std::string("/tmp/out"));
     backend.SetNextFileAnswer(std::nullopt);
-    EXPECT_EQ(ShowMessageBox(nullptr, "¿Está seguro?", MessageButtons::YesNo, MessageIcon::Question), kIdNo);
-    EXPECT_EQ(ShowMessageBox(nullptr, "Certificado eliminado."), kIdOk) << "an OK box needs no answer";
-    FileDialogRequest save{FileDialogMode::Save, "Guardar como...", "Archivos firmados (*.slc)|*.slc||", "*.slc", "", false,
+    EXPECT_EQ(
+        ShowMessageBox(nullptr, "¿Está seguro?", MessageButtons::YesNo, MessageIcon::Question),
+        kIdNo);
+    EXPECT_EQ(ShowMessageBox(nullptr, "Certificado eliminado."), kIdOk)
+        << "an OK box needs no answer";
+    FileDialogRequest save{FileDialogMode::Save,
+                           "Guardar como...",
+                           "Archivos firmados (*.slc)|*.slc||",
+                           "*.slc",
+                           "",
+                           false,
                            true};
     EXPECT_EQ(ChooseFile(nullptr, save), std::optional<std::string>("/tmp/out.slc"));
     EXPECT_EQ(ChooseFile(nullptr, save), std::nullopt);
@@ -55,7 +66,8 @@ TEST_F(Prompts, NextAnswersAreTakenInOrderAndEveryPromptIsRecorded) {
     ASSERT_EQ(backend.Messages().size(), 2u);
     EXPECT_EQ(backend.Messages()[0].request.text, "¿Está seguro?");
     EXPECT_EQ(backend.Messages()[0].request.icon, MessageIcon::Question);
-    EXPECT_EQ(backend.Messages()[0].request.caption, "Corvane") << "an empty caption is the application's title";
+    EXPECT_EQ(backend.Messages()[0].request.caption, "Corvane")
+        << "an empty caption is the application's title";
     EXPECT_EQ(backend.Messages()[1].answer, kIdOk);
     ASSERT_EQ(backend.FileRequests().size(), 2u);
     EXPECT_TRUE(backend.FileRequests()[0].overwritePrompt);

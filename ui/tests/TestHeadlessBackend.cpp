@@ -15,19 +15,30 @@ class HeadlessFlows : public testing::HeadlessTest {};
 
 TEST_F(HeadlessFlows, WizardGoesForwardAndBackOverItsPages) {
     SampleWizard wizard(resources);
-    backend.On(501).Do([](Dialog& page) {
-        EXPECT_EQ(page.Parent()->Text(kWizardNext), "Siguiente >>");
-        EXPECT_EQ(page.FocusedControl(), kNameEdit);
-    }).Type(kNameEdit, "Ana").Type(kPostcodeEdit, "08001").Click(kWizardNext);
-    backend.On(502).Check(kDetachedRadio).Click(kWizardBack);
-    backend.On(501).Do([](Dialog& page) { EXPECT_EQ(page.Text(kNameEdit), "Ana") << "a page keeps its state"; })
+    backend.On(501)
+        .Do([](Dialog& page) {
+            EXPECT_EQ(page.Parent()->Text(kWizardNext), "Siguiente >>");
+            EXPECT_EQ(page.FocusedControl(), kNameEdit);
+        })
+        .Type(kNameEdit, "Ana")
+        .Type(kPostcodeEdit, "08001")
         .Click(kWizardNext);
-    backend.On(502).Do([](Dialog& page) { EXPECT_TRUE(page.IsChecked(kDetachedRadio)); }).Click(kWizardNext);
-    backend.On(503).Do([](Dialog& page) {
-        EXPECT_EQ(page.Parent()->Text(kWizardNext), "Finalizar");
-        EXPECT_EQ(page.Position(kSummaryProgress), 100);
-        EXPECT_TRUE(page.Parent()->Find(kWizardFrame) != nullptr);
-    }).Click(kWizardNext);
+    backend.On(502).Check(kDetachedRadio).Click(kWizardBack);
+    backend.On(501)
+        .Do([](Dialog& page) {
+            EXPECT_EQ(page.Text(kNameEdit), "Ana") << "a page keeps its state";
+        })
+        .Click(kWizardNext);
+    backend.On(502)
+        .Do([](Dialog& page) { EXPECT_TRUE(page.IsChecked(kDetachedRadio)); })
+        .Click(kWizardNext);
+    backend.On(503)
+        .Do([](Dialog& page) {
+            EXPECT_EQ(page.Parent()->Text(kWizardNext), "Finalizar");
+            EXPECT_EQ(page.Position(kSummaryProgress), 100);
+            EXPECT_TRUE(page.Parent()->Find(kWizardFrame) != nullptr);
+        })
+        .Click(kWizardNext);
 
     EXPECT_EQ(wizard.DoModal(), kIdOk);
     EXPECT_EQ(wizard.Summary(), "Nombre: Ana\nFirma: separada");
@@ -38,11 +49,17 @@ TEST_F(HeadlessFlows, WizardGoesForwardAndBackOverItsPages) {
 
 TEST_F(HeadlessFlows, ARefusedStepKeepsThePage) {
     SampleWizard wizard(resources);
-    backend.On(501).Type(kPostcodeEdit, "123").Click(kWizardNext).Do([&](Dialog&) {
-        EXPECT_EQ(wizard.CurrentPage(), 501);
-    }).Type(kNameEdit, "Ana").Click(kWizardNext).Do([&](Dialog&) {
-        EXPECT_EQ(wizard.CurrentPage(), 501) << "a four-digit code is refused";
-    }).Type(kPostcodeEdit, "12345").Click(kWizardNext);
+    backend.On(501)
+        .Type(kPostcodeEdit, "123")
+        .Click(kWizardNext)
+        .Do([&](Dialog&) { EXPECT_EQ(wizard.CurrentPage(), 501); })
+        .Type(kNameEdit, "Ana")
+        .Click(kWizardNext)
+        .Do([&](Dialog&) {
+            EXPECT_EQ(wizard.CurrentPage(), 501) << "a four-digit code is refused";
+        })
+        .Type(kPostcodeEdit, "12345")
+        .Click(kWizardNext);
     backend.On(502).Click(kWizardBack);
     backend.On(501).Click(kWizardBack); // "<< Anterior" on the first page leaves
     EXPECT_EQ(wizard.DoModal(), kIdCancel);
@@ -55,17 +72,22 @@ TEST_F(HeadlessFlows, ARefusedStepKeepsThePage) {
 
 TEST_F(HeadlessFlows, TheTimerCancelsTheWizardExceptOnItsLastPage) {
     SampleWizard early(resources);
-    backend.On(501).Do([](Dialog& page) { EXPECT_TRUE(page.Parent()->HasTimer(kWizardTimer)); }).FireTimer(kWizardTimer);
+    backend.On(501)
+        .Do([](Dialog& page) { EXPECT_TRUE(page.Parent()->HasTimer(kWizardTimer)); })
+        .FireTimer(kWizardTimer);
     EXPECT_EQ(early.DoModal(), kIdCancel);
     EXPECT_TRUE(backend.Messages().empty()) << "the timer cancels without asking";
 
     SampleWizard late(resources);
     backend.On(501).Type(kNameEdit, "Ana").Click(kWizardNext);
     backend.On(502).Click(kWizardNext);
-    backend.On(503).FireTimer(kWizardTimer).Do([](Dialog& page) {
-        EXPECT_FALSE(page.Parent()->HasTimer(kWizardTimer)) << "the last page stops the timer";
-        EXPECT_TRUE(page.IsShown());
-    }).Click(kWizardNext);
+    backend.On(503)
+        .FireTimer(kWizardTimer)
+        .Do([](Dialog& page) {
+            EXPECT_FALSE(page.Parent()->HasTimer(kWizardTimer)) << "the last page stops the timer";
+            EXPECT_TRUE(page.IsShown());
+        })
+        .Click(kWizardNext);
     EXPECT_EQ(late.DoModal(), kIdOk);
 }
 
@@ -92,8 +114,9 @@ TEST_F(HeadlessFlows, AModalDialogWithNothingLeftToRunFailsClearly) {
     backend.On(501).Type(kNameEdit, "Ana"); // and then the script stops
     auto result = wizard.RunModal();
     ASSERT_FALSE(result.ok());
-    EXPECT_NE(result.error().context.find("modal dialog 500 \"Asistente de ejemplo\" waits for the user"),
-              std::string::npos)
+    EXPECT_NE(
+        result.error().context.find("modal dialog 500 \"Asistente de ejemplo\" waits for the user"),
+        std::string::npos)
         << result.error().context;
     EXPECT_EQ(failures, 1);
     EXPECT_FALSE(wizard.IsCreated());
@@ -102,12 +125,15 @@ TEST_F(HeadlessFlows, AModalDialogWithNothingLeftToRunFailsClearly) {
 TEST_F(HeadlessFlows, TheUserCannotUseWhatIsDisabledOrHidden) {
     expectFailures = true;
     SampleTabDialog dialog(resources, SampleSettings{}, {"Castellano(es)"});
-    backend.On(521).Type(kUserEdit, "ana").Do([](Dialog&) { ADD_FAILURE() << "the visit went on after a failure"; });
+    backend.On(521).Type(kUserEdit, "ana").Do([](Dialog&) {
+        ADD_FAILURE() << "the visit went on after a failure";
+    });
     backend.On(520).Type(kLanguageList, "x").Click(kIdOk);
     auto result = dialog.RunModal();
     EXPECT_FALSE(result.ok());
     ASSERT_GE(backend.Failures().size(), 1u);
-    EXPECT_NE(backend.Failures()[0].find("control 1061 is disabled"), std::string::npos) << backend.Failures()[0];
+    EXPECT_NE(backend.Failures()[0].find("control 1061 is disabled"), std::string::npos)
+        << backend.Failures()[0];
     // The language list lies on a page: a visit to the tab dialog cannot reach it.
     bool unreachable = false;
     for (const auto& failure : backend.Failures())
@@ -116,7 +142,8 @@ TEST_F(HeadlessFlows, TheUserCannotUseWhatIsDisabledOrHidden) {
 }
 
 TEST_F(HeadlessFlows, ColouredListRefusesRedItemsAndReturnsTheChoice) {
-    SampleColorList list(resources, {{"Ana (exportable)", true}, {"Pendiente", false}, {"Luis", true}});
+    SampleColorList list(resources,
+                         {{"Ana (exportable)", true}, {"Pendiente", false}, {"Luis", true}});
     backend.On(kListDialog)
         .Do([](Dialog& d) {
             ASSERT_EQ(d.ItemCount(kColorList), 3);
@@ -142,7 +169,9 @@ TEST_F(HeadlessFlows, ClosingANestedDialogActivatesItsOwnerAgain) {
     list.On(2253, Notify::Click, [] {});
     backend.On(kListDialog).Do([&](Dialog& d) { EXPECT_EQ(nested.DoModal(&d), kIdOk); });
     backend.On(600).Click(kIdOk);
-    backend.On(kListDialog).Do([&](Dialog&) { EXPECT_EQ(list.Activations(), 2); }).Click(kCloseButton);
+    backend.On(kListDialog)
+        .Do([&](Dialog&) { EXPECT_EQ(list.Activations(), 2); })
+        .Click(kCloseButton);
     EXPECT_EQ(list.DoModal(), kIdCancel);
     EXPECT_EQ(list.Chosen(), -1);
 }
@@ -163,7 +192,8 @@ TEST_F(HeadlessFlows, TheOwnerOfAModalDialogWaitsForItToClose) {
 }
 
 TEST_F(HeadlessFlows, TabDialogShowsThePageOfTheChosenTab) {
-    SampleTabDialog dialog(resources, SampleSettings{"proxy.local", "8080", false, "", "", "Inglés(en)"},
+    SampleTabDialog dialog(resources,
+                           SampleSettings{"proxy.local", "8080", false, "", "", "Inglés(en)"},
                            {"Inglés(en)", "Castellano(es)"});
     backend.On(521)
         .Do([&](Dialog& page) {
@@ -186,7 +216,8 @@ TEST_F(HeadlessFlows, TabDialogShowsThePageOfTheChosenTab) {
         .Select(kLanguageList, 0)
         .Click(kIdOk);
     EXPECT_EQ(dialog.DoModal(), kIdOk);
-    EXPECT_EQ(dialog.Settings(), (SampleSettings{"proxy.local", "3128", true, "ana", "secreto", "Castellano(es)"}));
+    EXPECT_EQ(dialog.Settings(),
+              (SampleSettings{"proxy.local", "3128", true, "ana", "secreto", "Castellano(es)"}));
 }
 
 TEST_F(HeadlessFlows, CancelKeepsTheSettings) {
@@ -198,7 +229,8 @@ TEST_F(HeadlessFlows, CancelKeepsTheSettings) {
 }
 
 TEST_F(HeadlessFlows, MenusCursorsAndTimersFromTheTest) {
-    Dialog dialog(DialogBuilder(610, "Main", 100, 50).Button(1135, "Servicios", {1, 1, 40, 12}).Build());
+    Dialog dialog(
+        DialogBuilder(610, "Main", 100, 50).Button(1135, "Servicios", {1, 1, 40, 12}).Build());
     ASSERT_TRUE(dialog.CreateModeless().ok());
     PopupMenu menu;
     menu.Append(1, "Herramienta uno");
@@ -231,7 +263,9 @@ TEST_F(HeadlessFlows, MenusCursorsAndTimersFromTheTest) {
 }
 
 TEST_F(HeadlessFlows, ModelessWindowsAreVisitedWhenPendingMessagesAreProcessed) {
-    Dialog messages(DialogBuilder(246, "Verificando firma ...", 120, 30).Label(1, "Espere un momento...", {5, 5, 110, 8}).Build());
+    Dialog messages(DialogBuilder(246, "Verificando firma ...", 120, 30)
+                        .Label(1, "Espere un momento...", {5, 5, 110, 8})
+                        .Build());
     int pumped = 0;
     backend.SetMessagePump([&] { ++pumped; });
     bool visited = false;
@@ -260,7 +294,8 @@ TEST_F(HeadlessFlows, TextIsMeasuredWithFixedMetrics) {
         {"abcdefghij", 30, {30, 26}}, // five characters a line
         {"", 0, {0, 13}},
     };
-    for (const auto& c : cases) EXPECT_EQ(backend.MeasureText("DejaVu Sans", 8, c.text, c.maxWidth), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(backend.MeasureText("DejaVu Sans", 8, c.text, c.maxWidth), c.expected) << c.text;
 }
 
 } // namespace

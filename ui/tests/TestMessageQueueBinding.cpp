@@ -14,11 +14,13 @@ TEST_F(MessageQueueBindingTest, TheModalLoopDispatchesQueuedMessages) {
     MessageQueueBinding binding(backend, queue);
     Dialog dialog(DialogBuilder(102, "Corvane", 100, 40).Build());
     std::vector<unsigned> seen;
-    const auto handle = queue.AddHandler([&](unsigned id, std::uintptr_t, std::intptr_t) -> std::intptr_t {
-        seen.push_back(id);
-        if (id == 0x8001) dialog.EndDialog(7);
-        return 0;
-    });
+    const auto handle =
+        queue.AddHandler([&](unsigned id, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+            seen.push_back(id);
+            if (id == 0x8001)
+                dialog.EndDialog(7);
+            return 0;
+        });
     // The heartbeat's way: a message posted while the window waits for the user.
     backend.On(102).Do([&](Dialog&) {
         queue.Post({handle, 0x8000, 0, 0});
@@ -32,10 +34,11 @@ TEST_F(MessageQueueBindingTest, ProcessPendingRunsTheWindowSystemAndTheQueue) {
     std::vector<std::string> order;
     {
         MessageQueueBinding binding(backend, queue);
-        const auto handle = queue.AddHandler([&](unsigned, std::uintptr_t, std::intptr_t) -> std::intptr_t {
-            order.push_back("message");
-            return 0;
-        });
+        const auto handle =
+            queue.AddHandler([&](unsigned, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+                order.push_back("message");
+                return 0;
+            });
         Dialog window(DialogBuilder(247, "Corvane", 100, 40).Build());
         backend.On(247).Do([&](Dialog&) { order.push_back("visit"); });
         ASSERT_TRUE(window.CreateModeless().ok());
@@ -47,10 +50,11 @@ TEST_F(MessageQueueBindingTest, ProcessPendingRunsTheWindowSystemAndTheQueue) {
     }
     // Unbound, the queue dispatches by itself again and the backend no longer pumps it.
     int dispatched = 0;
-    const auto other = queue.AddHandler([&](unsigned, std::uintptr_t, std::intptr_t) -> std::intptr_t {
-        ++dispatched;
-        return 0;
-    });
+    const auto other =
+        queue.AddHandler([&](unsigned, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+            ++dispatched;
+            return 0;
+        });
     queue.Post({other, 2, 0, 0});
     backend.ProcessPendingMessages();
     EXPECT_EQ(dispatched, 0);

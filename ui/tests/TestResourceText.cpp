@@ -65,11 +65,16 @@ TEST(ResourceText, RejectsMalformedInputNamingTheLine) {
         {"unclosed quote", "string 1 \"abc", "line 1: text without closing quote"},
         {"bad escape", "string 1 \"a\\q\"", "unknown escape"},
         {"short hex escape", "string 1 \"\\x4\"", "two hexadecimal digits"},
-        {"dialog without end", "dialog 5 \"x\" 10 10\n  button 1 \"a\" 1 2 3 4\n", "line 1: dialog 5 has no 'end'"},
-        {"unknown kind", "dialog 5 \"x\" 10 10\n  buton 1 \"a\" 1 2 3 4\nend", "line 2: unknown control kind 'buton'"},
-        {"short rectangle", "dialog 5 \"x\" 10 10\n  button 1 \"a\" 1 2 3\nend", "line 2: expected"},
-        {"unknown flag", "dialog 5 \"x\" 10 10\n  edit 1 \"\" 1 2 3 4 bold\nend", "unknown flag 'bold'"},
-        {"bad maxlength", "dialog 5 \"x\" 10 10\n  edit 1 \"\" 1 2 3 4 maxlength=x\nend", "bad value"},
+        {"dialog without end", "dialog 5 \"x\" 10 10\n  button 1 \"a\" 1 2 3 4\n",
+         "line 1: dialog 5 has no 'end'"},
+        {"unknown kind", "dialog 5 \"x\" 10 10\n  buton 1 \"a\" 1 2 3 4\nend",
+         "line 2: unknown control kind 'buton'"},
+        {"short rectangle", "dialog 5 \"x\" 10 10\n  button 1 \"a\" 1 2 3\nend",
+         "line 2: expected"},
+        {"unknown flag", "dialog 5 \"x\" 10 10\n  edit 1 \"\" 1 2 3 4 bold\nend",
+         "unknown flag 'bold'"},
+        {"bad maxlength", "dialog 5 \"x\" 10 10\n  edit 1 \"\" 1 2 3 4 maxlength=x\nend",
+         "bad value"},
         {"heredoc without end", "data 3 <<END\nabc\n", "line 1: no line 'END'"},
         {"missing data file", "data 3 file \"no/such/file\"", "cannot read"},
         {"number too big", "string 99999999999 \"a\"", "expected: string NUMBER TEXT"},
@@ -145,8 +150,8 @@ TEST(Geometry, DialogUnitsRoundAsTheWindowSystemDoes) {
     struct Case {
         int value, numerator, denominator, expected;
     } cases[] = {
-        {10, 6, 4, 15}, {7, 6, 4, 11}, {5, 6, 4, 8}, {1, 13, 8, 2}, {3, 13, 8, 5}, {-7, 6, 4, -11}, {4, 0, 4, 0},
-        {1, 1, 0, -1},
+        {10, 6, 4, 15}, {7, 6, 4, 11},   {5, 6, 4, 8}, {1, 13, 8, 2},
+        {3, 13, 8, 5},  {-7, 6, 4, -11}, {4, 0, 4, 0}, {1, 1, 0, -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MulDivRound(c.value, c.numerator, c.denominator), c.expected)

@@ -7,8 +7,8 @@
 // display (Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise).
 // Exit status: 0 written, 1 failed, 2 bad arguments.
 
-#include "platform/EnvironmentFolders.h"
 #include "platform/Environment.h"
+#include "platform/EnvironmentFolders.h"
 #include "ui/ResourceText.h"
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/QtText.h"
@@ -34,7 +34,8 @@ bool ToInt(std::string_view text, int& value) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: corvane-render-dialog FILE DIALOG OUT.png [--page PLACEHOLDER:PAGE]...\n");
+    std::fprintf(stderr,
+                 "usage: corvane-render-dialog FILE DIALOG OUT.png [--page PLACEHOLDER:PAGE]...\n");
     return 2;
 }
 
@@ -43,7 +44,8 @@ void PrepareEnvironment() {
     if (!platform::ReadEnvironmentNonEmpty("QT_QPA_PLATFORM"))
         (void)platform::WriteEnvironment("QT_QPA_PLATFORM", "offscreen");
     if (!platform::ReadEnvironmentNonEmpty("XDG_RUNTIME_DIR"))
-        if (auto folder = platform::TemporaryFolder()) (void)platform::WriteEnvironment("XDG_RUNTIME_DIR", *folder);
+        if (auto folder = platform::TemporaryFolder())
+            (void)platform::WriteEnvironment("XDG_RUNTIME_DIR", *folder);
 }
 
 QPixmap WithTitleBar(const QPixmap& client, const QString& caption) {
@@ -56,7 +58,8 @@ QPixmap WithTitleBar(const QPixmap& client, const QString& caption) {
     painter.fillRect(1, 0, client.width(), bar, QColor(0, 51, 153));
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QRect(8, 0, client.width() - 8, bar), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    painter.drawText(QRect(8, 0, client.width() - 8, bar), Qt::AlignLeft | Qt::AlignVCenter,
+                     caption);
     painter.drawPixmap(1, bar, client);
     return out;
 }
@@ -64,13 +67,16 @@ QPixmap WithTitleBar(const QPixmap& client, const QString& caption) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) return Usage();
+    if (argc < 4)
+        return Usage();
     int dialogId = 0;
-    if (!ToInt(argv[2], dialogId)) return Usage();
+    if (!ToInt(argv[2], dialogId))
+        return Usage();
     std::vector<std::pair<int, int>> pages;
     for (int i = 4; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg != "--page" || i + 1 >= argc) return Usage();
+        if (arg != "--page" || i + 1 >= argc)
+            return Usage();
         const std::string_view spec = argv[++i];
         const size_t colon = spec.find(':');
         int placeholder = 0, page = 0;

@@ -2,7 +2,9 @@
 
 extern "C" {
 
-int corvane_test_add(int a, int b) { return a + b; }
+int corvane_test_add(int a, int b) {
+    return a + b;
+}
 
 extern const char corvane_test_name[];
 const char corvane_test_name[] = "module under test";

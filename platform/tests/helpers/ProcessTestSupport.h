@@ -12,7 +12,9 @@
 
 namespace platform::testing {
 
-inline const char* ChildProgram() { return PLATFORM_TEST_CHILD; }
+inline const char* ChildProgram() {
+    return PLATFORM_TEST_CHILD;
+}
 
 class ScratchFolder {
 public:
@@ -46,9 +48,13 @@ inline std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool Exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
-inline void Touch(const std::string& path) { std::ofstream(path) << "go"; }
+inline void Touch(const std::string& path) {
+    std::ofstream(path) << "go";
+}
 
 // For effects of a process we do not wait for; the limit only stops a
 // broken test from hanging.

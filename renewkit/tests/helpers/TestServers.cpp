@@ -14,8 +14,7 @@ namespace fs = std::filesystem;
 
 namespace renewkit::test {
 
-ScratchFolder::ScratchFolder()
-{
+ScratchFolder::ScratchFolder() {
     std::random_device random;
     fs::path base = fs::temp_directory_path();
     for (;;) {
@@ -28,37 +27,39 @@ ScratchFolder::ScratchFolder()
     }
 }
 
-ScratchFolder::~ScratchFolder()
-{
+ScratchFolder::~ScratchFolder() {
     std::error_code error;
     fs::remove_all(m_path, error);
 }
 
-static std::string SourceDir()
-{
+static std::string SourceDir() {
     return platform::ReadEnvironment("CORVANE_SOURCE_DIR").value_or(RENEWKIT_SOURCE_DIR_FALLBACK);
 }
 
-std::unique_ptr<TestServer> TestServer::Start(ServerKind kind, const std::string& root, const std::string& user,
-                                              const std::string& password, const std::string& scratch)
-{
+std::unique_ptr<TestServer> TestServer::Start(ServerKind kind, const std::string& root,
+                                              const std::string& user, const std::string& password,
+                                              const std::string& scratch) {
     static int serial = 0;
     std::string tag = std::to_string(++serial);
     std::string portFile = scratch + "/server" + tag + ".port";
     std::string stopFile = scratch + "/server" + tag + ".stop";
-    std::string script = SourceDir() + (kind == ServerKind::Ftp ? "/renewkit/tests/servers/ftp_server.py"
-                                                                : "/renewkit/tests/servers/http_server.py");
+    std::string script =
+        SourceDir() + (kind == ServerKind::Ftp ? "/renewkit/tests/servers/ftp_server.py"
+                                               : "/renewkit/tests/servers/http_server.py");
     (void)platform::WriteEnvironment("RENEWKIT_TEST_PASSWORD", password);
-    auto process = platform::Process::Start({"/usr/bin/python3", script, root, user, portFile, stopFile, "600"});
+    auto process = platform::Process::Start(
+        {"/usr/bin/python3", script, root, user, portFile, stopFile, "600"});
     (void)platform::WriteEnvironment("RENEWKIT_TEST_PASSWORD", std::nullopt);
-    if (!process) return nullptr;
+    if (!process)
+        return nullptr;
     for (int i = 0; i < 200; ++i) {
         std::ifstream in(portFile);
         int port = 0;
         if (in >> port && port > 0)
             return std::unique_ptr<TestServer>(new TestServer(std::move(*process), stopFile, port));
         auto ended = process->TryWait();
-        if (ended && ended->has_value()) return nullptr;
+        if (ended && ended->has_value())
+            return nullptr;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     WriteFile(stopFile, "");
@@ -66,17 +67,18 @@ std::unique_ptr<TestServer> TestServer::Start(ServerKind kind, const std::string
     return nullptr;
 }
 
-TestServer::~TestServer()
-{
+TestServer::~TestServer() {
     WriteFile(m_stopFile, "");
     (void)m_process.Wait();
 }
 
-int RunTool(const std::vector<std::string>& arguments, const std::string& folder, std::string* output)
-{
-    std::string log = fs::temp_directory_path().string() + "/renewkit-tool-" + std::to_string(std::random_device()()) + ".log";
+int RunTool(const std::vector<std::string>& arguments, const std::string& folder,
+            std::string* output) {
+    std::string log = fs::temp_directory_path().string() + "/renewkit-tool-" +
+                      std::to_string(std::random_device()()) + ".log";
     std::FILE* file = std::fopen(log.c_str(), "w+");
-    if (!file) return -1;
+    if (!file)
+        return -1;
     platform::StartOptions options;
     options.workingFolder = folder;
     options.outputDescriptor = fileno(file);
@@ -87,42 +89,39 @@ int RunTool(const std::vector<std::string>& arguments, const std::string& folder
         code = waited ? *waited : -1;
     }
     std::fclose(file);
-    if (output) *output = ReadFile(log);
+    if (output)
+        *output = ReadFile(log);
     std::remove(log.c_str());
     return code;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes)
-{
+void WriteFile(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-std::string ReadFile(const std::string& path)
-{
+std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-SigningKey SigningKey::Make(const std::string& folder, const std::string& name)
-{
+SigningKey SigningKey::Make(const std::string& folder, const std::string& name) {
     SigningKey made{folder + "/" + name + ".key", folder + "/" + name + ".pem"};
-    RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", made.key, "-out", made.certificate,
-             "-subj", "/CN=" + name + " update signing", "-days", "2", "-addext", "keyUsage=digitalSignature"});
+    RunTool({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", made.key,
+             "-out", made.certificate, "-subj", "/CN=" + name + " update signing", "-days", "2",
+             "-addext", "keyUsage=digitalSignature"});
     return made;
 }
 
-bool SigningKey::Sign(const std::string& file) const
-{
-    return RunTool({"openssl", "cms", "-sign", "-binary", "-outform", "DER", "-md", "sha256", "-in", file, "-signer",
-                    certificate, "-inkey", key, "-out", file + ".p7s"}) == 0;
+bool SigningKey::Sign(const std::string& file) const {
+    return RunTool({"openssl", "cms", "-sign", "-binary", "-outform", "DER", "-md", "sha256", "-in",
+                    file, "-signer", certificate, "-inkey", key, "-out", file + ".p7s"}) == 0;
 }
 
-bool ZipFolder(const std::string& folder, const std::string& archive)
-{
+bool ZipFolder(const std::string& folder, const std::string& archive) {
     std::error_code error;
     fs::remove(archive, error);
     return RunTool({"zip", "-q", "-r", archive, "."}, folder) == 0;

@@ -33,16 +33,15 @@ class TestServer {
 public:
     // user "-" (HTTP only): no authentication. The password travels in the
     // server's environment, not on its command line.
-    static std::unique_ptr<TestServer> Start(ServerKind kind, const std::string& root, const std::string& user,
-                                             const std::string& password, const std::string& scratch);
+    static std::unique_ptr<TestServer> Start(ServerKind kind, const std::string& root,
+                                             const std::string& user, const std::string& password,
+                                             const std::string& scratch);
     ~TestServer();
     int port() const { return m_port; }
 
 private:
     TestServer(platform::Process process, std::string stopFile, int port)
-        : m_process(std::move(process)), m_stopFile(std::move(stopFile)), m_port(port)
-    {
-    }
+        : m_process(std::move(process)), m_stopFile(std::move(stopFile)), m_port(port) {}
     platform::Process m_process;
     std::string m_stopFile;
     int m_port;
@@ -50,7 +49,8 @@ private:
 
 // Runs a program (no shell), optionally in a folder; its exit code, output
 // into *output when given.
-int RunTool(const std::vector<std::string>& arguments, const std::string& folder = {}, std::string* output = nullptr);
+int RunTool(const std::vector<std::string>& arguments, const std::string& folder = {},
+            std::string* output = nullptr);
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);

@@ -11,8 +11,7 @@ namespace fs = std::filesystem;
 
 namespace renewkit::test {
 
-UpdateWorld::UpdateWorld()
-{
+UpdateWorld::UpdateWorld() {
     source = m_scratch / "source";
     local = m_scratch / "local";
     configDir = m_scratch / "config";
@@ -25,7 +24,8 @@ UpdateWorld::UpdateWorld()
     key = SigningKey::Make(m_scratch / "keys", "maker");
     // A private registry and no proxy from the environment.
     (void)platform::WriteEnvironment("KELVORA_REGISTRY_DIR", m_scratch / "registry");
-    for (const char* name : {"http_proxy", "HTTP_PROXY", "ftp_proxy", "FTP_PROXY", "https_proxy", "all_proxy"})
+    for (const char* name :
+         {"http_proxy", "HTTP_PROXY", "ftp_proxy", "FTP_PROXY", "https_proxy", "all_proxy"})
         (void)platform::WriteEnvironment(name, std::nullopt);
     // The folder source's RemoteDirectory is empty: applications are
     // folders of the current folder.
@@ -33,28 +33,29 @@ UpdateWorld::UpdateWorld()
     fs::current_path(source);
 }
 
-UpdateWorld::~UpdateWorld()
-{
-    if (m_host) m_host->End();
+UpdateWorld::~UpdateWorld() {
+    if (m_host)
+        m_host->End();
     m_host.reset();
     std::error_code error;
     fs::current_path(m_previousFolder, error);
 }
 
-std::string UpdateWorld::DefaultScript(const std::string& app, const std::string& version) const
-{
-    return "APPL|Update " + app + " " + version + "\n" + "LOG|installing\n" + "COPY|<UPDATEDIR>payload.txt;" + target +
-           "/" + app + ".txt;1\n";
+std::string UpdateWorld::DefaultScript(const std::string& app, const std::string& version) const {
+    return "APPL|Update " + app + " " + version + "\n" + "LOG|installing\n" +
+           "COPY|<UPDATEDIR>payload.txt;" + target + "/" + app + ".txt;1\n";
 }
 
-void UpdateWorld::AddVersion(const std::string& app, const std::string& version, Version contents)
-{
+void UpdateWorld::AddVersion(const std::string& app, const std::string& version, Version contents) {
     std::string staging = m_scratch / ("staging-" + app + "-" + version);
     fs::create_directories(staging);
-    if (contents.files.empty()) contents.files["payload.txt"] = app + " " + version + "\n";
-    if (contents.script.empty()) contents.script = DefaultScript(app, version);
+    if (contents.files.empty())
+        contents.files["payload.txt"] = app + " " + version + "\n";
+    if (contents.script.empty())
+        contents.script = DefaultScript(app, version);
     contents.files.emplace("update.scr", contents.script);
-    for (const auto& [name, bytes] : contents.files) WriteFile(staging + "/" + name, bytes);
+    for (const auto& [name, bytes] : contents.files)
+        WriteFile(staging + "/" + name, bytes);
     std::string folder = source + "/" + app + "/" + version;
     fs::create_directories(folder);
     ASSERT_TRUE(ZipFolder(staging, folder + "/update.zip"));
@@ -63,43 +64,49 @@ void UpdateWorld::AddVersion(const std::string& app, const std::string& version,
     }
 }
 
-void UpdateWorld::WriteCurrentVersion(const std::string& app, const std::string& text)
-{
+void UpdateWorld::WriteCurrentVersion(const std::string& app, const std::string& text) {
     WriteFile(source + "/" + app + "/currentversion", text);
 }
 
-std::string UpdateWorld::ConfigFile() const { return configDir + "/" + configName + ".INI"; }
+std::string UpdateWorld::ConfigFile() const {
+    return configDir + "/" + configName + ".INI";
+}
 
-void UpdateWorld::WriteConfig(const std::vector<Application>& apps, const std::map<std::string, std::string>& settings)
-{
-    std::map<std::string, std::string> main = {
-        {"PathUpdateFiles", local}, {"Host", "127.0.0.1"}, {"User", "updater"}, {"TrustAnchorFile", key.certificate}};
-    for (const auto& [name, value] : settings) main[name] = value;
+void UpdateWorld::WriteConfig(const std::vector<Application>& apps,
+                              const std::map<std::string, std::string>& settings) {
+    std::map<std::string, std::string> main = {{"PathUpdateFiles", local},
+                                               {"Host", "127.0.0.1"},
+                                               {"User", "updater"},
+                                               {"TrustAnchorFile", key.certificate}};
+    for (const auto& [name, value] : settings)
+        main[name] = value;
     std::string text = "[" + configName + "]\n";
     for (const auto& [name, value] : main)
-        if (!value.empty()) text += name + "=" + value + "\n";
+        if (!value.empty())
+            text += name + "=" + value + "\n";
     for (const auto& app : apps)
-        text += "[" + app.name + "]\nDownVer=" + app.downVer + "\nInstallVer=" + app.installVer + "\n";
+        text +=
+            "[" + app.name + "]\nDownVer=" + app.downVer + "\nInstallVer=" + app.installVer + "\n";
     WriteFile(ConfigFile(), text);
 }
 
-std::string UpdateWorld::ReadVersion(const std::string& app, const std::string& key) const
-{
+std::string UpdateWorld::ReadVersion(const std::string& app, const std::string& key) const {
     // A plain reading of the file, independent of the library's INI code.
     std::string text = ReadFile(ConfigFile());
     std::string section = "[" + app + "]";
     size_t at = text.find(section);
-    if (at == std::string::npos) return {};
+    if (at == std::string::npos)
+        return {};
     size_t end = text.find("\n[", at + 1);
     std::string body = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
     size_t found = body.find("\n" + key + "=");
-    if (found == std::string::npos) return {};
+    if (found == std::string::npos)
+        return {};
     size_t start = found + key.size() + 2;
     return body.substr(start, body.find('\n', start) - start);
 }
 
-UpdaterHost& UpdateWorld::Host()
-{
+UpdaterHost& UpdateWorld::Host() {
     if (!m_host) {
         auto host = UpdaterHost::Load(RENEWKIT_LIBRARY);
         if (!host) {
@@ -109,30 +116,29 @@ UpdaterHost& UpdateWorld::Host()
         m_host = std::move(*host);
         m_host->OnNotification = [this](unsigned message, const TUpdNotification& record) {
             seen.push_back(Seen{message, record});
-            if (onSeen) onSeen(seen.back());
+            if (onSeen)
+                onSeen(seen.back());
         };
     }
     return *m_host;
 }
 
-void UpdateWorld::Init(uint32_t protocol)
-{
-    Host().Init(password, configDir, configName, RENEWKIT_LIBRARY_FOLDER, 1,
-                protocol);
+void UpdateWorld::Init(uint32_t protocol) {
+    Host().Init(password, configDir, configName, RENEWKIT_LIBRARY_FOLDER, 1, protocol);
 }
 
-std::vector<unsigned> UpdateWorld::Messages() const
-{
+std::vector<unsigned> UpdateWorld::Messages() const {
     std::vector<unsigned> messages;
-    for (const auto& s : seen) messages.push_back(s.message);
+    for (const auto& s : seen)
+        messages.push_back(s.message);
     return messages;
 }
 
-std::vector<std::string> UpdateWorld::Errors() const
-{
+std::vector<std::string> UpdateWorld::Errors() const {
     std::vector<std::string> errors;
     for (const auto& s : seen)
-        if (s.message == UPD_ERROR) errors.push_back(s.record.message);
+        if (s.message == UPD_ERROR)
+            errors.push_back(s.record.message);
     return errors;
 }
 

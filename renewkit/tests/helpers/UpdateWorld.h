@@ -47,13 +47,16 @@ public:
         bool sign = true;
     };
     void AddVersion(const std::string& app, const std::string& version, Version contents);
-    void AddVersion(const std::string& app, const std::string& version) { AddVersion(app, version, Version{}); }
+    void AddVersion(const std::string& app, const std::string& version) {
+        AddVersion(app, version, Version{});
+    }
     std::string DefaultScript(const std::string& app, const std::string& version) const;
     void WriteCurrentVersion(const std::string& app, const std::string& text);
 
     // The INI configuration: main section settings (key=value) and the
     // applications in order.
-    void WriteConfig(const std::vector<Application>& apps, const std::map<std::string, std::string>& settings = {});
+    void WriteConfig(const std::vector<Application>& apps,
+                     const std::map<std::string, std::string>& settings = {});
     std::string ReadVersion(const std::string& app, const std::string& key) const;
     std::string ConfigFile() const;
 

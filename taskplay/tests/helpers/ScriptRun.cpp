@@ -13,14 +13,14 @@ namespace fs = std::filesystem;
 
 namespace taskplay::test {
 
-ScratchFolder::ScratchFolder()
-{
+ScratchFolder::ScratchFolder() {
     static std::atomic<int> counter{0};
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string("taskplay-") + (info ? info->name() : "run") + "-" +
                        std::to_string(std::random_device{}()) + "-" + std::to_string(counter++);
     for (char& c : name) {
-        if (c == '/') c = '_';
+        if (c == '/')
+            c = '_';
     }
     fs::path path = fs::temp_directory_path() / name;
     fs::remove_all(path);
@@ -33,31 +33,29 @@ ScratchFolder::ScratchFolder()
     (void)platform::WriteEnvironment("KELVORA_DRIVES", m_path + "drives.txt");
 }
 
-ScratchFolder::~ScratchFolder()
-{
+ScratchFolder::~ScratchFolder() {
     std::error_code ignored;
     fs::remove_all(m_path, ignored);
 }
 
-void ScratchFolder::Write(const std::string& name, const std::string& bytes) const
-{
+void ScratchFolder::Write(const std::string& name, const std::string& bytes) const {
     fs::path path = m_path + name;
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string ScratchFolder::Read(const std::string& name) const
-{
+std::string ScratchFolder::Read(const std::string& name) const {
     std::ifstream file(m_path + name, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();
 }
 
-bool ScratchFolder::Exists(const std::string& name) const { return fs::exists(m_path + name); }
+bool ScratchFolder::Exists(const std::string& name) const {
+    return fs::exists(m_path + name);
+}
 
-std::string Place(const std::string& text, const ScratchFolder& folder)
-{
+std::string Place(const std::string& text, const ScratchFolder& folder) {
     std::string placed;
     for (char c : text) {
         if (c == '@') {
@@ -80,8 +78,7 @@ struct Context {
 } // namespace
 
 RunRecord RunScriptText(const ScratchFolder& folder, const std::string& script, RunOptions options,
-                        std::function<void(TScript&)> after)
-{
+                        std::function<void(TScript&)> after) {
     folder.Write("script.txt", Place(script, folder));
     RunRecord record;
     Context context{&record, &options};
@@ -97,7 +94,8 @@ RunRecord RunScriptText(const ScratchFolder& folder, const std::string& script, 
     callbacks.progress = [](void* c, int32_t done) {
         auto* ctx = static_cast<Context*>(c);
         ctx->record->progress.push_back(done);
-        if (ctx->options->onProgress) ctx->options->onProgress(*ctx->script, done);
+        if (ctx->options->onProgress)
+            ctx->options->onProgress(*ctx->script, done);
     };
     callbacks.progressContext = &context;
     callbacks.end = [](void* c) {
@@ -106,14 +104,17 @@ RunRecord RunScriptText(const ScratchFolder& folder, const std::string& script, 
         ctx->record->order.push_back("end");
     };
     callbacks.endContext = &context;
-    callbacks.status = [](void* c, const char* text) { static_cast<Context*>(c)->record->statuses.push_back(text); };
+    callbacks.status = [](void* c, const char* text) {
+        static_cast<Context*>(c)->record->statuses.push_back(text);
+    };
     callbacks.statusContext = &context;
     if (options.withErrorCallback) {
         callbacks.error = [](void* c, const char* message) -> int16_t {
             auto* ctx = static_cast<Context*>(c);
             ctx->record->errors.push_back(message);
             ctx->record->order.push_back("error");
-            if (ctx->options->errorAnswers.empty()) return -1;
+            if (ctx->options->errorAnswers.empty())
+                return -1;
             int16_t answer = ctx->options->errorAnswers.front();
             ctx->options->errorAnswers.pop_front();
             return answer;
@@ -123,7 +124,8 @@ RunRecord RunScriptText(const ScratchFolder& folder, const std::string& script, 
     TScript run(folder / "script.txt", callbacks);
     context.script = &run;
     record.result = run.RunScript();
-    if (after) after(run);
+    if (after)
+        after(run);
     return record;
 }
 

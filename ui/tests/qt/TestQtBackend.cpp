@@ -39,8 +39,9 @@ template <typename W> W* WidgetAs(qt::QtBackend& backend, Dialog& dialog, int id
 class QtBackendTest : public QtTest {};
 
 TEST_F(QtBackendTest, ControlsStandAtTheirRectanglesWithTheirTextsAndStates) {
-    SampleTabDialog dialog(resources, SampleSettings{"proxy.local", "8080", false, "ana", "", "Castellano(es)"},
-                           {"Inglés(en)", "Castellano(es)"});
+    SampleTabDialog dialog(
+        resources, SampleSettings{"proxy.local", "8080", false, "ana", "", "Castellano(es)"},
+        {"Inglés(en)", "Castellano(es)"});
     ASSERT_TRUE(dialog.CreateModeless().ok());
     dialog.ShowWindow(true);
     qt::DialogWindow* window = backend.WindowOf(dialog);
@@ -71,9 +72,12 @@ TEST_F(QtBackendTest, ControlsStandAtTheirRectanglesWithTheirTextsAndStates) {
         const Rect r = DialogUnitsToPixels(c.owner->ControlRect(c.id), base);
         EXPECT_EQ(widget->geometry(), QRect(r.x, r.y, r.width, r.height)) << c.id;
         QString shown;
-        if (auto* button = qobject_cast<QAbstractButton*>(widget)) shown = button->text();
-        if (auto* label = qobject_cast<QLabel*>(widget)) shown = label->text();
-        if (auto* edit = qobject_cast<QLineEdit*>(widget)) shown = edit->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            shown = button->text();
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            shown = label->text();
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            shown = edit->text();
         EXPECT_EQ(shown, QString::fromUtf8(c.text)) << c.id;
     }
 
@@ -116,7 +120,8 @@ TEST_F(QtBackendTest, WhatTheUserDoesReachesTheHandlersAndTheModel) {
     QTest::mouseClick(login, Qt::LeftButton, {}, QPoint(5, login->height() / 2));
     EXPECT_TRUE(proxy.IsChecked(kLoginCheck));
     EXPECT_TRUE(proxy.IsEnabled(kUserEdit)) << "the handler ran";
-    EXPECT_TRUE(WidgetAs<QLineEdit>(backend, proxy, kUserEdit)->isEnabled()) << "and its change reached the widget";
+    EXPECT_TRUE(WidgetAs<QLineEdit>(backend, proxy, kUserEdit)->isEnabled())
+        << "and its change reached the widget";
 
     auto* port = WidgetAs<QLineEdit>(backend, proxy, kPortEdit);
     QTest::keyClicks(port, "80a8099");
@@ -152,7 +157,8 @@ TEST_F(QtBackendTest, ModelChangesReachTheWidgets) {
     EXPECT_EQ(WidgetAs<QPushButton>(backend, list, kChooseButton)->text(), "Seleccionar");
     EXPECT_FALSE(backend.WidgetOf(list, kCloseButton)->isEnabled());
     EXPECT_TRUE(backend.WidgetOf(list, 1053)->isHidden());
-    EXPECT_EQ(backend.WindowOf(list)->windowTitle(), QString::fromUtf8("Certificado para identificación web"));
+    EXPECT_EQ(backend.WindowOf(list)->windowTitle(),
+              QString::fromUtf8("Certificado para identificación web"));
 
     // A double click on a red item is refused through a message box.
     backend.SetNextMessageAnswer(kIdOk);
@@ -189,9 +195,7 @@ TEST_F(QtBackendTest, AModalWizardRunsInItsOwnLoop) {
 TEST_F(QtBackendTest, ARealMessageBoxAnswersAndEscapeCancels) {
     SampleWizard wizard(resources);
     Watchdog(wizard);
-    Soon(0, [&] {
-        QTest::keyClick(backend.WindowOf(wizard), Qt::Key_Escape);
-    });
+    Soon(0, [&] { QTest::keyClick(backend.WindowOf(wizard), Qt::Key_Escape); });
     // The question box of Cancel is a real QMessageBox: press its Yes button.
     Soon(100, [] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -211,20 +215,24 @@ TEST_F(QtBackendTest, TimersAndDroppedFilesReachTheDialog) {
         void OnInitDialog() override { SetTimer(5, 20); }
         void OnTimer(int id) override { EndDialog(100 + id); }
         void OnDropFiles(const std::vector<std::string>& paths) override { dropped = paths; }
-    } dialog(DialogBuilder(102, "Corvane", 120, 60).Label(1118, "Arrastre aquí", {5, 5, 100, 10}).Build());
+    } dialog(DialogBuilder(102, "Corvane", 120, 60)
+                 .Label(1118, "Arrastre aquí", {5, 5, 100, 10})
+                 .Build());
     Watchdog(dialog);
     Soon(0, [&] {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile("/tmp/contrato.pdf"), QUrl("https://example.invalid/x")});
         QWidget* window = backend.WindowOf(dialog);
-        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
         QCoreApplication::sendEvent(window, &enter);
         EXPECT_TRUE(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &drop);
     });
     EXPECT_EQ(dialog.DoModal(), 105) << "the QTimer fired the dialog's timer";
-    EXPECT_EQ(dialog.dropped, std::vector<std::string>{"/tmp/contrato.pdf"}) << "only local files are delivered";
+    EXPECT_EQ(dialog.dropped, std::vector<std::string>{"/tmp/contrato.pdf"})
+        << "only local files are delivered";
 }
 
 TEST_F(QtBackendTest, TheEventLoopPumpsMessagesPostedFromAnotherThread) {
@@ -232,10 +240,11 @@ TEST_F(QtBackendTest, TheEventLoopPumpsMessagesPostedFromAnotherThread) {
     MessageQueueBinding binding(backend, queue);
     Dialog dialog(DialogBuilder(102, "Corvane", 120, 60).Build());
     Watchdog(dialog);
-    const auto handle = queue.AddHandler([&](unsigned id, std::uintptr_t, std::intptr_t) -> std::intptr_t {
-        dialog.EndDialog(static_cast<int>(id));
-        return 0;
-    });
+    const auto handle =
+        queue.AddHandler([&](unsigned id, std::uintptr_t, std::intptr_t) -> std::intptr_t {
+            dialog.EndDialog(static_cast<int>(id));
+            return 0;
+        });
     std::thread heartbeat;
     Soon(0, [&] { heartbeat = std::thread([&] { queue.Post({handle, 4000, 0, 0}); }); });
     EXPECT_EQ(dialog.DoModal(), 4000);
@@ -248,7 +257,8 @@ TEST_F(QtBackendTest, TheBrowserShowsAFileAndPrintsItToTheAnsweredFile) {
     const QString html = dir.filePath("report.html");
     QFile file(html);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<html><body><h1>Informe de verificaci&oacute;n</h1><p>La firma es correcta.</p></body></html>");
+    file.write("<html><body><h1>Informe de verificaci&oacute;n</h1><p>La firma es "
+               "correcta.</p></body></html>");
     file.close();
 
     Dialog form(SampleTemplate(resources, 530));
@@ -285,10 +295,13 @@ TEST_F(QtBackendTest, TheFileDialogTakesTheFilterAndAddsTheDefaultExtension) {
     Soon(50, [&] {
         QFileDialog* files = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* candidate = qobject_cast<QFileDialog*>(widget); candidate && candidate->isVisible()) files = candidate;
+            if (auto* candidate = qobject_cast<QFileDialog*>(widget);
+                candidate && candidate->isVisible())
+                files = candidate;
         if (!files) {
             ADD_FAILURE() << "no file dialog is shown";
-            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                modal->reject();
             return;
         }
         EXPECT_EQ(files->windowTitle(), "Guardar como...");
@@ -303,11 +316,12 @@ TEST_F(QtBackendTest, TheFileDialogTakesTheFilterAndAddsTheDefaultExtension) {
     });
     Soon(10000, [] {
         ADD_FAILURE() << "the file dialog still waits after ten seconds";
-        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) modal->reject();
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->reject();
     });
-    const auto chosen = ChooseFile(&owner, FileDialogRequest{FileDialogMode::Save, "Guardar como...",
-                                                             "Archivos firmados (*.slc)|*.slc||", "*.slc", "", false,
-                                                             true});
+    const auto chosen = ChooseFile(
+        &owner, FileDialogRequest{FileDialogMode::Save, "Guardar como...",
+                                  "Archivos firmados (*.slc)|*.slc||", "*.slc", "", false, true});
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(*chosen, dir.filePath("factura.slc").toStdString());
     owner.Destroy();
@@ -315,7 +329,8 @@ TEST_F(QtBackendTest, TheFileDialogTakesTheFilterAndAddsTheDefaultExtension) {
 
 TEST_F(QtBackendTest, MeasuresTextForFormsLaidOutAtRunTime) {
     const Size one = backend.MeasureText("DejaVu Sans", 8, "Se ha detectado una instalación", 0);
-    const Size wrapped = backend.MeasureText("DejaVu Sans", 8, "Se ha detectado una instalación", one.width / 2);
+    const Size wrapped =
+        backend.MeasureText("DejaVu Sans", 8, "Se ha detectado una instalación", one.width / 2);
     const BaseUnits base = backend.MeasureFont("DejaVu Sans", 8);
     EXPECT_GT(one.width, 20 * base.cx);
     EXPECT_LE(wrapped.width, one.width / 2);

@@ -16,7 +16,8 @@ int DarkPixels(const QImage& image, const QRect& region) {
     int dark = 0;
     for (int y = region.top(); y <= region.bottom(); ++y)
         for (int x = region.left(); x <= region.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 96) ++dark;
+            if (qGray(image.pixel(x, y)) < 96)
+                ++dark;
     return dark;
 }
 

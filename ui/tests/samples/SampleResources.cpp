@@ -4,9 +4,13 @@
 
 namespace ui::samples {
 
-const char* SampleResourcePath() { return CORVANE_UI_SAMPLES; }
+const char* SampleResourcePath() {
+    return CORVANE_UI_SAMPLES;
+}
 
-platform::Result<ResourceSet> LoadSampleResources() { return LoadResourceFile(SampleResourcePath()); }
+platform::Result<ResourceSet> LoadSampleResources() {
+    return LoadResourceFile(SampleResourcePath());
+}
 
 std::string SampleString(const ResourceSet& resources, int number) {
     const std::string* text = resources.String(number);

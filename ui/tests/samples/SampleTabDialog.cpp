@@ -6,9 +6,9 @@ namespace ui::samples {
 
 SampleTabDialog::SampleTabDialog(const ResourceSet& resources, SampleSettings settings,
                                  std::vector<std::string> languages)
-    : Dialog(SampleTemplate(resources, kTabDialog)), m_resources(resources), m_settings(std::move(settings)),
-      m_languages(std::move(languages)), m_proxy(SampleTemplate(resources, 521)),
-      m_language(SampleTemplate(resources, 522)) {
+    : Dialog(SampleTemplate(resources, kTabDialog)), m_resources(resources),
+      m_settings(std::move(settings)), m_languages(std::move(languages)),
+      m_proxy(SampleTemplate(resources, 521)), m_language(SampleTemplate(resources, 522)) {
     On(kTabControl, Notify::SelectionChange, [this] { ShowTab(Selection(kTabControl)); });
     m_proxy.On(kLoginCheck, Notify::Click, [this] {
         const bool login = m_proxy.IsChecked(kLoginCheck);
@@ -27,11 +27,13 @@ void SampleTabDialog::OnInitDialog() {
     m_proxy.SetCheck(kLoginCheck, m_settings.login);
     m_proxy.EnableControl(kUserEdit, m_settings.login);
     m_proxy.EnableControl(kPasswordEdit, m_settings.login);
-    for (const auto& language : m_languages) m_language.AddItem(kLanguageList, language);
+    for (const auto& language : m_languages)
+        m_language.AddItem(kLanguageList, language);
     // Sorted insertion moves items, so the current language is looked up afterwards.
     int chosen = m_language.ItemCount(kLanguageList) ? 0 : -1;
     for (int i = 0; i < m_language.ItemCount(kLanguageList); ++i)
-        if (m_language.ItemText(kLanguageList, i) == m_settings.language) chosen = i;
+        if (m_language.ItemText(kLanguageList, i) == m_settings.language)
+            chosen = i;
     m_language.SetSelection(kLanguageList, chosen);
     AddItem(kTabControl, SampleString(m_resources, 1116));
     AddItem(kTabControl, SampleString(m_resources, 1119));
@@ -42,8 +44,10 @@ void SampleTabDialog::OnInitDialog() {
 void SampleTabDialog::ShowTab(int index) {
     m_proxy.ShowWindow(false);
     m_language.ShowWindow(false);
-    if (index == 0) m_proxy.ShowWindow(true);
-    if (index == 1) m_language.ShowWindow(true);
+    if (index == 0)
+        m_proxy.ShowWindow(true);
+    if (index == 1)
+        m_language.ShowWindow(true);
 }
 
 void SampleTabDialog::OnOK() {

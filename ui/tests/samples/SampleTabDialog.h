@@ -34,7 +34,8 @@ struct SampleSettings {
 
 class SampleTabDialog : public Dialog {
 public:
-    SampleTabDialog(const ResourceSet& resources, SampleSettings settings, std::vector<std::string> languages);
+    SampleTabDialog(const ResourceSet& resources, SampleSettings settings,
+                    std::vector<std::string> languages);
 
     const SampleSettings& Settings() const { return m_settings; }
     Dialog& ProxyPage() { return m_proxy; }

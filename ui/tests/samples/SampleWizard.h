@@ -8,8 +8,8 @@
 #include "ui/Dialog.h"
 #include "ui/ResourceSet.h"
 
-#include <string>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace ui::samples {
@@ -35,7 +35,9 @@ class SampleWizard : public Dialog {
 public:
     explicit SampleWizard(const ResourceSet& resources);
 
-    int CurrentPage() const { return m_history.empty() ? 0 : m_history.back(); } // page dialog number
+    int CurrentPage() const {
+        return m_history.empty() ? 0 : m_history.back();
+    } // page dialog number
     Dialog& Page(int index) { return m_pages[index]; }
     bool LeftFromFirstPage() const { return m_leftFromFirst; }
     std::string Summary() const { return m_summary; }
