@@ -1,9 +1,11 @@
 #include "bridge/EngineCall.h"
 
+#include "platform/SecureMemory.h"
 #include "platform/Text.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace bridge {
 
@@ -27,8 +29,26 @@ EngineCall::EngineCall(JNIEnv* env) : m_env(env) {
 }
 
 EngineCall::~EngineCall() {
+    ClearSecrets();
     if (m_ready)
         m_env->PopLocalFrame(nullptr);
+}
+
+void EngineCall::ClearSecrets() {
+    if (m_secrets.empty())
+        return;
+    // SetCharArrayRegion may not run with an exception pending; keep it.
+    jthrowable pending = m_env->ExceptionOccurred();
+    if (pending != nullptr)
+        m_env->ExceptionClear();
+    for (jcharArray array : m_secrets) {
+        const jsize length = m_env->GetArrayLength(array);
+        const std::vector<jchar> zeros(static_cast<std::size_t>(length), 0);
+        m_env->SetCharArrayRegion(array, 0, length, zeros.data());
+    }
+    m_secrets.clear();
+    if (pending != nullptr)
+        m_env->Throw(pending);
 }
 
 jmethodID EngineCall::Method(jclass cls, const char* name, const char* signature) {
@@ -70,14 +90,19 @@ jstring EngineCall::Wide(std::u16string_view text) {
 }
 
 jcharArray EngineCall::CharArray(std::string_view password) {
-    jstring text = Utf8(password);
-    if (text == nullptr)
-        return nullptr;
-    jmethodID toCharArray = MethodOfObject(text, "toCharArray", "()[C");
-    if (toCharArray == nullptr)
-        return nullptr;
-    auto chars = static_cast<jcharArray>(m_env->CallObjectMethod(text, toCharArray));
-    m_env->DeleteLocalRef(text);
+    std::u16string wide = platform::Utf8ToUtf16(password);
+    jcharArray chars = CharArray(std::u16string_view(wide));
+    platform::SecureClear(wide);
+    return chars;
+}
+
+jcharArray EngineCall::CharArray(std::u16string_view password) {
+    const auto length = static_cast<jsize>(password.size());
+    jcharArray chars = m_env->NewCharArray(length);
+    if (chars == nullptr)
+        return nullptr; // OutOfMemoryError pending
+    m_env->SetCharArrayRegion(chars, 0, length, reinterpret_cast<const jchar*>(password.data()));
+    m_secrets.push_back(chars);
     return chars;
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace bridge {
 
@@ -49,8 +50,11 @@ public:
 
     jstring Utf8(std::string_view text);
     jstring Wide(std::u16string_view text);
-    // A password as the engine's char[] (through String.toCharArray).
+    // A password as the engine's char[], built directly (never an immutable
+    // Java String that would linger in the heap). The call clears every
+    // array it made when it ends, so the engine must not keep them.
     jcharArray CharArray(std::string_view password);
+    jcharArray CharArray(std::u16string_view password);
     // new FileInputStream(path) / new FileOutputStream(path); nullptr with
     // the engine's exception pending when the file cannot be opened.
     jobject NewStream(jclass streamClass, std::u16string_view path);
@@ -82,8 +86,11 @@ public:
     }
 
 private:
+    void ClearSecrets();
+
     JNIEnv* m_env;
     bool m_ready = false;
+    std::vector<jcharArray> m_secrets;
 };
 
 // The environment of the session when the caller may use it, else nullptr

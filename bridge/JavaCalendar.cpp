@@ -1,4 +1,5 @@
 #include "bridge/JavaCalendar.h"
+#include "bridge/Trace.h"
 
 #include <cstdio>
 
@@ -57,7 +58,7 @@ bool ReadCalendarFields(EngineCall& call, jclass calendarClass, jobject date, Ca
 }
 
 FileTime CalendarToFileTime(const CalendarFields& fields) {
-    std::printf("month %d\n en system  %d\n", fields.month, fields.month + 1);
+    bridge::Trace("month %d\n en system  %d\n", fields.month, fields.month + 1);
     FileTime time;
     if (!CivilToFileTime(fields.year, fields.month + 1, fields.day, fields.hour, fields.minute,
                          fields.second, time))

@@ -1,6 +1,9 @@
 # Helpers shared by every module's CMakeLists.txt.
 
 set(CORVANE_WARNINGS -Wall -Wextra)
+# Warnings are errors where we control the compiler (scripts/test and CI turn
+# CORVANE_WERROR on); a user's build with another compiler or build type must
+# not fail on a new warning.
 if(CORVANE_WERROR)
   list(APPEND CORVANE_WARNINGS -Werror)
   # GCC's flow analysis at -O2/-O3 reports arrays of aggregates as maybe

@@ -277,8 +277,11 @@ std::string HttpClient::Url(const std::string& path) const {
     std::string segment;
     for (char c : path + "/") {
         if (c == '/') {
-            if (!segment.empty())
-                escaped += "/" + EscapeSegment(segment);
+            // Appended piece by piece: GCC 12's -Wrestrict misreads `"/" + string` at -O3.
+            if (!segment.empty()) {
+                escaped += '/';
+                escaped += EscapeSegment(segment);
+            }
             segment.clear();
         } else {
             segment += c;

@@ -1,15 +1,15 @@
 #pragma once
-// Deployment values shared with the engine, read from its settings file
-// <home>/jre/engine.properties (Java properties). The home is the one the
-// engine session uses: initializecrypto's, else the host program's folder.
-// A missing file or key gives the default.
+// The deployment values sealkit reads from the settings file it shares with
+// the engine (platform/EngineSettings.h): names and defaults. The home is the
+// one the engine session uses: initializecrypto's, else the host program's
+// folder. A missing file or key gives the default.
+
+#include "platform/EngineSettings.h"
 
 #include <string>
 #include <string_view>
 
 namespace sealkit {
-
-inline constexpr const char* kEngineSettingsFile = "jre/engine.properties";
 
 // The password of the engine's built-in signing key.
 inline constexpr const char* kKeyBuiltinKeyPassword = "builtinkey.password";
@@ -24,14 +24,11 @@ inline constexpr const char* kDefaultUnlockSeparator = "#KVL#";
 inline constexpr const char* kKeyProvisionalPassword = "enrollment.provisional.password";
 inline constexpr const char* kDefaultProvisionalPassword = "7095";
 
-// The value of key in the properties text, or defaultValue. Follows the
-// Java rules that matter for these values: "#" and "!" comment lines, "="
-// or ":" (or a blank) after the key, blanks around the separator, and the
-// backslash escapes (\t \n \r \f \\ \uXXXX; others stand for the character).
+// The value of key in the properties text as java.util.Properties reads
+// it, or defaultValue.
 std::string PropertyValue(std::string_view properties, std::string_view key,
                           std::string_view defaultValue);
 
-// The value from the settings file below the current application home.
-std::string EngineSetting(std::string_view key, std::string_view defaultValue);
+using platform::EngineSetting;
 
 } // namespace sealkit

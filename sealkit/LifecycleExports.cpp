@@ -3,7 +3,7 @@
 #include "sealkit/sealkit.h"
 
 #include "sealkit/ExportGuard.h"
-#include "sealkit/Trace.h"
+#include "bridge/Trace.h"
 
 #include "bridge/ClassTables.h"
 #include "bridge/CryptoService.h"
@@ -20,20 +20,20 @@ extern "C" char* SEALKIT_CALL initializecrypto(const char* homePath) {
     return Guarded<char*>("initializecrypto", nullptr, [&]() -> char* {
         if (homePath == nullptr)
             return nullptr;
-        Trace("filepathbase:::: %s\n", homePath);
-        Trace("hInstance %i\n", 0);
+        bridge::Trace("filepathbase:::: %s\n", homePath);
+        bridge::Trace("hInstance %i\n", 0);
         auto program = platform::ExecutablePath();
-        Trace("el path %s\n", program ? program->c_str() : "");
-        Trace("antes crear basepath \n");
-        Trace("antes pasar path \n");
+        bridge::Trace("el path %s\n", program ? program->c_str() : "");
+        bridge::Trace("antes crear basepath \n");
+        bridge::Trace("antes pasar path \n");
         // The last call wins; a text longer than 254 bytes keeps the previous
         // home (the override refuses it).
         if (auto set = platform::SetHomeOverride(homePath); !set)
             std::fprintf(stderr, "initializecrypto: home path refused (%s)\n",
                          std::strerror(set.error().code));
-        Trace("despues pasar path %s \n", platform::HomeOverride().c_str());
+        bridge::Trace("despues pasar path %s \n", platform::HomeOverride().c_str());
         bridge::OpenEngineSession();
-        Trace("termina initialize %s", "(null)");
+        bridge::Trace("termina initialize %s", "(null)");
         return nullptr;
     });
 }

@@ -2,7 +2,7 @@
 // is loaded, as the framework's application object was. It holds nothing;
 // its start-up writes one trace line.
 
-#include "sealkit/Trace.h"
+#include "bridge/Trace.h"
 
 namespace sealkit {
 
@@ -10,7 +10,7 @@ class CsealkitApp {
 public:
     CsealkitApp() { InitInstance(); }
     bool InitInstance() {
-        Trace("CsealkitApp::InitInstance() ---------->: \n");
+        bridge::Trace("CsealkitApp::InitInstance() ---------->: \n");
         return true;
     }
 };

@@ -9,7 +9,7 @@
 #include "sealkit/SignedFile.h"
 #include "sealkit/SigningProcedures.h"
 #include "sealkit/StoreChains.h"
-#include "sealkit/Trace.h"
+#include "bridge/Trace.h"
 
 #include "bridge/CryptoService.h"
 
@@ -86,7 +86,7 @@ extern "C" int SEALKIT_CALL signedPfx(const char* docPath, const char* outPath,
                                       const char* organisation, const char* application,
                                       const char* pfxPath, const char* pfxPassword) {
     return Guarded("signedPfx", int(bridge::kOtherFailure), [&] {
-        Trace("inicio signedPfx\n");
+        bridge::Trace("inicio signedPfx\n");
         int code = bridge::kOtherFailure;
         if (docPath != nullptr && outPath != nullptr && pfxPath != nullptr) {
             Owned<bridge::Certificate::CertificateStoreService> store(
@@ -96,13 +96,13 @@ extern "C" int SEALKIT_CALL signedPfx(const char* docPath, const char* outPath,
             if (store && store->getPrivateKeyCertificateChains(chains.out()) == bridge::kSuccess)
                 chain = chains.at<Chain>(0);
             if (chain != nullptr) {
-                Trace("fileOrigin :%s\n", docPath);
-                Trace("fileDestination :%s\n", outPath);
+                bridge::Trace("fileOrigin :%s\n", docPath);
+                bridge::Trace("fileDestination :%s\n", outPath);
                 code = SignPlain(*chain, docPath, outPath, Text(organisation), Text(application),
                                  Text(pfxPassword));
             }
         }
-        Trace("termina signedPfx %d\n", code);
+        bridge::Trace("termina signedPfx %d\n", code);
         return code;
     });
 }
@@ -112,9 +112,9 @@ extern "C" int SEALKIT_CALL signedNotary(const char* docPath, const char* outPat
     return Guarded("signedNotary", int(bridge::kOtherFailure), [&] {
         if (docPath == nullptr || outPath == nullptr)
             return int(bridge::kOtherFailure);
-        Trace("firmar %s\n", docPath);
-        Trace("guardar en %s\n", outPath);
-        Trace("inicio signedNotary\n");
+        bridge::Trace("firmar %s\n", docPath);
+        bridge::Trace("guardar en %s\n", outPath);
+        bridge::Trace("inicio signedNotary\n");
         bridge::getLocalCertificateStoreService();
         Owned<Chain> chain(bridge::getARKey());
         if (!chain)

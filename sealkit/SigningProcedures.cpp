@@ -2,7 +2,7 @@
 
 #include "sealkit/Owned.h"
 #include "sealkit/StoreChains.h"
-#include "sealkit/Trace.h"
+#include "bridge/Trace.h"
 
 #include "bridge/CryptoService.h"
 
@@ -35,15 +35,15 @@ int SignWithTimestamp(const TimestampedSigning& r) {
     if (chain == nullptr)
         return bridge::kOtherFailure;
 
-    Trace("inicio signedDocument\n");
+    bridge::Trace("inicio signedDocument\n");
     Owned<bridge::Signature::SignatureService> service(
         bridge::getSignatureService(r.organisation, r.application));
-    Trace("signService %i\n", int(reinterpret_cast<std::uintptr_t>(service.get())));
+    bridge::Trace("signService %p\n", static_cast<void*>(service.get()));
     if (!service)
         return bridge::kOtherFailure;
 
     const std::string docPath = std::string(r.docPath);
-    Trace("inicia load documento %s\n", docPath.c_str());
+    bridge::Trace("inicia load documento %s\n", docPath.c_str());
     SignedData* rawData = nullptr;
     const std::u16string wideDoc = platform::Utf8ToUtf16(r.docPath);
     int code = r.document == Document::Existing ? service->readSignedData(wideDoc, &rawData)
@@ -52,31 +52,31 @@ int SignWithTimestamp(const TimestampedSigning& r) {
     if (code != bridge::kSuccess)
         return code;
 
-    Trace("inicia firma %s\n", docPath.c_str());
+    bridge::Trace("inicia firma %s\n", docPath.c_str());
     Owned<bridge::Signature::Timestamp::TimestampService> tsService(
         bridge::getTimestampService(r.organisation, r.tsName));
     if (!tsService)
         return bridge::kOtherFailure;
     OwnedList responders;
     code = tsService->getResponders(responders.out());
-    Trace(" tsService->getResponders\n");
+    bridge::Trace(" tsService->getResponders\n");
     if (code != bridge::kSuccess)
         return code;
     auto* responder = responders.at<bridge::Signature::Timestamp::Responder::TimestampResponder>(0);
     if (responder == nullptr)
         return bridge::kOtherFailure;
 
-    Trace(" tsService->connect\n");
+    bridge::Trace(" tsService->connect\n");
     code = responder->connect(chain, r.password);
     if (code != bridge::kSuccess)
         return code;
 
-    Trace(" addTimestampedSignature \n");
-    Trace("certificado %s", CommonNameOf(*chain).c_str());
+    bridge::Trace(" addTimestampedSignature \n");
+    bridge::Trace("certificado %s", CommonNameOf(*chain).c_str());
     bridge::Signature::Chain::TimestampedSignatureCertificateChain* rawSignature = nullptr;
     code = data->addTimestampedSignature(chain, r.password, responder, &rawSignature);
     Owned<bridge::Signature::Chain::TimestampedSignatureCertificateChain> signature(rawSignature);
-    Trace("error code %d\n", code);
+    bridge::Trace("error code %d\n", code);
     if (code != bridge::kSuccess)
         return code;
 
@@ -93,31 +93,31 @@ int SignWithTimestamp(const TimestampedSigning& r) {
 int SignPlain(const Chain& chain, std::string_view docPath, std::string_view outPath,
               std::string_view organisation, std::string_view application,
               std::string_view password) {
-    Trace("inicio signedDocument\n");
+    bridge::Trace("inicio signedDocument\n");
     Owned<bridge::Signature::SignatureService> service(
         bridge::getSignatureService(organisation, application));
-    Trace("signService %i\n", int(reinterpret_cast<std::uintptr_t>(service.get())));
+    bridge::Trace("signService %p\n", static_cast<void*>(service.get()));
     const std::string doc = std::string(docPath);
-    Trace("inicia load documento %s\n", doc.c_str());
+    bridge::Trace("inicia load documento %s\n", doc.c_str());
     int code = bridge::kOtherFailure;
     if (service) {
         SignedData* rawData = nullptr;
         code = service->initSignedData(platform::Utf8ToUtf16(docPath), &rawData);
         Owned<SignedData> data(rawData);
         if (code == bridge::kSuccess) {
-            Trace("inicia firma %s\n", doc.c_str());
+            bridge::Trace("inicia firma %s\n", doc.c_str());
             bridge::Signature::Chain::SignatureCertificateChain* rawSignature = nullptr;
             code = data->addSignature(&chain, password, &rawSignature);
             Owned<bridge::Signature::Chain::SignatureCertificateChain> signature(rawSignature);
-            Trace("errorCode addSignature:%d\n", code);
+            bridge::Trace("errorCode addSignature:%d\n", code);
             if (code == bridge::kSuccess) {
-                Trace("firmado \n");
+                bridge::Trace("firmado \n");
                 code = service->saveSignedData(data.get(), platform::Utf8ToUtf16(outPath));
-                Trace("guardado n");
+                bridge::Trace("guardado \n");
             }
         }
     }
-    Trace("finaliza signedDocument\n");
+    bridge::Trace("finaliza signedDocument\n");
     return code;
 }
 

@@ -6,7 +6,7 @@
 #include "sealkit/FileNames.h"
 #include "sealkit/Owned.h"
 #include "sealkit/SignedFile.h"
-#include "sealkit/Trace.h"
+#include "bridge/Trace.h"
 
 #include "platform/Text.h"
 
@@ -32,7 +32,7 @@ std::string SignerName(SignatureCertificateChain& signature) {
 bool CheckSignature(SignatureCertificateChain& signature) {
     bool valid = false;
     if (signature.verify(&valid) != bridge::kSuccess || !valid) {
-        Verdict("Firma inválida\n");
+        bridge::Verdict("Firma inválida\n");
         return false;
     }
     bridge::Certificate::Status::CertificateStatus* raw = nullptr;
@@ -40,11 +40,11 @@ bool CheckSignature(SignatureCertificateChain& signature) {
         Owned<bridge::Certificate::Status::CertificateStatus> status(raw);
         const int statusCode = status ? status->getStatusCode() : 0;
         if (statusCode == 1 || statusCode == 2) {
-            Verdict("Firma inválida por el estado del certificado\n");
+            bridge::Verdict("Firma inválida por el estado del certificado\n");
             return false;
         }
     }
-    Verdict("Firma válida: %s\n", SignerName(signature).c_str());
+    bridge::Verdict("Firma válida: %s\n", SignerName(signature).c_str());
     return true;
 }
 
@@ -62,7 +62,7 @@ void DeliverContent(SignedFile& file, const char* contentFolder, char** contentN
     if (toFolder) {
         std::string folder = contentFolder;
         const bool append = folder.back() != '/';
-        Trace(append ? "si" : "no");
+        bridge::Trace(append ? "si" : "no");
         if (append)
             folder += '/';
         handed = folder + name;

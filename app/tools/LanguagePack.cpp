@@ -40,7 +40,10 @@ std::string CppSource(const std::string& function, const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (i % 16 == 0)
             out += "\n   ";
-        out += " " + std::to_string(static_cast<int>(static_cast<signed char>(text[i]))) + ",";
+        // Appended piece by piece: GCC 12's -Wrestrict misreads `" " + string` at -O3.
+        out += ' ';
+        out += std::to_string(static_cast<int>(static_cast<signed char>(text[i])));
+        out += ',';
     }
     out += " 0};\n}\n\nstd::string_view " + function + "();\n";
     out += "std::string_view " + function + "() { return {kText, sizeof kText - 1}; }\n";

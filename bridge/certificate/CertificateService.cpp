@@ -3,6 +3,7 @@
 #include "bridge/CertificateClasses.h"
 #include "bridge/EngineCall.h"
 #include "bridge/OutputFile.h"
+#include "bridge/Trace.h"
 
 #include <cstdio>
 
@@ -37,7 +38,7 @@ int CertificateService::writeCertificateChain(const Chain::CertificateChain* cha
             if (code == kSuccess)
                 code = output.Commit();
         }
-        std::printf("error exportToCer %d\n", code);
+        bridge::Trace("error exportToCer %d\n", code);
         return code;
     });
 }
@@ -56,7 +57,7 @@ int CertificateService::exportToHTML(const Chain::CertificateChain* chain, std::
         if (code == kSuccess) {
             url = call.NewFolderUrl(classes.url, baseFolder);
             if (url == nullptr) {
-                std::fputs("error jURL", stdout);
+                bridge::Trace("%s", "error jURL");
                 code = call.TakeException({{classes.fileNotFound, kFileNotFound}});
                 if (code == kSuccess)
                     code = kOtherFailure;
@@ -69,7 +70,7 @@ int CertificateService::exportToHTML(const Chain::CertificateChain* chain, std::
             if (code == kSuccess)
                 code = output.Commit();
         }
-        std::printf("error exportToHTML %d\n", code);
+        bridge::Trace("error exportToHTML %d\n", code);
         return code;
     });
 }

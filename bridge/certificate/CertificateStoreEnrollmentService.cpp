@@ -3,6 +3,7 @@
 #include "bridge/CertificateClasses.h"
 #include "bridge/EngineCall.h"
 #include "bridge/EngineSession.h"
+#include "bridge/Trace.h"
 
 #include <cstdio>
 #include <thread>
@@ -93,7 +94,7 @@ int Renew(const CryptoObject& service, const Certificate::Chain::PrivateKeyCerti
                                                      session.thread == std::this_thread::get_id() &&
                                                      session.env->ExceptionCheck()) {
         session.env->ExceptionDescribe();
-        std::fputs("------------------------\n", stdout);
+        bridge::Trace("%s", "------------------------\n");
         session.env->ExceptionClear();
     }
     return GuardedCall("renewCertificateChain", [&](EngineCall& call) {

@@ -4,6 +4,7 @@
 #include "bridge/EngineCall.h"
 #include "bridge/OutputFile.h"
 #include "bridge/ServiceClasses.h"
+#include "bridge/Trace.h"
 #include "bridge/cipher/DecryptedFile.h"
 
 #include "platform/Path.h"
@@ -76,7 +77,7 @@ int Flush(EngineCall& call, jobject stream) {
     call.env()->CallVoidMethod(stream, flush);
     if (call.Pending()) {
         call.ClearException(Describe::Yes);
-        std::fputs("IO_ERROR\n", stdout);
+        bridge::Trace("%s", "IO_ERROR\n");
         return kIoFailure;
     }
     return kSuccess;
@@ -104,7 +105,7 @@ int DecryptionFailure(EngineCall& call) {
     for (const Outcome& outcome : outcomes) {
         if (outcome.exceptionClass != nullptr &&
             env->IsInstanceOf(exception, outcome.exceptionClass)) {
-            std::fputs(outcome.line, stdout);
+            bridge::Trace("%s", outcome.line);
             code = outcome.code;
             break;
         }
@@ -145,17 +146,17 @@ int CipherService::encrypt(std::u16string_view inputPath, std::u16string_view so
         if (method == nullptr || engineObject() == nullptr || chainClass == nullptr ||
             recipient == nullptr || recipient->engineObject() == nullptr)
             return int(kOtherFailure);
-        std::fputs("\n", stdout);
-        std::printf("jFileNameToCipher --> %s\n", Narrow(inputPath).c_str());
+        bridge::Trace("%s", "\n");
+        bridge::Trace("jFileNameToCipher --> %s\n", Narrow(inputPath).c_str());
         int code = kSuccess;
         jobject input = OpenStream(call, classes.fileInputStream, inputPath, code);
         if (input == nullptr)
             return code;
         OutputFile output(call);
-        std::printf("jFileNameCiphered --> %s\n", Narrow(outputPath).c_str());
+        bridge::Trace("jFileNameCiphered --> %s\n", Narrow(outputPath).c_str());
         code = output.Open(classes.fileOutputStream, outputPath);
         if (code == kSuccess) {
-            std::printf("jFileNameOriginal --> %s\n", Narrow(sourceFileName).c_str());
+            bridge::Trace("jFileNameOriginal --> %s\n", Narrow(sourceFileName).c_str());
             JNIEnv* env = call.env();
             jobjectArray recipients = env->NewObjectArray(1, chainClass, recipient->engineObject());
             if (recipients == nullptr) {
@@ -166,7 +167,7 @@ int CipherService::encrypt(std::u16string_view inputPath, std::u16string_view so
                                     recipients, sink);
                 code = call.TakeException({{classes.ioException, kIoFailure}}, Describe::Yes);
                 if (code == kIoFailure)
-                    std::fputs("IO_ERROR\n", stdout);
+                    bridge::Trace("%s", "IO_ERROR\n");
                 if (code == kSuccess)
                     code = Flush(call, sink);
             }
@@ -192,30 +193,27 @@ int CipherService::decrypt(std::u16string_view cipheredPath,
             chain->engineObject() == nullptr || sourceFileName == nullptr)
             return int(kOtherFailure);
         JNIEnv* env = call.env();
-        std::fputs("\n", stdout);
-        std::printf("jFileNameCiphered --> %s\n", Narrow(cipheredPath).c_str());
+        bridge::Trace("%s", "\n");
+        bridge::Trace("jFileNameCiphered --> %s\n", Narrow(cipheredPath).c_str());
         int code = kSuccess;
         jobject input = OpenStream(call, classes.fileInputStream, cipheredPath, code);
         if (input == nullptr)
             return code;
         DecryptedFile decrypted;
         if (!decrypted.Reserve(Narrow(outputFolder))) {
-            std::printf("jFileNameToCipher --> %sdecript\n", Narrow(outputFolder).c_str());
+            bridge::Trace("jFileNameToCipher --> %sdecript\n", Narrow(outputFolder).c_str());
             call.CloseStream(input);
             return int(kFileNotFound);
         }
         const std::string& temporary = decrypted.temporaryPath();
-        std::printf("jFileNameToCipher --> %s\n", temporary.c_str());
+        bridge::Trace("jFileNameToCipher --> %s\n", temporary.c_str());
         jobject output =
             OpenStream(call, classes.fileOutputStream, platform::Utf8ToUtf16(temporary), code);
         if (output == nullptr) {
             call.CloseStream(input);
             return code;
         }
-        // The password reaches the engine as String.toCharArray() gives it.
-        jstring text = call.Wide(password);
-        jmethodID toCharArray = call.MethodOfObject(text, "toCharArray", "()[C");
-        jobject chars = toCharArray != nullptr ? env->CallObjectMethod(text, toCharArray) : nullptr;
+        jcharArray chars = call.CharArray(password);
         jstring name = nullptr;
         jobject sink = nullptr;
         if (chars != nullptr && !call.Pending()) {
@@ -228,13 +226,6 @@ int CipherService::decrypt(std::u16string_view cipheredPath,
                               : (chars == nullptr ? int(kOtherFailure) : int(kSuccess));
         if (code == kSuccess)
             code = Flush(call, sink);
-        if (chars != nullptr) {
-            // Not left lying in the heap longer than the string itself.
-            auto array = static_cast<jcharArray>(chars);
-            const jsize length = env->GetArrayLength(array);
-            std::u16string zeros(static_cast<std::size_t>(length), u'\0');
-            env->SetCharArrayRegion(array, 0, length, reinterpret_cast<const jchar*>(zeros.data()));
-        }
         call.CloseStream(input);
         const int closed = call.CloseStream(output);
         if (code != kSuccess)
@@ -252,8 +243,8 @@ int CipherService::decrypt(std::u16string_view cipheredPath,
         std::string target;
         const std::string from = temporary;
         const int renamed = decrypted.PlaceAs(recorded, target);
-        std::printf("intenta renombrar de %s  a %s :%d\n", from.c_str(), target.c_str(), renamed);
-        std::fputs(renamed == 0 ? "renombrado\n" : "NO renombrado\n", stdout);
+        bridge::Trace("intenta renombrar de %s  a %s :%d\n", from.c_str(), target.c_str(), renamed);
+        bridge::Trace("%s", renamed == 0 ? "renombrado\n" : "NO renombrado\n");
         if (renamed != 0)
             return int(kIoFailure);
         *sourceFileName = CopyForCaller(platform::Utf8ToUtf16(recorded));

@@ -3,6 +3,7 @@
 #include "bridge/EngineCall.h"
 #include "bridge/OutputFile.h"
 #include "bridge/SignatureClasses.h"
+#include "bridge/Trace.h"
 
 #include "platform/Path.h"
 #include "platform/Text.h"
@@ -66,7 +67,7 @@ int Write(jobject service, const char* operation, const CryptoObject* data,
         if (baseFolder != nullptr) {
             jobject url = call.NewFolderUrl(classes.url, *baseFolder);
             if (url == nullptr) {
-                std::fputs("error jURL", stdout);
+                bridge::Trace("%s", "error jURL");
                 call.ClearException();
                 return int(kOtherFailure);
             }
@@ -91,7 +92,7 @@ int Write(jobject service, const char* operation, const CryptoObject* data,
 
 int SignatureService::readSignedData(std::u16string_view path, Data::SignedData** data) {
     std::string extension = platform::LowerExtensionOf(platform::Utf16ToUtf8(path));
-    std::printf("\nextension %s\n", extension.c_str());
+    bridge::Trace("\nextension %s\n", extension.c_str());
     if (extension == ".html" || extension == ".htm")
         return readSignedData(path, "HTML - S/MIME", data);
     if (data != nullptr)
@@ -121,7 +122,7 @@ int SignatureService::readSignedData(std::u16string_view signaturePath,
     return GuardedCall("readSignedData", [&](EngineCall& call) {
         const auto& classes = gSignatureServiceClasses;
         std::string name = platform::FileNameOf(platform::Utf16ToUtf8(contentPath));
-        std::printf("name %s\n", name.c_str());
+        bridge::Trace("name %s\n", name.c_str());
         const std::initializer_list<ExceptionCode> opening = {
             {classes.fileNotFound, kFileNotFound}};
         jobject content = call.NewStream(classes.fileInputStream, contentPath);
@@ -156,13 +157,13 @@ int SignatureService::initSignedData(const void* bytes, std::size_t count,
                                      std::u16string_view fileName, Data::SignedData** data) {
     if (data != nullptr)
         *data = nullptr;
-    std::fputs("Initsigned data mem\n", stdout);
+    bridge::Trace("%s", "Initsigned data mem\n");
     return GuardedCall("initSignedData", [&](EngineCall& call) {
         const auto& classes = gSignatureServiceClasses;
         JNIEnv* env = call.env();
         if (bytes == nullptr && count != 0)
             return int(kOtherFailure);
-        std::fputs("jByteArrayStreamClass data mem\n", stdout);
+        bridge::Trace("%s", "jByteArrayStreamClass data mem\n");
         jmethodID constructor = call.Method(classes.byteArrayInputStream, "<init>", "([B)V");
         if (constructor == nullptr || count > static_cast<std::size_t>(INT32_MAX))
             return int(kOtherFailure);
@@ -171,18 +172,18 @@ int SignatureService::initSignedData(const void* bytes, std::size_t count,
             return call.Failure();
         env->SetByteArrayRegion(array, 0, static_cast<jsize>(count),
                                 static_cast<const jbyte*>(bytes));
-        std::fputs("antes NewObject jByteArrayStreamClass data mem\n", stdout);
+        bridge::Trace("%s", "antes NewObject jByteArrayStreamClass data mem\n");
         jobject stream = env->NewObject(classes.byteArrayInputStream, constructor, array);
-        std::fputs("despues NewObject jByteArrayStreamClass data mem\n", stdout);
+        bridge::Trace("%s", "despues NewObject jByteArrayStreamClass data mem\n");
         if (stream == nullptr)
             return call.Failure();
         int code =
             CallReader(call, engineObject(), "initSignedData",
                        std::string("(Ljava/io/InputStream;Ljava/lang/String;)") + kSignedDataResult,
                        data, stream, call.Wide(fileName));
-        std::fputs("despues CallObjectMethod jByteArrayStreamClass data mem\n", stdout);
+        bridge::Trace("%s", "despues CallObjectMethod jByteArrayStreamClass data mem\n");
         if (code != kSuccess)
-            std::fputs("error", stdout);
+            bridge::Trace("%s", "error");
         return code;
     });
 }

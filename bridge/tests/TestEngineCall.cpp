@@ -116,8 +116,30 @@ TEST(EngineCall, TextsCrossUnchanged) {
         char16_t* copy = call.CopyWide(call.Wide(wide));
         EXPECT_EQ(std::u16string(copy), wide);
         std::free(copy);
-        jcharArray chars = call.CharArray("s3cr\xC3\xA9t");
-        EXPECT_EQ(call.env()->GetArrayLength(chars), 6);
         return int(kSuccess);
     });
+}
+
+TEST(EngineCall, PasswordArraysAreClearedWhenTheCallEnds) {
+    OpenTestSession();
+    JNIEnv* env = nullptr;
+    jcharArray kept = nullptr;
+    GuardedCall("test", [&](EngineCall& call) {
+        env = call.env();
+        jcharArray chars = call.CharArray("s3cr\xC3\xA9t \xF0\x9F\x94\x8F");
+        const std::u16string expected = u"s3cr\u00E9t \U0001F50F";
+        EXPECT_EQ(env->GetArrayLength(chars), jsize(expected.size()));
+        std::u16string seen(expected.size(), u'?');
+        env->GetCharArrayRegion(chars, 0, jsize(seen.size()),
+                                reinterpret_cast<jchar*>(seen.data()));
+        EXPECT_EQ(seen, expected);
+        kept = static_cast<jcharArray>(env->NewGlobalRef(chars));
+        return int(kSuccess);
+    });
+    ASSERT_NE(kept, nullptr);
+    const jsize length = env->GetArrayLength(kept);
+    std::u16string after(static_cast<std::size_t>(length), u'?');
+    env->GetCharArrayRegion(kept, 0, length, reinterpret_cast<jchar*>(after.data()));
+    EXPECT_EQ(after, std::u16string(static_cast<std::size_t>(length), u'\0'));
+    env->DeleteGlobalRef(kept);
 }

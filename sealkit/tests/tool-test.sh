@@ -36,6 +36,7 @@ check "no password option on the command line" test $? -eq 64
 out=$("$tool" verify "$work/a.slc")
 check "a valid file verifies" test $? -eq 0
 check "one verdict line for its signer ($out)" grep -q "^Firma válida: Pfx Signer$" <<<"$out"
+check "the bridge's trace lines stay silent in the tool ($out)" bash -c '! grep -q "^extension" <<<"$1"' _ "$out"
 
 out=$("$tool" verify "$pki/mixed.slc")
 status=$?

@@ -1,18 +1,18 @@
-#include "sealkit/Trace.h"
+#include "bridge/Trace.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-namespace sealkit {
-
-namespace {
+namespace bridge {
 
 bool TraceEnabled() {
     const char* setting = std::getenv("SEALKIT_TRACE");
     return setting == nullptr || std::strcmp(setting, "off") != 0;
 }
+
+namespace {
 
 void Write(const char* format, std::va_list arguments) {
     std::vfprintf(stdout, format, arguments);
@@ -38,4 +38,4 @@ void Verdict(const char* format, ...) {
     va_end(arguments);
 }
 
-} // namespace sealkit
+} // namespace bridge
