@@ -2,8 +2,8 @@
 
 #include "sealkit/sealkit.h"
 
-#include "sealkit/ExportGuard.h"
 #include "bridge/Trace.h"
+#include "sealkit/ExportGuard.h"
 
 #include "bridge/ClassTables.h"
 #include "bridge/CryptoService.h"

@@ -3,13 +3,13 @@
 
 #include "sealkit/sealkit.h"
 
+#include "bridge/Trace.h"
 #include "sealkit/EngineSettingsFile.h"
 #include "sealkit/ExportGuard.h"
 #include "sealkit/Owned.h"
 #include "sealkit/SignedFile.h"
 #include "sealkit/SigningProcedures.h"
 #include "sealkit/StoreChains.h"
-#include "bridge/Trace.h"
 
 #include "bridge/CryptoService.h"
 

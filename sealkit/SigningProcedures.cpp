@@ -1,8 +1,8 @@
 #include "sealkit/SigningProcedures.h"
 
+#include "bridge/Trace.h"
 #include "sealkit/Owned.h"
 #include "sealkit/StoreChains.h"
-#include "bridge/Trace.h"
 
 #include "bridge/CryptoService.h"
 

@@ -2,11 +2,11 @@
 
 #include "sealkit/sealkit.h"
 
+#include "bridge/Trace.h"
 #include "sealkit/ExportGuard.h"
 #include "sealkit/FileNames.h"
 #include "sealkit/Owned.h"
 #include "sealkit/SignedFile.h"
-#include "bridge/Trace.h"
 
 #include "platform/Text.h"
 
