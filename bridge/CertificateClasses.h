@@ -2,6 +2,8 @@
 // Class tables of the certificate families: the certificate service, and the
 // certificate store with its certificate, chain, key and enrolment groups.
 
+#include "bridge/ClassTable.h"
+
 #include <jni.h>
 
 namespace bridge {
@@ -9,19 +11,19 @@ namespace bridge {
 struct CertificateServiceClasses {
     jclass cryptoService = nullptr;
     jclass service = nullptr; // CertificateServerImpl
-    jclass ioException = nullptr;
-    jclass unrecoverableKey = nullptr;
+    jclass& ioException = gSharedClasses.ioException;
+    jclass& unrecoverableKey = gSharedClasses.unrecoverableKey;
     jclass fileOutputStream = nullptr;
     jclass fileInputStream = nullptr;
-    jclass fileNotFound = nullptr;
-    jclass badFormat = nullptr;
+    jclass& fileNotFound = gSharedClasses.fileNotFound;
+    jclass& badFormat = gSharedClasses.badFormat;
     jclass url = nullptr;
 };
 
 struct CertificateStoreClasses {
     jclass cryptoService = nullptr;
     jclass service = nullptr; // CertificateStoreServerImpl
-    jclass unrecoverableKey = nullptr;
+    jclass& unrecoverableKey = gSharedClasses.unrecoverableKey;
     struct {
         jclass x509 = nullptr;
         jclass util = nullptr;
@@ -33,24 +35,24 @@ struct CertificateStoreClasses {
         jclass revokedStatus = nullptr;
         jclass calendar = nullptr;
         jclass fileOutputStream = nullptr;
-        jclass badFormat = nullptr;
-        jclass fileNotFound = nullptr;
-        jclass remoteSevere = nullptr;
-        jclass ioException = nullptr;
+        jclass& badFormat = gSharedClasses.badFormat;
+        jclass& fileNotFound = gSharedClasses.fileNotFound;
+        jclass& remoteSevere = gSharedClasses.remoteSevere;
+        jclass& ioException = gSharedClasses.ioException;
     } chain;
     struct {
         jclass privateKeyChain = nullptr;
         jclass fileOutputStream = nullptr;
-        jclass fileNotFound = nullptr;
-        jclass unrecoverableKey = nullptr;
+        jclass& fileNotFound = gSharedClasses.fileNotFound;
+        jclass& unrecoverableKey = gSharedClasses.unrecoverableKey;
     } key;
     struct {
         jclass service = nullptr;
-        jclass fileNotFound = nullptr;
-        jclass badFormat = nullptr;
-        jclass ioException = nullptr;
-        jclass remoteSevere = nullptr;
-        jclass unrecoverableKey = nullptr;
+        jclass& fileNotFound = gSharedClasses.fileNotFound;
+        jclass& badFormat = gSharedClasses.badFormat;
+        jclass& ioException = gSharedClasses.ioException;
+        jclass& remoteSevere = gSharedClasses.remoteSevere;
+        jclass& unrecoverableKey = gSharedClasses.unrecoverableKey;
         jclass fileInputStream = nullptr;
         jclass selfSignedChain = nullptr;
         jclass temporalChain = nullptr;

@@ -4,11 +4,39 @@
 
 namespace bridge {
 
-void LoadClassEntries(JNIEnv* env, std::initializer_list<ClassEntry> entries) {
+SharedClasses gSharedClasses;
+
+namespace {
+
+bool IsShared(const jclass* slot) {
+    const auto* first = reinterpret_cast<const jclass*>(&gSharedClasses);
+    const auto* end = first + sizeof(SharedClasses) / sizeof(jclass);
+    return slot >= first && slot < end;
+}
+
+void Release(JNIEnv* env, jclass* slot) {
+    if (*slot == nullptr)
+        return;
+    env->DeleteGlobalRef(*slot);
+    *slot = nullptr;
+}
+
+} // namespace
+
+void LoadClassEntries(JNIEnv* env, std::span<const ClassEntry> entries) {
     for (const auto& entry : entries) {
-        if (*entry.slot != nullptr) {
-            env->DeleteGlobalRef(*entry.slot);
-            *entry.slot = nullptr;
+        if (entry.slot == nullptr) {
+            if (env->ExceptionCheck()) {
+                env->ExceptionDescribe();
+                env->ExceptionClear();
+            }
+            continue;
+        }
+        if (IsShared(entry.slot)) {
+            if (*entry.slot != nullptr)
+                continue;
+        } else {
+            Release(env, entry.slot);
         }
         jclass local = env->FindClass(entry.path);
         if (local == nullptr) {
@@ -23,13 +51,16 @@ void LoadClassEntries(JNIEnv* env, std::initializer_list<ClassEntry> entries) {
     }
 }
 
-void ReleaseClassEntries(JNIEnv* env, std::initializer_list<jclass*> slots) {
-    for (jclass* slot : slots) {
-        if (*slot == nullptr)
-            continue;
-        env->DeleteGlobalRef(*slot);
-        *slot = nullptr;
-    }
+void ReleaseClassEntries(JNIEnv* env, std::span<const ClassEntry> entries) {
+    for (const auto& entry : entries)
+        if (entry.slot != nullptr && !IsShared(entry.slot))
+            Release(env, entry.slot);
+}
+
+void ReleaseSharedClasses(JNIEnv* env) {
+    auto* first = reinterpret_cast<jclass*>(&gSharedClasses);
+    for (std::size_t i = 0; i < sizeof(SharedClasses) / sizeof(jclass); ++i)
+        Release(env, first + i);
 }
 
 } // namespace bridge

@@ -1,6 +1,7 @@
 #include "bridge/ClassTables.h"
 
 #include "bridge/CertificateClasses.h"
+#include "bridge/ClassTable.h"
 #include "bridge/ServiceClasses.h"
 #include "bridge/SignatureClasses.h"
 
@@ -30,6 +31,7 @@ void ReleaseAllClassTables(JNIEnv* env) {
     ReleaseWebSignatureClasses(env);
     ReleaseTransportClasses(env);
     ReleaseMimeContentClasses(env);
+    ReleaseSharedClasses(env);
 }
 
 } // namespace bridge

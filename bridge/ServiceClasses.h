@@ -4,6 +4,8 @@
 // family; while the engine lacks a class, its table entry stays empty after
 // the "Can't find" line.
 
+#include "bridge/ClassTable.h"
+
 #include <jni.h>
 
 namespace bridge {
@@ -35,30 +37,30 @@ struct MimeContentClasses {
     jclass content = nullptr;
     jclass fileOutputStream = nullptr;
     jclass fileInputStream = nullptr;
-    jclass fileNotFound = nullptr;
+    jclass& fileNotFound = gSharedClasses.fileNotFound;
     jclass file = nullptr;
-    jclass ioException = nullptr;
-    jclass cmsException = nullptr;
+    jclass& ioException = gSharedClasses.ioException;
+    jclass& cmsException = gSharedClasses.cmsException;
     struct {
         jclass content = nullptr;
-        jclass unrecoverableKey = nullptr;
-        jclass authorization = nullptr;
-        jclass ioException = nullptr;
-        jclass communication = nullptr;
-        jclass badFormat = nullptr;
+        jclass& unrecoverableKey = gSharedClasses.unrecoverableKey;
+        jclass& authorization = gSharedClasses.authorization;
+        jclass& ioException = gSharedClasses.ioException;
+        jclass& communication = gSharedClasses.communication;
+        jclass& badFormat = gSharedClasses.badFormat;
     } data;
 };
 
 struct CipherClasses {
     jclass service = nullptr; // CipherServerImpl
     jclass string = nullptr;
-    jclass ioException = nullptr;
-    jclass unrecoverableKey = nullptr;
+    jclass& ioException = gSharedClasses.ioException;
+    jclass& unrecoverableKey = gSharedClasses.unrecoverableKey;
     jclass recipientNotFound = nullptr;
     jclass fileOutputStream = nullptr;
     jclass fileInputStream = nullptr;
-    jclass fileNotFound = nullptr;
-    jclass badFormat = nullptr;
+    jclass& fileNotFound = gSharedClasses.fileNotFound;
+    jclass& badFormat = gSharedClasses.badFormat;
     jclass url = nullptr;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // Class tables of the signature and time-stamp families.
 
+#include "bridge/ClassTable.h"
+
 #include <jni.h>
 
 namespace bridge {
@@ -10,18 +12,18 @@ struct SignatureServiceClasses {
     jclass fileOutputStream = nullptr;
     jclass fileInputStream = nullptr;
     jclass byteArrayInputStream = nullptr;
-    jclass fileNotFound = nullptr;
-    jclass ioException = nullptr;
-    jclass cmsException = nullptr;
+    jclass& fileNotFound = gSharedClasses.fileNotFound;
+    jclass& ioException = gSharedClasses.ioException;
+    jclass& cmsException = gSharedClasses.cmsException;
     jclass signaturePdf = nullptr;
     jclass url = nullptr;
     struct {
         jclass signedData = nullptr;
-        jclass unrecoverableKey = nullptr;
-        jclass authorization = nullptr;
-        jclass ioException = nullptr;
-        jclass communication = nullptr;
-        jclass badFormat = nullptr;
+        jclass& unrecoverableKey = gSharedClasses.unrecoverableKey;
+        jclass& authorization = gSharedClasses.authorization;
+        jclass& ioException = gSharedClasses.ioException;
+        jclass& communication = gSharedClasses.communication;
+        jclass& badFormat = gSharedClasses.badFormat;
     } data;
     jclass signatureChain = nullptr;
     jclass timestampedChain = nullptr;
@@ -29,17 +31,17 @@ struct SignatureServiceClasses {
 
 struct TimestampServiceClasses {
     jclass service = nullptr;
-    jclass unrecoverableKey = nullptr;
-    jclass communication = nullptr;
+    jclass& unrecoverableKey = gSharedClasses.unrecoverableKey;
+    jclass& communication = gSharedClasses.communication;
     jclass file = nullptr;
     jclass fileInputStream = nullptr;
-    jclass fileNotFound = nullptr;
-    jclass ioException = nullptr;
+    jclass& fileNotFound = gSharedClasses.fileNotFound;
+    jclass& ioException = gSharedClasses.ioException;
     struct {
         jclass responder = nullptr;
-        jclass unrecoverableKey = nullptr;
-        jclass authorization = nullptr;
-        jclass communication = nullptr;
+        jclass& unrecoverableKey = gSharedClasses.unrecoverableKey;
+        jclass& authorization = gSharedClasses.authorization;
+        jclass& communication = gSharedClasses.communication;
     } responder;
 };
 

@@ -40,3 +40,23 @@ function(corvane_test)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# corvane_resource_ids(TARGET t SOURCE file.rc.txt NAMESPACE ns HEADER dir/Name.h)
+# Generates the header of named resource numbers of a resource file into
+# ${CMAKE_BINARY_DIR}/generated/<HEADER> and lets target include it as
+# "<HEADER>" (so "app/language/CorvaneIds.h" reads like any other header).
+function(corvane_resource_ids)
+  cmake_parse_arguments(R "" "TARGET;SOURCE;NAMESPACE;HEADER" "" ${ARGN})
+  set(out ${CMAKE_BINARY_DIR}/generated/${R_HEADER})
+  get_filename_component(out_dir ${out} DIRECTORY)
+  string(MAKE_C_IDENTIFIER "${R_HEADER}" stem)
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND corvane-resource-ids ${R_SOURCE} ${out} ${R_NAMESPACE}
+    DEPENDS corvane-resource-ids ${R_SOURCE}
+    COMMENT "Resource names of ${R_HEADER}"
+    VERBATIM)
+  add_custom_target(ids_${stem} DEPENDS ${out})
+  add_dependencies(${R_TARGET} ids_${stem})
+  target_include_directories(${R_TARGET} PUBLIC ${CMAKE_BINARY_DIR}/generated)
+endfunction()

@@ -2,8 +2,8 @@
 
 #include "sealkit/sealkit.h"
 
+#include "bridge/Owned.h"
 #include "sealkit/ExportGuard.h"
-#include "sealkit/Owned.h"
 #include "sealkit/SignedFile.h"
 #include "sealkit/StoreChains.h"
 
@@ -30,7 +30,7 @@ extern "C" int SEALKIT_CALL CipherFromDocumentSigned(const char* signedPath,
             return code;
         if (outPath == nullptr)
             return int(bridge::kOtherFailure);
-        Owned<bridge::Cipher::CipherService> cipher(bridge::getCipherService());
+        bridge::Owned<bridge::Cipher::CipherService> cipher(bridge::getCipherService());
         if (!cipher)
             return int(bridge::kOtherFailure);
         // The envelope records the signed file's own name with its extension.
@@ -45,17 +45,17 @@ extern "C" int SEALKIT_CALL DeCipherDocumentByCertificate(const char* cipheredPa
                                                           const char* password, int index,
                                                           char** nameBuffer) {
     return Guarded("DeCipherDocumentByCertificate", int(bridge::kOtherFailure), [&] {
-        OwnedList chains;
+        bridge::OwnedList chains;
         Chain* chain = LocalChainAt(chains, index);
         if (chain == nullptr || cipheredPath == nullptr)
             return int(bridge::kOtherFailure);
-        Owned<bridge::Cipher::CipherService> cipher(bridge::getCipherService());
+        bridge::Owned<bridge::Cipher::CipherService> cipher(bridge::getCipherService());
         if (!cipher)
             return int(bridge::kOtherFailure);
         char16_t* decrypted = nullptr;
         const int code = cipher->decryptFile(platform::Utf8ToUtf16(cipheredPath), chain,
                                              platform::Utf8ToUtf16(Text(password)), &decrypted);
-        const OwnedWide owned(decrypted);
+        const bridge::OwnedWide owned(decrypted);
         const std::string name =
             decrypted != nullptr ? platform::Utf16ToUtf8(decrypted) : std::string();
         if (code == bridge::kSuccess && nameBuffer != nullptr && *nameBuffer != nullptr) {

@@ -3,7 +3,7 @@
 // organisation and application, as the verification, export and cipher
 // exports use it.
 
-#include "sealkit/Owned.h"
+#include "bridge/Owned.h"
 
 #include "bridge/signature/SignatureCertificateChain.h"
 #include "bridge/signature/SignatureService.h"
@@ -13,9 +13,9 @@
 namespace sealkit {
 
 struct SignedFile {
-    Owned<bridge::Signature::SignatureService> service;
-    Owned<bridge::Signature::Data::SignedData> data;
-    OwnedList signatures;
+    bridge::Owned<bridge::Signature::SignatureService> service;
+    bridge::Owned<bridge::Signature::Data::SignedData> data;
+    bridge::OwnedList signatures;
 
     // 0, or the reader's code (6 when no service could be had).
     int Read(std::string_view organisation, std::string_view application,

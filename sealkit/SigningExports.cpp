@@ -3,10 +3,10 @@
 
 #include "sealkit/sealkit.h"
 
+#include "bridge/Owned.h"
 #include "bridge/Trace.h"
 #include "sealkit/EngineSettingsFile.h"
 #include "sealkit/ExportGuard.h"
-#include "sealkit/Owned.h"
 #include "sealkit/SignedFile.h"
 #include "sealkit/SigningProcedures.h"
 #include "sealkit/StoreChains.h"
@@ -89,9 +89,9 @@ extern "C" int SEALKIT_CALL signedPfx(const char* docPath, const char* outPath,
         bridge::Trace("inicio signedPfx\n");
         int code = bridge::kOtherFailure;
         if (docPath != nullptr && outPath != nullptr && pfxPath != nullptr) {
-            Owned<bridge::Certificate::CertificateStoreService> store(
+            bridge::Owned<bridge::Certificate::CertificateStoreService> store(
                 bridge::getCertificateStoreService(Text(pfxPassword), pfxPath, "PKCS12"));
-            OwnedList chains;
+            bridge::OwnedList chains;
             Chain* chain = nullptr;
             if (store && store->getPrivateKeyCertificateChains(chains.out()) == bridge::kSuccess)
                 chain = chains.at<Chain>(0);
@@ -116,7 +116,7 @@ extern "C" int SEALKIT_CALL signedNotary(const char* docPath, const char* outPat
         bridge::Trace("guardar en %s\n", outPath);
         bridge::Trace("inicio signedNotary\n");
         bridge::getLocalCertificateStoreService();
-        Owned<Chain> chain(bridge::getARKey());
+        bridge::Owned<Chain> chain(bridge::getARKey());
         if (!chain)
             return int(bridge::kOtherFailure);
         // The built-in key's password is a deployment value the engine reads

@@ -1,7 +1,7 @@
 #include "sealkit/SigningProcedures.h"
 
+#include "bridge/Owned.h"
 #include "bridge/Trace.h"
-#include "sealkit/Owned.h"
 #include "sealkit/StoreChains.h"
 
 #include "bridge/CryptoService.h"
@@ -22,21 +22,21 @@ std::string CommonNameOf(Chain& chain) {
     bridge::Certificate::X509Certificate* raw = nullptr;
     if (chain.getMainCertificate(&raw) != bridge::kSuccess)
         return {};
-    Owned<bridge::Certificate::X509Certificate> certificate(raw);
-    OwnedWide name(certificate->getCommonName());
+    bridge::Owned<bridge::Certificate::X509Certificate> certificate(raw);
+    bridge::OwnedWide name(certificate->getCommonName());
     return name ? platform::Utf16ToUtf8(name.get()) : std::string();
 }
 
 } // namespace
 
 int SignWithTimestamp(const TimestampedSigning& r) {
-    OwnedList chains;
+    bridge::OwnedList chains;
     Chain* chain = LocalChainAt(chains, r.index);
     if (chain == nullptr)
         return bridge::kOtherFailure;
 
     bridge::Trace("inicio signedDocument\n");
-    Owned<bridge::Signature::SignatureService> service(
+    bridge::Owned<bridge::Signature::SignatureService> service(
         bridge::getSignatureService(r.organisation, r.application));
     bridge::Trace("signService %p\n", static_cast<void*>(service.get()));
     if (!service)
@@ -48,16 +48,16 @@ int SignWithTimestamp(const TimestampedSigning& r) {
     const std::u16string wideDoc = platform::Utf8ToUtf16(r.docPath);
     int code = r.document == Document::Existing ? service->readSignedData(wideDoc, &rawData)
                                                 : service->initSignedData(wideDoc, &rawData);
-    Owned<SignedData> data(rawData);
+    bridge::Owned<SignedData> data(rawData);
     if (code != bridge::kSuccess)
         return code;
 
     bridge::Trace("inicia firma %s\n", docPath.c_str());
-    Owned<bridge::Signature::Timestamp::TimestampService> tsService(
+    bridge::Owned<bridge::Signature::Timestamp::TimestampService> tsService(
         bridge::getTimestampService(r.organisation, r.tsName));
     if (!tsService)
         return bridge::kOtherFailure;
-    OwnedList responders;
+    bridge::OwnedList responders;
     code = tsService->getResponders(responders.out());
     bridge::Trace(" tsService->getResponders\n");
     if (code != bridge::kSuccess)
@@ -75,7 +75,8 @@ int SignWithTimestamp(const TimestampedSigning& r) {
     bridge::Trace("certificado %s", CommonNameOf(*chain).c_str());
     bridge::Signature::Chain::TimestampedSignatureCertificateChain* rawSignature = nullptr;
     code = data->addTimestampedSignature(chain, r.password, responder, &rawSignature);
-    Owned<bridge::Signature::Chain::TimestampedSignatureCertificateChain> signature(rawSignature);
+    bridge::Owned<bridge::Signature::Chain::TimestampedSignatureCertificateChain> signature(
+        rawSignature);
     bridge::Trace("error code %d\n", code);
     if (code != bridge::kSuccess)
         return code;
@@ -94,7 +95,7 @@ int SignPlain(const Chain& chain, std::string_view docPath, std::string_view out
               std::string_view organisation, std::string_view application,
               std::string_view password) {
     bridge::Trace("inicio signedDocument\n");
-    Owned<bridge::Signature::SignatureService> service(
+    bridge::Owned<bridge::Signature::SignatureService> service(
         bridge::getSignatureService(organisation, application));
     bridge::Trace("signService %p\n", static_cast<void*>(service.get()));
     const std::string doc = std::string(docPath);
@@ -103,12 +104,13 @@ int SignPlain(const Chain& chain, std::string_view docPath, std::string_view out
     if (service) {
         SignedData* rawData = nullptr;
         code = service->initSignedData(platform::Utf8ToUtf16(docPath), &rawData);
-        Owned<SignedData> data(rawData);
+        bridge::Owned<SignedData> data(rawData);
         if (code == bridge::kSuccess) {
             bridge::Trace("inicia firma %s\n", doc.c_str());
             bridge::Signature::Chain::SignatureCertificateChain* rawSignature = nullptr;
             code = data->addSignature(&chain, password, &rawSignature);
-            Owned<bridge::Signature::Chain::SignatureCertificateChain> signature(rawSignature);
+            bridge::Owned<bridge::Signature::Chain::SignatureCertificateChain> signature(
+                rawSignature);
             bridge::Trace("errorCode addSignature:%d\n", code);
             if (code == bridge::kSuccess) {
                 bridge::Trace("firmado \n");

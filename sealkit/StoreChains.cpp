@@ -4,14 +4,14 @@
 
 namespace sealkit {
 
-int ListLocalChains(OwnedList& chains) {
+int ListLocalChains(bridge::OwnedList& chains) {
     bridge::Certificate::CertificateStoreService* store = bridge::getLocalCertificateStoreService();
     if (store == nullptr)
         return bridge::kOtherFailure;
     return store->getPrivateKeyCertificateChains(chains.out());
 }
 
-Chain* LocalChainAt(OwnedList& chains, long long index) {
+Chain* LocalChainAt(bridge::OwnedList& chains, long long index) {
     if (ListLocalChains(chains) != bridge::kSuccess)
         return nullptr;
     return chains.at<Chain>(index);

@@ -3,9 +3,9 @@
 
 #include "sealkit/sealkit.h"
 
+#include "bridge/Owned.h"
 #include "sealkit/EngineSettingsFile.h"
 #include "sealkit/ExportGuard.h"
-#include "sealkit/Owned.h"
 #include "sealkit/SignedFile.h"
 #include "sealkit/StoreChains.h"
 #include "sealkit/StoreSummary.h"
@@ -29,7 +29,8 @@ int RequestCertificate(bridge::Certificate::CertificateStoreService& store, cons
                        const char* accountUser, int keyKind) {
     bridge::Certificate::Enrollment::CertificateStoreEnrollmentService* rawService = nullptr;
     int code = store.getEnrollmentService(&rawService);
-    Owned<bridge::Certificate::Enrollment::CertificateStoreEnrollmentService> service(rawService);
+    bridge::Owned<bridge::Certificate::Enrollment::CertificateStoreEnrollmentService> service(
+        rawService);
     if (code != bridge::kSuccess || !service)
         return code != bridge::kSuccess ? code : int(bridge::kOtherFailure);
 
@@ -45,7 +46,7 @@ int RequestCertificate(bridge::Certificate::CertificateStoreService& store, cons
     SelfSignedChain* rawChain = nullptr;
     code = service->createSelfSignedCertificateChain(Text(seed), unlockKey, provisional, keyKind,
                                                      &rawChain);
-    Owned<SelfSignedChain> chain(rawChain);
+    bridge::Owned<SelfSignedChain> chain(rawChain);
     if (code == bridge::kSuccess) {
         code = service->sendCertificationRequestToCA(
             chain.get(), {provisional, temporaryPath, Text(newPassword), "", "", "", "", "", ""});
@@ -75,11 +76,11 @@ extern "C" int SEALKIT_CALL pkcs12toxml(const char* pfxPassword, const char* pfx
     return Guarded("pkcs12toxml", -1, [&] {
         if (pfxPath == nullptr || xmlPath == nullptr)
             return -1;
-        Owned<bridge::Certificate::CertificateStoreService> store(
+        bridge::Owned<bridge::Certificate::CertificateStoreService> store(
             bridge::getCertificateStoreService(Text(pfxPassword), pfxPath, "PKCS12"));
         if (!store)
             return -1;
-        OwnedList chains;
+        bridge::OwnedList chains;
         if (int code = store->getPrivateKeyCertificateChains(chains.out());
             code != bridge::kSuccess)
             return code;
@@ -109,7 +110,7 @@ extern "C" int SEALKIT_CALL CertificateXMLFromDocumentSigned(const char* signedP
 
 extern "C" int SEALKIT_CALL checkPaswordCertificate(int index, const char* password) {
     return Guarded("checkPaswordCertificate", int(bridge::kOtherFailure), [&] {
-        OwnedList chains;
+        bridge::OwnedList chains;
         Chain* chain = LocalChainAt(chains, index);
         bridge::Certificate::CertificateStoreService* store =
             bridge::getLocalCertificateStoreService();

@@ -1,6 +1,6 @@
 #include "sealkit/StoreSummary.h"
 
-#include "sealkit/Owned.h"
+#include "bridge/Owned.h"
 #include "sealkit/StoreChains.h"
 #include "sealkit/XmlText.h"
 
@@ -13,7 +13,7 @@ namespace {
 using bridge::Certificate::X509Certificate;
 
 std::string Field(const char* tag, char16_t* value) {
-    OwnedWide owned(value);
+    bridge::OwnedWide owned(value);
     const std::string text = owned ? XmlEscapeLatin1(owned.get()) : std::string();
     return std::string("<") + tag + ">" + text + "</" + tag + ">";
 }
@@ -21,7 +21,7 @@ std::string Field(const char* tag, char16_t* value) {
 std::string ChainElement(Chain& chain, std::size_t index) {
     bridge::Certificate::X509Certificate* raw = nullptr;
     chain.getMainCertificate(&raw);
-    Owned<X509Certificate> certificate(raw);
+    bridge::Owned<X509Certificate> certificate(raw);
     char head[96];
     std::snprintf(head, sizeof head, "<certificado idUSB=\"%d\" idCert=\"%zu\" isQualified=\"%s\">",
                   -1, index, certificate && certificate->isQualified() ? "1" : "0");
@@ -43,7 +43,7 @@ std::string ChainElement(Chain& chain, std::size_t index) {
 
 std::string BuildStoreSummary(const std::string& xmlPath) {
     std::string summary = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><certificados>";
-    OwnedList chains;
+    bridge::OwnedList chains;
     if (ListLocalChains(chains) == bridge::kSuccess) {
         for (std::size_t i = 0; i < chains.size(); ++i) {
             Chain* chain = chains.at<Chain>(static_cast<long long>(i));

@@ -2,10 +2,10 @@
 
 #include "sealkit/sealkit.h"
 
+#include "bridge/Owned.h"
 #include "bridge/Trace.h"
 #include "sealkit/ExportGuard.h"
 #include "sealkit/FileNames.h"
-#include "sealkit/Owned.h"
 #include "sealkit/SignedFile.h"
 
 #include "platform/Text.h"
@@ -22,8 +22,8 @@ std::string SignerName(SignatureCertificateChain& signature) {
     bridge::Certificate::X509Certificate* raw = nullptr;
     if (signature.getMainCertificate(&raw) != bridge::kSuccess)
         return {};
-    Owned<bridge::Certificate::X509Certificate> certificate(raw);
-    OwnedWide name(certificate->getCommonName());
+    bridge::Owned<bridge::Certificate::X509Certificate> certificate(raw);
+    bridge::OwnedWide name(certificate->getCommonName());
     return name ? platform::Utf16ToUtf8(name.get()) : std::string();
 }
 
@@ -37,7 +37,7 @@ bool CheckSignature(SignatureCertificateChain& signature) {
     }
     bridge::Certificate::Status::CertificateStatus* raw = nullptr;
     if (signature.checkMainCertificateStatus(&raw) == bridge::kSuccess) {
-        Owned<bridge::Certificate::Status::CertificateStatus> status(raw);
+        bridge::Owned<bridge::Certificate::Status::CertificateStatus> status(raw);
         const int statusCode = status ? status->getStatusCode() : 0;
         if (statusCode == 1 || statusCode == 2) {
             bridge::Verdict("Firma inválida por el estado del certificado\n");
@@ -54,7 +54,7 @@ void DeliverContent(SignedFile& file, const char* contentFolder, char** contentN
     char16_t* rawName = nullptr;
     if (file.data->getContentFileName(&rawName) != bridge::kSuccess)
         return;
-    OwnedWide wideName(rawName);
+    bridge::OwnedWide wideName(rawName);
     // The name comes from inside the document: its last element only.
     const std::string name = LastPathElement(platform::Utf16ToUtf8(wideName.get()), "content");
     std::string handed = name;
@@ -79,7 +79,7 @@ int VerifyFile(const char* signedPath, const char* contentFolder, const char* re
     int result = file.Read(Text(organisation), Text(application), Text(signedPath));
     if (result != bridge::kSuccess)
         return result;
-    OwnedList signatures;
+    bridge::OwnedList signatures;
     result = file.data->getSignatures(signatures.out());
     if (result != bridge::kSuccess)
         return result;

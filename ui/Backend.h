@@ -59,6 +59,11 @@ public:
                              int maxWidth) = 0;
     virtual Size ScreenSize() = 0;
 
+    // A call on a control number the dialog does not have: ignored, as the
+    // window system does; a test backend reports it.
+    virtual void UnknownControl(const Dialog& /*dialog*/, int /*controlId*/,
+                                const char* /*operation*/) {}
+
     // --- application-wide
     virtual void SetCursor(Cursor cursor) = 0;
     Cursor CurrentCursor() const { return m_cursor; }

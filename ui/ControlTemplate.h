@@ -13,7 +13,8 @@
 namespace ui {
 
 struct ControlTemplate {
-    int id = 0; // -1 for labels nobody addresses; several items may share it
+    int id = 0;       // -1 for labels nobody addresses; several items may share it
+    std::string name; // the constant code uses for id ("IDC_..."), empty when unnamed
     ControlKind kind = ControlKind::Label;
     std::string text;
     Rect rect;

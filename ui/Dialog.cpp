@@ -60,6 +60,8 @@ platform::Result<void> Dialog::Create(Dialog* parent, Dialog* owner, WindowRole 
     const std::string name = "dialog " + std::to_string(Id());
     if (m_created)
         return platform::Error{EEXIST, name + " already has a window"};
+    if (m_template.missing)
+        return platform::Error{ENOENT, "no template for " + name};
     Backend* backend = parent && parent->m_backend ? parent->m_backend : CurrentBackend();
     if (!backend)
         return platform::Error{ENODEV, "no window backend for " + name};
@@ -190,6 +192,20 @@ Control* Dialog::FindMutable(int id) {
     return const_cast<Control*>(Find(id));
 }
 
+const Control* Dialog::Require(int id, const char* operation) const {
+    const Control* control = Find(id);
+    if (control == nullptr) {
+        Backend* backend = m_backend != nullptr ? m_backend : CurrentBackend();
+        if (backend != nullptr)
+            backend->UnknownControl(*this, id, operation);
+    }
+    return control;
+}
+
+Control* Dialog::RequireMutable(int id, const char* operation) {
+    return const_cast<Control*>(Require(id, operation));
+}
+
 void Dialog::Changed(const Control& control, Change what) {
     if (m_created)
         m_backend->ControlChanged(*this, control, what);
@@ -201,12 +217,12 @@ Rect Dialog::ControlRect(int id) const {
 }
 
 std::string Dialog::Text(int id) const {
-    const Control* control = Find(id);
+    const Control* control = Require(id, "Text");
     return control ? control->text : std::string();
 }
 
 void Dialog::SetText(int id, std::string text) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "SetText");
     if (!control || control->text == text)
         return;
     control->text = std::move(text);
@@ -216,12 +232,12 @@ void Dialog::SetText(int id, std::string text) {
 }
 
 bool Dialog::IsChecked(int id) const {
-    const Control* control = Find(id);
+    const Control* control = Require(id, "IsChecked");
     return control && control->checked;
 }
 
 void Dialog::SetCheck(int id, bool checked) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "SetCheck");
     if (!control || control->checked == checked)
         return;
     control->checked = checked;
@@ -260,12 +276,12 @@ void Dialog::CheckRadio(int id) {
 }
 
 bool Dialog::IsEnabled(int id) const {
-    const Control* control = Find(id);
+    const Control* control = Require(id, "IsEnabled");
     return control && control->enabled;
 }
 
 void Dialog::EnableControl(int id, bool enabled) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "EnableControl");
     if (!control || control->enabled == enabled)
         return;
     control->enabled = enabled;
@@ -273,12 +289,12 @@ void Dialog::EnableControl(int id, bool enabled) {
 }
 
 bool Dialog::IsControlVisible(int id) const {
-    const Control* control = Find(id);
+    const Control* control = Require(id, "IsControlVisible");
     return control && control->visible;
 }
 
 void Dialog::ShowControl(int id, bool visible) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "ShowControl");
     if (!control || control->visible == visible)
         return;
     control->visible = visible;
@@ -311,13 +327,13 @@ int Dialog::InsertItemAt(Control& control, int index, ListItem item) {
 }
 
 int Dialog::AddItem(int id, std::string text, std::uint64_t data, std::optional<Color> color) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "AddItem");
     return control ? InsertItemAt(*control, -1, ListItem{std::move(text), data, color}) : -1;
 }
 
 int Dialog::InsertItem(int id, int index, std::string text, std::uint64_t data,
                        std::optional<Color> color) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "InsertItem");
     if (!control)
         return -1;
     return InsertItemAt(*control, index < 0 ? static_cast<int>(control->items.size()) : index,
@@ -325,7 +341,7 @@ int Dialog::InsertItem(int id, int index, std::string text, std::uint64_t data,
 }
 
 void Dialog::DeleteItem(int id, int index) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "DeleteItem");
     if (!control || index < 0 || index >= static_cast<int>(control->items.size()))
         return;
     control->items.erase(control->items.begin() + index);
@@ -337,7 +353,7 @@ void Dialog::DeleteItem(int id, int index) {
 }
 
 void Dialog::ClearItems(int id) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "ClearItems");
     if (!control || (control->items.empty() && control->selection < 0))
         return;
     control->items.clear();
@@ -346,45 +362,45 @@ void Dialog::ClearItems(int id) {
 }
 
 int Dialog::ItemCount(int id) const {
-    const Control* control = Find(id);
+    const Control* control = Require(id, "ItemCount");
     return control ? static_cast<int>(control->items.size()) : 0;
 }
 
 std::string Dialog::ItemText(int id, int index) const {
-    const Control* control = Find(id);
+    const Control* control = Require(id, "ItemText");
     if (!control || index < 0 || index >= static_cast<int>(control->items.size()))
         return {};
     return control->items[index].text;
 }
 
 std::uint64_t Dialog::ItemData(int id, int index) const {
-    const Control* control = Find(id);
+    const Control* control = Require(id, "ItemData");
     if (!control || index < 0 || index >= static_cast<int>(control->items.size()))
         return 0;
     return control->items[index].data;
 }
 
 void Dialog::SetItemData(int id, int index, std::uint64_t data) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "SetItemData");
     if (!control || index < 0 || index >= static_cast<int>(control->items.size()))
         return;
     control->items[index].data = data;
 }
 
 std::optional<Color> Dialog::ItemColor(int id, int index) const {
-    const Control* control = Find(id);
+    const Control* control = Require(id, "ItemColor");
     if (!control || index < 0 || index >= static_cast<int>(control->items.size()))
         return std::nullopt;
     return control->items[index].color;
 }
 
 int Dialog::Selection(int id) const {
-    const Control* control = Find(id);
+    const Control* control = Require(id, "Selection");
     return control ? control->selection : -1;
 }
 
 void Dialog::SetSelection(int id, int index) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "SetSelection");
     if (!control)
         return;
     if (index < -1 || index >= static_cast<int>(control->items.size()))
@@ -398,7 +414,7 @@ void Dialog::SetSelection(int id, int index) {
 // --- other kinds
 
 void Dialog::SetRange(int id, int minimum, int maximum) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "SetRange");
     if (!control)
         return;
     control->rangeMin = minimum;
@@ -408,7 +424,7 @@ void Dialog::SetRange(int id, int minimum, int maximum) {
 }
 
 void Dialog::SetPosition(int id, int position) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "SetPosition");
     if (!control)
         return;
     control->position =
@@ -417,12 +433,12 @@ void Dialog::SetPosition(int id, int position) {
 }
 
 int Dialog::Position(int id) const {
-    const Control* control = Find(id);
+    const Control* control = Require(id, "Position");
     return control ? control->position : 0;
 }
 
 bool Dialog::SetImage(int id, Image image) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "SetImage");
     if (!control)
         return false;
     Backend* backend = m_backend ? m_backend : CurrentBackend();
@@ -434,7 +450,7 @@ bool Dialog::SetImage(int id, Image image) {
 }
 
 void Dialog::Navigate(int id, std::string location) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "Navigate");
     if (!control)
         return;
     control->location = std::move(location);
@@ -442,19 +458,19 @@ void Dialog::Navigate(int id, std::string location) {
 }
 
 std::string Dialog::Location(int id) const {
-    const Control* control = Find(id);
+    const Control* control = Require(id, "Location");
     return control ? control->location : std::string();
 }
 
 bool Dialog::Print(int id) {
-    const Control* control = Find(id);
+    const Control* control = Require(id, "Print");
     if (!control || !m_created || control->kind() != ControlKind::Browser)
         return false;
     return m_backend->Print(*this, id);
 }
 
 void Dialog::PlayAnimation(int id, bool play) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "PlayAnimation");
     if (!control || control->playing == play)
         return;
     control->playing = play;
@@ -462,7 +478,7 @@ void Dialog::PlayAnimation(int id, bool play) {
 }
 
 void Dialog::SetTextColor(int id, std::optional<Color> color) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "SetTextColor");
     if (!control)
         return;
     control->textColor = color;
@@ -470,7 +486,7 @@ void Dialog::SetTextColor(int id, std::optional<Color> color) {
 }
 
 void Dialog::SetBackgroundColor(int id, std::optional<Color> color) {
-    Control* control = FindMutable(id);
+    Control* control = RequireMutable(id, "SetBackgroundColor");
     if (!control)
         return;
     control->backgroundColor = color;

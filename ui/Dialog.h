@@ -20,7 +20,8 @@
 // an unhandled click or command on 1 (OK) calls OnOK, on 2 (Cancel)
 // OnCancel, on any other number OnCommand. Calls on a control number the
 // dialog does not have are ignored and read as empty, as the window system
-// does.
+// does; the backend hears of each (Backend::UnknownControl), and the
+// headless backend of the tests fails on them (strict mode).
 //
 // Errors: RunModal, CreateChild and CreateModeless return an error when no
 // backend is installed, when the window already exists, or when the
@@ -179,6 +180,10 @@ protected:
 
 private:
     Control* FindMutable(int id);
+    // Find for the calls that act on a control: a number the dialog lacks is
+    // told to the backend (ignored for people, a failure in tests).
+    const Control* Require(int id, const char* operation) const;
+    Control* RequireMutable(int id, const char* operation);
     void Changed(const Control& control, Change what);
     void ResetControls();
     void Dispatch(int id, Notify notification);

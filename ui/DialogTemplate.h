@@ -17,6 +17,7 @@ enum class Units {
 
 struct DialogTemplate {
     int id = 0;
+    std::string name; // the constant code uses for id ("IDD_..."), empty when unnamed
     std::string caption;
     int width = 0;
     int height = 0;
@@ -24,6 +25,10 @@ struct DialogTemplate {
     int fontPoints = 8;
     Units units = Units::Dialog;
     std::vector<ControlTemplate> items;
+    // A stand-in for a template the resources lack (ResourceSet::
+    // RequireDialog): a dialog made from it fails to create its window
+    // instead of showing an empty one.
+    bool missing = false;
 
     // The first item with that number, or nullptr.
     const ControlTemplate* Find(int controlId) const;

@@ -1,5 +1,7 @@
 #include "ui/ResourceSet.h"
 
+#include <cerrno>
+
 namespace ui {
 
 namespace {
@@ -46,6 +48,15 @@ std::optional<DialogTemplate> ResourceSet::Dialog(int number) const {
     return copy;
 }
 
+DialogTemplate ResourceSet::RequireDialog(int number) const {
+    if (auto found = Dialog(number))
+        return std::move(*found);
+    DialogTemplate missing;
+    missing.id = number;
+    missing.missing = true;
+    return missing;
+}
+
 const std::string* ResourceSet::String(int number) const {
     return FindIn(m_strings, number);
 }
@@ -59,6 +70,22 @@ const Image* ResourceSet::Bitmap(int number) const {
     return FindIn(m_bitmaps, number);
 }
 
+platform::Result<void> ResourceSet::AddName(const std::string& name, ResourceKind kind,
+                                            int number) {
+    auto [it, added] = m_names.try_emplace(name, ResourceName{kind, number});
+    if (!added && (it->second.kind != kind || it->second.number != number))
+        return platform::Error{EINVAL, "name " + name + " already stands for " +
+                                           std::to_string(it->second.number)};
+    return {};
+}
+
+std::string ResourceSet::NameOf(ResourceKind kind, int number) const {
+    for (const auto& [name, value] : m_names)
+        if (value.kind == kind && value.number == number)
+            return name;
+    return {};
+}
+
 void ResourceSet::Merge(const ResourceSet& other) {
     for (const auto& [k, v] : other.m_dialogs)
         m_dialogs.insert_or_assign(k, v);
@@ -70,6 +97,8 @@ void ResourceSet::Merge(const ResourceSet& other) {
         m_namedData.insert_or_assign(k, v);
     for (const auto& [k, v] : other.m_bitmaps)
         m_bitmaps.insert_or_assign(k, v);
+    for (const auto& [k, v] : other.m_names)
+        m_names.insert_or_assign(k, v);
 }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 // missing; an empty string is a present string (callers decide whether
 // empty counts as missing).
 
+#include "platform/Result.h"
 #include "ui/DialogTemplate.h"
 #include "ui/Image.h"
 
@@ -13,6 +14,14 @@
 #include <string>
 
 namespace ui {
+
+// The constant a resource file gives a number, for the header of names the
+// build generates (ResourceIdHeader).
+enum class ResourceKind { String, Data, Bitmap, Dialog, Control };
+struct ResourceName {
+    ResourceKind kind;
+    int number;
+};
 
 class ResourceSet {
 public:
@@ -26,6 +35,8 @@ public:
     // A copy of the template with its bitmap controls' pictures bound from
     // this set's bitmaps.
     std::optional<DialogTemplate> Dialog(int number) const;
+    // Dialog(number), or a template marked missing whose window cannot be made.
+    DialogTemplate RequireDialog(int number) const;
     const std::string* String(int number) const;
     const std::string* Data(int number) const;
     const std::string* Data(const std::string& name) const;
@@ -37,6 +48,13 @@ public:
     const std::map<std::string, std::string>& NamedData() const { return m_namedData; }
     const std::map<int, Image>& Bitmaps() const { return m_bitmaps; }
 
+    // Names: a name stands for one number of one kind; naming it again with
+    // another number or kind is an error (the text says which).
+    platform::Result<void> AddName(const std::string& name, ResourceKind kind, int number);
+    const std::map<std::string, ResourceName>& Names() const { return m_names; }
+    // The name given to a string, data or bitmap number; empty when none.
+    std::string NameOf(ResourceKind kind, int number) const;
+
     // Adds every resource of other; other's resources replace same-numbered ones.
     void Merge(const ResourceSet& other);
 
@@ -46,6 +64,7 @@ private:
     std::map<int, std::string> m_data;
     std::map<std::string, std::string> m_namedData;
     std::map<int, Image> m_bitmaps;
+    std::map<std::string, ResourceName> m_names;
 };
 
 } // namespace ui

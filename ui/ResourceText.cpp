@@ -116,6 +116,25 @@ bool IsNumber(const Token& token) {
     return !token.quoted && ToInt(token.text).has_value();
 }
 
+// A resource name: an upper-case identifier such as IDC_SIGN_NEXT.
+bool IsName(const Token& token) {
+    if (token.quoted || token.text.empty() || !(token.text[0] >= 'A' && token.text[0] <= 'Z'))
+        return false;
+    for (char c : token.text)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+// Takes the optional NAME after a statement's NUMBER out of the tokens.
+std::string TakeName(std::vector<Token>& t, size_t at) {
+    if (t.size() <= at || !IsName(t[at]) || (at > 0 && !IsNumber(t[at - 1])))
+        return {};
+    std::string name = t[at].text;
+    t.erase(t.begin() + static_cast<std::ptrdiff_t>(at));
+    return name;
+}
+
 platform::Result<std::string> ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -163,20 +182,45 @@ private:
         return true;
     }
 
-    platform::Result<void> Statement(const std::vector<Token>& t) {
-        const std::string& word = t[0].quoted ? std::string() : t[0].text;
+    platform::Result<void> Named(const std::string& name, ResourceKind kind, int number) {
+        if (name.empty())
+            return {};
+        auto added = m_set.AddName(name, kind, number);
+        if (!added)
+            return FormatError(m_line, added.error().context);
+        return {};
+    }
+
+    platform::Result<void> Statement(std::vector<Token> t) {
+        const std::string word = t[0].quoted ? std::string() : t[0].text;
+        const std::string name =
+            word == "data" || word == "bitmap" || word == "string" || word == "dialog"
+                ? TakeName(t, 2)
+                : std::string();
         if (word == "string") {
             if (t.size() != 3 || !IsNumber(t[1]) || !t[2].quoted)
                 return FormatError(m_line, "expected: string NUMBER TEXT");
             m_set.SetString(*ToInt(t[1].text), t[2].text);
-            return {};
+            return Named(name, ResourceKind::String, *ToInt(t[1].text));
         }
+        if (!name.empty() && word == "data") {
+            if (!IsNumber(t[1]))
+                return FormatError(m_line, "only numbered data takes a NAME");
+            if (auto named = Named(name, ResourceKind::Data, *ToInt(t[1].text)); !named)
+                return named;
+        }
+        if (!name.empty() && word == "bitmap" && IsNumber(t[1]))
+            if (auto named = Named(name, ResourceKind::Bitmap, *ToInt(t[1].text)); !named)
+                return named;
+        if (word == "dialog" && !name.empty() && IsNumber(t[1]))
+            if (auto named = Named(name, ResourceKind::Dialog, *ToInt(t[1].text)); !named)
+                return named;
         if (word == "data")
             return Data(t);
         if (word == "bitmap")
             return Bitmap(t);
         if (word == "dialog")
-            return Dialog(t);
+            return Dialog(t, name);
         return FormatError(m_line, "unknown statement '" + t[0].text + "'");
     }
 
@@ -252,11 +296,12 @@ private:
         return {};
     }
 
-    platform::Result<void> Dialog(const std::vector<Token>& t) {
+    platform::Result<void> Dialog(const std::vector<Token>& t, const std::string& name) {
         if (t.size() != 5 || !IsNumber(t[1]) || !t[2].quoted || !IsNumber(t[3]) || !IsNumber(t[4]))
             return FormatError(m_line, "expected: dialog NUMBER TEXT WIDTH HEIGHT");
         DialogTemplate dialog;
         dialog.id = *ToInt(t[1].text);
+        dialog.name = name;
         dialog.caption = t[2].text;
         dialog.width = *ToInt(t[3].text);
         dialog.height = *ToInt(t[4].text);
@@ -268,7 +313,7 @@ private:
                 return tokens.error();
             if (tokens->empty())
                 continue;
-            const auto& d = *tokens;
+            auto& d = *tokens;
             const std::string word = d[0].quoted ? std::string() : d[0].text;
             if (word == "end" && d.size() == 1) {
                 m_set.AddDialog(std::move(dialog));
@@ -298,18 +343,22 @@ private:
         return FormatError(start, "dialog " + std::to_string(dialog.id) + " has no 'end'");
     }
 
-    platform::Result<ControlTemplate> Control(const std::vector<Token>& d) {
+    platform::Result<ControlTemplate> Control(std::vector<Token>& d) {
         const auto kind = d[0].quoted ? std::nullopt : KindFromName(d[0].text);
         if (!kind)
             return FormatError(m_line, "unknown control kind '" + d[0].text + "'");
+        const std::string name = TakeName(d, 2);
         if (d.size() < 7 || !IsNumber(d[1]) || !d[2].quoted)
             return FormatError(m_line, "expected: KIND NUMBER TEXT X Y W H FLAG...");
+        if (auto named = Named(name, ResourceKind::Control, *ToInt(d[1].text)); !named)
+            return named.error();
         for (size_t i = 3; i < 7; ++i)
             if (!IsNumber(d[i]))
                 return FormatError(m_line, "expected four numbers for the rectangle");
         ControlTemplate item;
         item.kind = *kind;
         item.id = *ToInt(d[1].text);
+        item.name = name;
         item.text = d[2].text;
         item.rect =
             Rect{*ToInt(d[3].text), *ToInt(d[4].text), *ToInt(d[5].text), *ToInt(d[6].text)};
@@ -403,32 +452,45 @@ std::string QuoteResourceText(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// "NUMBER" or "NUMBER NAME".
+std::string NumberAndName(int number, const std::string& name) {
+    return name.empty() ? std::to_string(number) : std::to_string(number) + " " + name;
+}
+
+} // namespace
+
 std::string WriteResourceText(const ResourceSet& resources) {
     std::string out;
     for (const auto& [number, text] : resources.Strings())
-        out += "string " + std::to_string(number) + " " + QuoteResourceText(text) + "\n";
+        out += "string " + NumberAndName(number, resources.NameOf(ResourceKind::String, number)) +
+               " " + QuoteResourceText(text) + "\n";
     for (const auto& [number, bytes] : resources.NumberedData())
-        out += "data " + std::to_string(number) + " " + QuoteResourceText(bytes) + "\n";
+        out += "data " + NumberAndName(number, resources.NameOf(ResourceKind::Data, number)) + " " +
+               QuoteResourceText(bytes) + "\n";
     for (const auto& [name, bytes] : resources.NamedData())
         out += "data " + name + " " + QuoteResourceText(bytes) + "\n";
     for (const auto& [number, image] : resources.Bitmaps()) {
-        out += "bitmap " + std::to_string(number) + " ";
+        out +=
+            "bitmap " + NumberAndName(number, resources.NameOf(ResourceKind::Bitmap, number)) + " ";
         out += image.path.empty() ? QuoteResourceText(image.bytes ? *image.bytes : std::string())
                                   : "file " + QuoteResourceText(image.path);
         out += "\n";
     }
     for (const auto& [number, dialog] : resources.Dialogs()) {
-        out += "dialog " + std::to_string(number) + " " + QuoteResourceText(dialog.caption) + " " +
-               std::to_string(dialog.width) + " " + std::to_string(dialog.height) + "\n";
+        out += "dialog " + NumberAndName(number, dialog.name) + " " +
+               QuoteResourceText(dialog.caption) + " " + std::to_string(dialog.width) + " " +
+               std::to_string(dialog.height) + "\n";
         out += "  font " + QuoteResourceText(dialog.fontName) + " " +
                std::to_string(dialog.fontPoints) + "\n";
         if (dialog.units == Units::Pixels)
             out += "  units pixels\n";
         for (const auto& item : dialog.items) {
-            out += "  " + std::string(KindName(item.kind)) + " " + std::to_string(item.id) + " " +
-                   QuoteResourceText(item.text) + " " + std::to_string(item.rect.x) + " " +
-                   std::to_string(item.rect.y) + " " + std::to_string(item.rect.width) + " " +
-                   std::to_string(item.rect.height);
+            out += "  " + std::string(KindName(item.kind)) + " " +
+                   NumberAndName(item.id, item.name) + " " + QuoteResourceText(item.text) + " " +
+                   std::to_string(item.rect.x) + " " + std::to_string(item.rect.y) + " " +
+                   std::to_string(item.rect.width) + " " + std::to_string(item.rect.height);
             const std::string flags = StyleNames(item.style);
             if (!flags.empty())
                 out += " " + flags;
@@ -440,6 +502,25 @@ std::string WriteResourceText(const ResourceSet& resources) {
         }
         out += "end\n";
     }
+    return out;
+}
+
+std::string WriteResourceIdHeader(const ResourceSet& resources, std::string_view nameSpace,
+                                  std::string_view source) {
+    static const char* const kKinds[] = {"strings", "raw data", "bitmaps", "dialogs", "controls"};
+    std::string out = "// Generated from " + std::string(source) +
+                      " by corvane-resource-ids; do not edit.\n#pragma once\n\nnamespace " +
+                      std::string(nameSpace) + " {\n";
+    for (int kind = 0; kind < 5; ++kind) {
+        std::string block;
+        for (const auto& [name, value] : resources.Names())
+            if (static_cast<int>(value.kind) == kind)
+                block +=
+                    "inline constexpr int " + name + " = " + std::to_string(value.number) + ";\n";
+        if (!block.empty())
+            out += "\n// " + std::string(kKinds[kind]) + "\n" + block;
+    }
+    out += "\n} // namespace " + std::string(nameSpace) + "\n";
     return out;
 }
 

@@ -8,20 +8,26 @@
 // \n \r \t \" \\ and \xHH (one byte). NUMBER is a decimal integer (may be
 // negative: -1 is the number of labels nobody addresses).
 //
-//   string NUMBER TEXT
+//   string NUMBER [NAME] TEXT
 //   data NUMBER-or-NAME TEXT             raw data inline
 //   data NUMBER-or-NAME file TEXT        raw data from a file (path relative
 //                                        to the resource file's folder)
 //   data NUMBER-or-NAME <<WORD           raw data: the following lines up to a
 //                                        line that is exactly WORD, joined by \n
-//   bitmap NUMBER file TEXT              picture file (PNG)
-//   bitmap NUMBER TEXT                   picture bytes inline
-//   dialog NUMBER TEXT WIDTH HEIGHT      caption and size; then, up to "end":
+//   bitmap NUMBER [NAME] file TEXT       picture file (PNG)
+//   bitmap NUMBER [NAME] TEXT            picture bytes inline
+//   dialog NUMBER [NAME] TEXT WIDTH HEIGHT   caption and size; then, up to "end":
 //     font TEXT POINTS                   dialog font (default "DejaVu Sans" 8)
 //     units dialog | units pixels        rectangles in dialog units (default)
 //                                        or in pixels
-//     KIND NUMBER TEXT X Y W H FLAG...   one control, in tab order
+//     KIND NUMBER [NAME] TEXT X Y W H FLAG...   one control, in tab order
 //   end
+//
+// NAME (optional, after a NUMBER) is an upper-case identifier such as
+// IDC_SIGN_NEXT: the build writes a header of constants from the names
+// (WriteResourceIdHeader), so code names numbers instead of writing them.
+// A name stands for one number of one kind in the whole file; the same
+// control name may label the same number in several dialogs.
 //
 // KIND: button checkbox radio group label edit list combo tab progress bitmap
 // browser animation frame. FLAG: hidden disabled default password readonly
@@ -57,6 +63,11 @@ platform::Result<ResourceSet> LoadResourceFile(const std::string& path);
 // inline, pictures given as files by their path). Parsing the result gives
 // the same set back.
 std::string WriteResourceText(const ResourceSet& resources);
+
+// A C++ header of `inline constexpr int NAME = NUMBER;` for every name of
+// the set, in namespace nameSpace, sorted by kind then name.
+std::string WriteResourceIdHeader(const ResourceSet& resources, std::string_view nameSpace,
+                                  std::string_view source);
 
 // Quotes a text as a TEXT token.
 std::string QuoteResourceText(std::string_view text);

@@ -6,11 +6,7 @@
 namespace {
 
 ui::DialogTemplate ProgramTemplate(int dialogNumber) {
-    if (auto found = ProgramResources().Dialog(dialogNumber))
-        return std::move(*found);
-    ui::DialogTemplate empty;
-    empty.id = dialogNumber;
-    return empty;
+    return ProgramResources().RequireDialog(dialogNumber);
 }
 
 } // namespace

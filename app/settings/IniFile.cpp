@@ -1,10 +1,6 @@
 #include "app/settings/IniFile.h"
 
-#include "app/language/LanguageLookup.h"
-#include "app/settings/ApplicationPaths.h"
-#include "platform/ApplicationHome.h"
 #include "platform/PrivateProfile.h"
-#include "ui/MessageBox.h"
 
 namespace {
 
@@ -66,23 +62,4 @@ const std::vector<std::string>& IniFile::ListKeys(const std::string& section) {
     }
     m_lastResult = static_cast<long>(entries.size());
     return m_keys;
-}
-
-std::string ProxyRecordPath(const std::string& home) {
-    if (home.empty())
-        ui::ShowMessageBox(nullptr, LangString(266));
-    return ApplicationPaths::ForHome(home).proxyFile;
-}
-
-ProxyRecord IniFile::ReadProxyRecord() {
-    ProxyRecord record = ReadProxyRecordFile(ProxyRecordPath(platform::ApplicationHome()));
-    m_lastResult = 1;
-    return record;
-}
-
-bool IniFile::WriteProxyRecord(const ProxyRecord& record) {
-    const bool written =
-        WriteProxyRecordFile(ProxyRecordPath(platform::ApplicationHome()), record).ok();
-    m_lastResult = written ? 1 : 0;
-    return written;
 }

@@ -8,12 +8,8 @@
 // cut to 254 bytes when read (without splitting a UTF-8 character). Writes
 // create the file and the section when missing; a failed write returns
 // false and is otherwise not reported.
-//
-// ReadProxyRecord / WriteProxyRecord work on <home>/jre/proxy.cfg
-// (ProxyRecord.h). When the home cannot be determined, message 266 is shown
-// in a plain message box and the path /jre/proxy.cfg is used.
-
-#include "app/settings/ProxyRecord.h"
+// It never shows anything: the proxy record (proxy.cfg) is read and written
+// through app/language/ConfigRecordFile.h, whose callers show dialogs.
 
 #include <string>
 #include <vector>
@@ -38,9 +34,6 @@ public:
     const std::vector<std::string>& ListKeys(const std::string& section);
     const std::vector<std::string>& Keys() const { return m_keys; }
 
-    ProxyRecord ReadProxyRecord();
-    bool WriteProxyRecord(const ProxyRecord& record);
-
     // Characters read by the last GetValue, entries of the last ListKeys,
     // 1/0 for the writes.
     long LastResult() const { return m_lastResult; }
@@ -50,7 +43,3 @@ private:
     mutable long m_lastResult = 0;
     std::vector<std::string> m_keys;
 };
-
-// The path of proxy.cfg below home; shows message 266 (interface language)
-// in a plain message box when home is empty and goes on with /jre/proxy.cfg.
-std::string ProxyRecordPath(const std::string& home);

@@ -1,3 +1,4 @@
+#include "app/language/ConfigRecordFile.h"
 #include "app/language/LanguageModules.h"
 #include "app/settings/IniFile.h"
 #include "app/settings/ProxyRecord.h"
@@ -93,10 +94,10 @@ TEST(ProxyRecord, WithoutAHomeMessage266IsShownAndTheRootPathUsed) {
     ui::HeadlessBackend backend;
     ui::ScopedBackend installed(backend);
     ReleaseLanguageModules();
-    EXPECT_EQ(ProxyRecordPath(""), "/jre/proxy.cfg");
+    EXPECT_EQ(ConfigRecordPath("", "proxy.cfg"), "/jre/proxy.cfg");
     ASSERT_EQ(backend.Messages().size(), 1u);
     EXPECT_EQ(backend.Messages()[0].request.text, "No se encuentra el archivo de configuracion");
 
-    EXPECT_EQ(ProxyRecordPath("/opt/corvane"), "/opt/corvane/jre/proxy.cfg");
+    EXPECT_EQ(ConfigRecordPath("/opt/corvane", "proxy.cfg"), "/opt/corvane/jre/proxy.cfg");
     EXPECT_EQ(backend.Messages().size(), 1u) << "no message when there is a home";
 }

@@ -83,7 +83,8 @@ TEST(EngineSession, MissingClassIsReportedAndLeavesNothingPending) {
     EXPECT_EQ(missing, nullptr);
     EXPECT_NE(present, nullptr);
     EXPECT_FALSE(env->ExceptionCheck());
-    ReleaseClassEntries(env, {&missing, &present});
+    const ClassEntry entries[] = {{&missing, "", nullptr}, {&present, "", nullptr}};
+    ReleaseClassEntries(env, entries);
     EXPECT_EQ(present, nullptr);
 }
 
@@ -107,4 +108,21 @@ TEST(EngineSession, ReleasedTablesFailCleanlyAndReopeningRestoresThem) {
     EXPECT_EQ(TheEngineSession().vm, vm);
     EXPECT_NE(gCertificateServiceClasses.ioException, nullptr);
     EXPECT_NE(gSignatureServiceClasses.byteArrayInputStream, nullptr);
+}
+
+// The exception classes every family tests for are one table: releasing one
+// family leaves the others able to recognise them, and reloading a family
+// does not take a second reference.
+TEST(EngineSession, SharedExceptionClassesOutliveOneFamilysRelease) {
+    JNIEnv* env = OpenTestSession();
+    ReleaseSignatureServiceClasses(env);
+    EXPECT_EQ(gSignatureServiceClasses.service, nullptr);
+    ASSERT_NE(gCertificateServiceClasses.ioException, nullptr);
+    jclass fileNotFound = env->FindClass("java/io/FileNotFoundException");
+    EXPECT_TRUE(env->IsAssignableFrom(fileNotFound, gCertificateServiceClasses.ioException));
+    env->DeleteLocalRef(fileNotFound);
+    const jclass before = gCertificateStoreClasses.chain.ioException;
+    LoadSignatureServiceClasses(env);
+    EXPECT_EQ(gSignatureServiceClasses.data.ioException, before);
+    EXPECT_NE(gSignatureServiceClasses.service, nullptr);
 }

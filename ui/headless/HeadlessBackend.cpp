@@ -51,6 +51,12 @@ std::vector<int> HeadlessBackend::ScriptLeft() const {
     return left;
 }
 
+void HeadlessBackend::UnknownControl(const Dialog& dialog, int controlId, const char* operation) {
+    if (m_strictControls)
+        Fail("dialog " + std::to_string(dialog.Id()) + " has no control " +
+             std::to_string(controlId) + " (" + operation + ")");
+}
+
 void HeadlessBackend::Fail(const std::string& why) {
     m_failures.push_back(why);
     if (m_onFailure)

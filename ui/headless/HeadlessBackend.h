@@ -35,6 +35,10 @@ public:
     std::vector<int> ScriptLeft() const;
 
     const std::vector<std::string>& Failures() const { return m_failures; }
+    // Strict (the default): a call on a control number a dialog lacks is a
+    // failure, so a wrong number in workflow code cannot pass unnoticed.
+    void SetStrictControls(bool strict) { m_strictControls = strict; }
+    void UnknownControl(const Dialog& dialog, int controlId, const char* operation) override;
     void SetFailureHandler(std::function<void(const std::string&)> handler) {
         m_onFailure = std::move(handler);
     }
@@ -99,6 +103,7 @@ private:
     std::vector<Dialog*> m_modals; // running modal loops, innermost last
     std::vector<std::string> m_failures;
     std::function<void(const std::string&)> m_onFailure;
+    bool m_strictControls = true;
     std::vector<Cursor> m_cursors;
     std::vector<int> m_foreground;
     int m_repaints = 0;

@@ -25,6 +25,39 @@ DialogTemplate Form() {
 
 class DialogModel : public HeadlessTest {};
 
+// A wrong control number in workflow code fails a headless test loudly; for
+// people it is ignored, as the window system does.
+TEST_F(DialogModel, CallsOnAMissingControlFailInStrictMode) {
+    Dialog dialog(Form());
+    ASSERT_TRUE(dialog.CreateModeless().ok());
+    expectFailures = true;
+    dialog.SetText(999, "x");
+    EXPECT_EQ(dialog.Text(999), "");
+    dialog.EnableControl(998, false);
+    EXPECT_EQ(failures, 3);
+    ASSERT_FALSE(backend.Failures().empty());
+    EXPECT_NE(backend.Failures()[0].find("dialog 300 has no control 999 (SetText)"),
+              std::string::npos)
+        << backend.Failures()[0];
+    EXPECT_TRUE(dialog.HasControl(1)) << "asking whether a control exists is no failure";
+    EXPECT_FALSE(dialog.HasControl(999));
+    EXPECT_EQ(failures, 3);
+
+    backend.SetStrictControls(false);
+    dialog.SetText(997, "x");
+    EXPECT_EQ(failures, 3);
+}
+
+TEST_F(DialogModel, AMissingTemplateMakesNoWindow) {
+    Dialog dialog(resources.RequireDialog(4242));
+    auto run = dialog.RunModal();
+    ASSERT_FALSE(run.ok());
+    EXPECT_NE(run.error().context.find("no template for dialog 4242"), std::string::npos);
+    EXPECT_FALSE(dialog.IsCreated());
+    Dialog present(resources.RequireDialog(510));
+    EXPECT_TRUE(present.CreateModeless().ok());
+}
+
 TEST_F(DialogModel, RadioClicksStayInsideTheirGroup) {
     Dialog dialog(Form());
     ASSERT_TRUE(dialog.CreateModeless().ok());
@@ -90,6 +123,7 @@ TEST_F(DialogModel, ListsKeepItemsDataColoursAndSelection) {
 }
 
 TEST_F(DialogModel, MissingControlsReadEmptyAndIgnoreChanges) {
+    backend.SetStrictControls(false); // as people's backends do
     Dialog dialog(Form());
     dialog.SetText(999, "x");
     dialog.EnableControl(999, false);

@@ -44,7 +44,7 @@ TEST_F(HeadlessFlows, WizardGoesForwardAndBackOverItsPages) {
     EXPECT_EQ(wizard.Summary(), "Nombre: Ana\nFirma: separada");
     EXPECT_TRUE(backend.Messages().empty());
     EXPECT_TRUE(backend.ScriptLeft().empty());
-    EXPECT_FALSE(wizard.Page(0).IsCreated()) << "the pages go with the wizard's window";
+    EXPECT_FALSE(wizard.Page(501)->IsCreated()) << "the pages go with the wizard's window";
 }
 
 TEST_F(HeadlessFlows, ARefusedStepKeepsThePage) {

@@ -124,6 +124,46 @@ TEST(ResourceText, WritingAndReadingGivesTheSameSet) {
     }
 }
 
+TEST(ResourceText, NamesNumbersForTheGeneratedHeader) {
+    auto set = ParseResourceText("string 244 IDS_NEXT \"Siguiente >>\"\n"
+                                 "data 700 IDR_FORMAT \"%s\"\n"
+                                 "data IDR_XSL509 \"x\"\n"
+                                 "dialog 168 IDD_SIGN \"Firma\" 100 50\n"
+                                 "  button 293 IDC_NEXT \"Siguiente >>\" 1 1 10 10\n"
+                                 "  button 2 \"Cancelar\" 1 1 10 10\n"
+                                 "end\n"
+                                 "dialog 153 IDD_EXPORT \"Exportar\" 100 50\n"
+                                 "  button 293 IDC_NEXT \"Siguiente >>\" 1 1 10 10\n"
+                                 "end\n");
+    ASSERT_TRUE(set.ok()) << set.error().context;
+    EXPECT_EQ(*set->String(244), "Siguiente >>");
+    EXPECT_EQ(set->FindDialog(168)->items[0].name, "IDC_NEXT");
+    EXPECT_EQ(*set->Data("IDR_XSL509"), "x") << "a data NAME key is not a number's name";
+    const std::string header = WriteResourceIdHeader(*set, "app::ids", "Corvane.rc.txt");
+    for (const char* line :
+         {"inline constexpr int IDS_NEXT = 244;", "inline constexpr int IDR_FORMAT = 700;",
+          "inline constexpr int IDD_SIGN = 168;", "inline constexpr int IDD_EXPORT = 153;",
+          "inline constexpr int IDC_NEXT = 293;", "namespace app::ids {"})
+        EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
+    EXPECT_EQ(header.find("IDR_XSL509"), std::string::npos);
+
+    auto again = ParseResourceText(WriteResourceText(*set));
+    ASSERT_TRUE(again.ok()) << again.error().context;
+    EXPECT_EQ(WriteResourceIdHeader(*again, "app::ids", "Corvane.rc.txt"), header)
+        << "names survive writing the set";
+}
+
+TEST(ResourceText, ANameStandsForOneNumber) {
+    auto twice = ParseResourceText("string 1 IDS_A \"a\"\nstring 2 IDS_A \"b\"\n");
+    ASSERT_FALSE(twice.ok());
+    EXPECT_NE(twice.error().context.find("line 2: name IDS_A already stands for 1"),
+              std::string::npos)
+        << twice.error().context;
+    auto kinds = ParseResourceText("string 5 IDX \"a\"\n"
+                                   "dialog 9 \"d\" 10 10\n  button 5 IDX \"b\" 1 1 1 1\nend\n");
+    EXPECT_FALSE(kinds.ok()) << "a string's name cannot name a control";
+}
+
 TEST(ResourceText, LoadsFilesRelativeToTheResourceFile) {
     auto set = samples::LoadSampleResources();
     ASSERT_TRUE(set.ok()) << set.error().context;

@@ -175,14 +175,15 @@ TEST_F(QtBackendTest, AModalWizardRunsInItsOwnLoop) {
     SampleWizard wizard(resources);
     Watchdog(wizard);
     Soon(0, [&] {
-        auto* name = WidgetAs<QLineEdit>(backend, wizard.Page(0), kNameEdit);
+        auto* name = WidgetAs<QLineEdit>(backend, *wizard.Page(501), kNameEdit);
         ASSERT_NE(name, nullptr);
         EXPECT_TRUE(name->isVisible());
         QTest::keyClicks(name, "Ana");
         QTest::mouseClick(WidgetAs<QPushButton>(backend, wizard, kWizardNext), Qt::LeftButton);
         QTest::mouseClick(WidgetAs<QPushButton>(backend, wizard, kWizardNext), Qt::LeftButton);
         EXPECT_EQ(wizard.CurrentPage(), 503);
-        auto* bar = qobject_cast<QProgressBar*>(backend.WidgetOf(wizard.Page(2), kSummaryProgress));
+        auto* bar =
+            qobject_cast<QProgressBar*>(backend.WidgetOf(*wizard.Page(503), kSummaryProgress));
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->value(), 100);
         EXPECT_EQ(WidgetAs<QPushButton>(backend, wizard, kWizardNext)->text(), "Finalizar");

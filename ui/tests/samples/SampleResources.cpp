@@ -18,8 +18,7 @@ std::string SampleString(const ResourceSet& resources, int number) {
 }
 
 DialogTemplate SampleTemplate(const ResourceSet& resources, int number) {
-    auto dialog = resources.Dialog(number);
-    return dialog ? *dialog : DialogTemplate{};
+    return resources.RequireDialog(number);
 }
 
 } // namespace ui::samples

@@ -11,7 +11,7 @@ platform::Result<ResourceSet> LoadSampleResources();
 const char* SampleResourcePath();
 // A string of the set, empty when missing.
 std::string SampleString(const ResourceSet& resources, int number);
-// The template of that number; an empty template when missing (tests fail on it).
+// The template of that number; a missing one cannot make a window.
 DialogTemplate SampleTemplate(const ResourceSet& resources, int number);
 
 } // namespace ui::samples

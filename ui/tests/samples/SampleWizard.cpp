@@ -7,97 +7,91 @@
 
 namespace ui::samples {
 
+using namespace ids;
+
 int CheckNamePage(const std::string& name, const std::string& postcode) {
     if (name.empty())
-        return 600;
+        return IDS_NAME_MISSING;
     if (!postcode.empty() && postcode.size() != 5)
-        return 602;
+        return IDS_POSTCODE_FIVE_DIGITS;
     return 0;
 }
 
+namespace {
+
+WizardLayout SampleLayout(const ResourceSet& resources) {
+    WizardLayout layout;
+    layout.frame = IDC_WIZARD_FRAME;
+    layout.next = IDC_WIZARD_NEXT;
+    layout.back = IDC_WIZARD_BACK;
+    layout.nextText = SampleString(resources, IDS_NEXT);
+    layout.backText = SampleString(resources, IDS_BACK);
+    layout.timeoutMs = kWizardTimeoutMs;
+    layout.timerId = kWizardTimer;
+    return layout;
+}
+
+} // namespace
+
 SampleWizard::SampleWizard(const ResourceSet& resources)
-    : Dialog(SampleTemplate(resources, kWizardDialog)), m_resources(resources) {
-    for (int id : {501, 502, 503})
-        m_pages.emplace_back(SampleTemplate(resources, id));
-    On(kWizardNext, Notify::Click, [this] { Next(); });
-    On(kWizardBack, Notify::Click, [this] { Back(); });
+    : Wizard(SampleTemplate(resources, IDD_SAMPLE_WIZARD), SampleLayout(resources)),
+      m_resources(resources) {
+    for (int id : {IDD_SAMPLE_NAME_PAGE, IDD_SAMPLE_KIND_PAGE, IDD_SAMPLE_SUMMARY_PAGE})
+        AddPage<Dialog>(id, SampleTemplate(resources, id));
 }
 
-void SampleWizard::OnInitDialog() {
-    m_history.clear();
-    m_leftFromFirst = false;
-    for (auto& page : m_pages)
-        (void)page.CreateChild(*this, kWizardFrame);
-    m_pages[1].CheckRadio(kEnvelopedRadio);
-    ShowPage(501);
-    SetTimer(kWizardTimer, kWizardTimeoutMs);
+void SampleWizard::OnWizardInit() {
+    Page(IDD_SAMPLE_KIND_PAGE)->CheckRadio(IDC_ENVELOPED);
 }
 
-void SampleWizard::ShowPage(int dialogId) {
-    if (m_history.empty() || m_history.back() != dialogId)
-        m_history.push_back(dialogId);
-    for (auto& page : m_pages)
-        page.ShowWindow(false);
-    const bool last = dialogId == 503;
-    SetText(kWizardNext, SampleString(m_resources, last ? 246 : 244));
-    SetText(kWizardBack, SampleString(m_resources, 245));
-    m_pages[dialogId - 501].ShowWindow(true);
-    if (dialogId == 501)
-        m_pages[0].SetFocus(kNameEdit);
+void SampleWizard::OnShowPage(int page) {
+    // This wizard lets "<< Anterior" leave from its first page too.
+    EnableControl(IDC_WIZARD_BACK, true);
+    if (page == IDD_SAMPLE_SUMMARY_PAGE)
+        SetText(IDC_WIZARD_NEXT, SampleString(m_resources, IDS_FINISH));
+    if (page == IDD_SAMPLE_NAME_PAGE)
+        Page(page)->SetFocus(IDC_NAME);
 }
 
-void SampleWizard::Next() {
-    switch (CurrentPage()) {
-    case 501:
-        if (int message =
-                CheckNamePage(m_pages[0].Text(kNameEdit), m_pages[0].Text(kPostcodeEdit))) {
+WizardStep SampleWizard::Step(int page) {
+    Dialog& names = *Page(IDD_SAMPLE_NAME_PAGE);
+    switch (page) {
+    case IDD_SAMPLE_NAME_PAGE:
+        if (int message = CheckNamePage(names.Text(IDC_NAME), names.Text(IDC_POSTCODE))) {
             ShowMessageBox(this, SampleString(m_resources, message), MessageButtons::Ok,
                            MessageIcon::Warning);
-            return;
+            return WizardStep::Stay();
         }
-        ShowPage(502);
-        return;
-    case 502: {
-        const std::string* format = m_resources.Data(700);
-        const std::string name = m_pages[0].Text(kNameEdit);
+        return WizardStep::To(IDD_SAMPLE_KIND_PAGE);
+    case IDD_SAMPLE_KIND_PAGE: {
+        const std::string* format = m_resources.Data(IDR_SUMMARY_FORMAT);
+        const std::string name = names.Text(IDC_NAME);
         const std::string kind =
-            m_pages[1].IsChecked(kDetachedRadio) ? "separada" : "con el documento";
+            Page(IDD_SAMPLE_KIND_PAGE)->IsChecked(IDC_DETACHED) ? "separada" : "con el documento";
         char buffer[512];
         std::snprintf(buffer, sizeof buffer, format ? format->c_str() : "%s %s", name.c_str(),
                       kind.c_str());
         m_summary = buffer;
-        m_pages[2].SetText(kSummaryLabel, m_summary);
-        m_pages[2].SetPosition(kSummaryProgress, 100);
-        ShowPage(503);
-        return;
+        Dialog& summary = *Page(IDD_SAMPLE_SUMMARY_PAGE);
+        summary.SetText(IDC_SUMMARY, m_summary);
+        summary.SetPosition(IDC_SUMMARY_PROGRESS, 100);
+        return WizardStep::To(IDD_SAMPLE_SUMMARY_PAGE);
     }
-    case 503:
-        EndDialog(kIdOk);
-        return;
+    case IDD_SAMPLE_SUMMARY_PAGE:
+        return WizardStep::Finish();
     }
+    return WizardStep::Stay();
 }
 
-void SampleWizard::Back() {
-    if (m_history.size() <= 1) {
-        m_leftFromFirst = true;
-        EndDialog(kIdCancel);
-        return;
-    }
-    m_history.pop_back();
-    ShowPage(m_history.back());
-}
-
-void SampleWizard::OnTimer(int timerId) {
-    if (timerId != kWizardTimer)
-        return;
-    if (CurrentPage() == 503)
+void SampleWizard::OnTimeout(int page) {
+    if (page == IDD_SAMPLE_SUMMARY_PAGE)
         KillTimer(kWizardTimer);
     else
         EndDialog(kIdCancel);
 }
 
 void SampleWizard::OnCancel() {
-    if (ShowMessageBox(this, SampleString(m_resources, 601), MessageButtons::YesNo,
+    if (ShowMessageBox(this, SampleString(m_resources, IDS_CANCEL_QUESTION), MessageButtons::YesNo,
                        MessageIcon::Question) == kIdYes)
         EndDialog(kIdCancel);
 }
