@@ -38,6 +38,7 @@ std::string LoadSealkitLibrary(SealkitLibrary& library) {
         Find(handle, "addSignatureDocumentByIdCertificatebyTimeStampService",
              library.addSignatureDocumentByIdCertificatebyTimeStampService) &&
         Find(handle, "VerifySignature", library.VerifySignature) &&
+        Find(handle, "ValidateSignatures", library.ValidateSignatures) &&
         Find(handle, "storetoXML", library.storetoXML) &&
         Find(handle, "CipherFromDocumentSigned", library.CipherFromDocumentSigned) &&
         Find(handle, "DeCipherDocumentByCertificate", library.DeCipherDocumentByCertificate);
@@ -63,6 +64,22 @@ void SetDiagnosticsAside() {
     gErrors = ::fdopen(saved, "w");
     if (gErrors != nullptr)
         std::setvbuf(gErrors, nullptr, _IOLBF, 0);
+}
+
+void WithOutputAside(const std::function<void()>& body) {
+    std::fflush(stdout);
+    const int saved = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0)
+        ::dup2(null, STDOUT_FILENO);
+    if (null >= 0)
+        ::close(null);
+    body();
+    std::fflush(stdout);
+    if (saved >= 0) {
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+    }
 }
 
 std::FILE* ToolErrors() {
