@@ -63,6 +63,7 @@ check "the library's verdict lines stay out of the tool's output ($out)" test "$
 "$tool" verify "$pki/doc.txt" >"$work/plain.out"
 check "a file that is not signed gives 7" test $? -eq 7
 check "and says so" grep -q "^not a signed file — the file is not CMS signed data (FORMAT_FAILURE)$" "$work/plain.out"
+check "and once more on the file" grep -q "doc.txt: not a signed file$" "$work/plain.out"
 
 out=$("$tool" list)
 check "list shows both store certificates ($out)" test "$(grep -c . <<<"$out")" -eq 2

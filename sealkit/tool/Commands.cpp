@@ -147,13 +147,16 @@ int Verify(const Arguments& args) {
     char* summary = nullptr;
     const int code =
         Lib().ValidateSignatures(file.c_str(), xml.c_str(), kOrganisation, kApplication, &summary);
-    if (summary != nullptr)
-        std::fputs(summary, stdout);
+    const std::string lines = summary != nullptr ? summary : "";
     std::free(summary);
+    std::fputs(lines.c_str(), stdout);
     if (code != 0 && code != 7)
         return Fail(args, code, file);
+    const bool notSigned = lines.rfind("not a signed file", 0) == 0;
     std::printf("%s: %s\n", file.c_str(),
-                code == 0 ? "all signatures valid" : "NOT VALID (one or more signatures)");
+                code == 0   ? "all signatures valid"
+                : notSigned ? "not a signed file"
+                            : "NOT VALID (one or more signatures)");
     if (!xml.empty())
         std::printf("validation report: %s\n", xml.c_str());
     if (report.empty() && folder.empty())
