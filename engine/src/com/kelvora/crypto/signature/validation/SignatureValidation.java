@@ -87,11 +87,16 @@ public final class SignatureValidation {
         return reason.text(language, reasonDate);
     }
 
-    /** The signer's common name, else the subject, else "unknown signer". */
+    /**
+     * The signer's common name, else the subject, else "unknown signer". Control characters
+     * become "?": the name comes from the file, and a line break in it would forge a verdict
+     * line of its own (and is no character of XML 1.0).
+     */
     public String signerName() {
         if (signerCertificate == null) return "unknown signer";
         String cn = CertificateUtil.getSubjectOIDValue(signerCertificate, "2.5.4.3");
-        return cn != null ? cn : signerCertificate.getSubjectX500Principal().getName();
+        String name = cn != null ? cn : signerCertificate.getSubjectX500Principal().getName();
+        return name.replaceAll("[\\p{Cntrl}\\u2028\\u2029]", "?");
     }
 
     /** The verdict in words, English: "valid" or "INVALID" or "INDETERMINATE", with its reason. */

@@ -31,7 +31,13 @@ public final class SignatureValidator {
     public static SignatureValidation validate(SignatureCertificateChain s, Status status) {
         SignatureValidation.Facts facts = facts(s);
         Revocation revocation = status == Status.ASKED && facts.signer != null ? ask(s) : Revocation.notAsked();
-        Verdict v = beforeStatus(s, facts);
+        Verdict v;
+        try {
+            v = beforeStatus(s, facts);
+        } catch (RuntimeException e) {
+            // A signer info that parsed but breaks a check is not a signature we can judge.
+            v = new Verdict(Indication.TOTAL_FAILED, SubIndication.FORMAT_FAILURE, Reason.UNREADABLE_SIGNATURE, null);
+        }
         boolean passedBeforeStatus = v == null;
         if (v == null) v = status == Status.ASKED ? fromStatus(revocation, facts) : Verdict.passed();
         return new SignatureValidation(v.indication, v.sub, v.reason, v.date, facts, revocation, passedBeforeStatus);
