@@ -131,7 +131,7 @@ def make_files(authority):
     os.chmod(os.path.join(WORK, "pw"), 0o600)
 
     # First the short-lived certificate: its signature is stamped now and checked once it expired.
-    brief_until = iso(25)
+    brief_until = iso(45)
     brief, _ = install(authority, "Breve Caducado", notAfter=brief_until)
     stamped_sign(brief, "expired-after-stamp.slc")
     stamper, _ = install(authority, "Tomás Sellado")
