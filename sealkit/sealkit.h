@@ -138,6 +138,27 @@ int SEALKIT_CALL signedNotary(const char* docPath, const char* outPath, const ch
 int SEALKIT_CALL VerifySignature(const char* signedPath, const char* contentFolder,
                                  const char* reportPath, const char* organisation,
                                  const char* application, char** contentName);
+/* Validates every signature of signedPath as the European validation
+ * standard does (ETSI EN 319 102-1): each gets an indication (TOTAL-PASSED,
+ * TOTAL-FAILED, INDETERMINATE) and a sub-indication, with the certificate's
+ * status asked by OCSP. A certificate revoked or expired after a signature's
+ * time stamp leaves that signature valid. Nothing is written to standard
+ * output.
+ *  - xmlPath not NULL and not "": the validation report, in the structure
+ *    of ETSI TS 119 102-2 (XML; the engine's README lists its elements), is
+ *    written there (a failure to write it is the result);
+ *  - summary not NULL: receives a new text (free it with free()), one line
+ *    per signature, "1 Ana Bars: valid, time-stamped 2026-12-13 10:02 UTC"
+ *    or "2 Juan Pérez: INVALID — content changed since signing
+ *    (HASH_FAILURE)", or one line "not a signed file — ..." for a file that
+ *    holds no signature.
+ * Result: 0 every signature is TOTAL-PASSED; 7 one is not, or the file holds
+ * no signature (not CMS signed data, or signed data without a signer); 3 the
+ * file cannot be opened; 4 input/output failure; 6 otherwise. Every
+ * signature counts, not only the first four. */
+int SEALKIT_CALL ValidateSignatures(const char* signedPath, const char* xmlPath,
+                                    const char* organisation, const char* application,
+                                    char** summary);
 /* The signed file as an HTML signed document at outPath. Result: the
  * reader's code when reading fails, else the writer's. */
 int SEALKIT_CALL ExportToHTMLDoc(const char* signedPath, const char* outPath,

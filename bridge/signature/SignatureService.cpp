@@ -225,6 +225,59 @@ int SignatureService::verifyToHTML(const Data::SignedData* data, std::u16string_
                  WriteErrors::IoExceptionOnly);
 }
 
+int SignatureService::verifyToXML(const Data::SignedData* data, std::u16string_view path) {
+    return Write(engineObject(), "verifyToXML", data, path, nullptr, WriteErrors::IoExceptionOnly);
+}
+
+namespace {
+
+// Calls one of the service's validate methods with its argument and wraps
+// the validation it returns.
+int CallValidate(EngineCall& call, jobject service, const char* signature, jobject argument,
+                 Validation::DocumentValidation** validation) {
+    const auto& classes = gSignatureServiceClasses;
+    jmethodID method = call.Method(classes.service, "validate", signature);
+    if (method == nullptr || service == nullptr || validation == nullptr)
+        return int(kOtherFailure);
+    jobject made = call.env()->CallObjectMethod(service, method, argument);
+    if (int code = call.TakeException(
+            {{classes.fileNotFound, kFileNotFound}, {classes.ioException, kIoFailure}});
+        code != kSuccess)
+        return code;
+    if (made == nullptr)
+        return int(kOtherFailure);
+    *validation = call.Wrap<Validation::DocumentValidation>(made);
+    return int(kSuccess);
+}
+
+constexpr const char* kValidationResult =
+    "Lcom/kelvora/crypto/signature/validation/DocumentValidation;";
+
+} // namespace
+
+int SignatureService::validate(const Data::SignedData* data,
+                               Validation::DocumentValidation** validation) {
+    if (validation != nullptr)
+        *validation = nullptr;
+    return GuardedCall("validate", [&](EngineCall& call) {
+        return CallValidate(
+            call, engineObject(),
+            (std::string("(") + kSignedDataResult + ")" + kValidationResult).c_str(),
+            ObjectOf(data), validation);
+    });
+}
+
+int SignatureService::validate(std::u16string_view path,
+                               Validation::DocumentValidation** validation) {
+    if (validation != nullptr)
+        *validation = nullptr;
+    return GuardedCall("validate", [&](EngineCall& call) {
+        return CallValidate(call, engineObject(),
+                            (std::string("(Ljava/lang/String;)") + kValidationResult).c_str(),
+                            call.Wide(path), validation);
+    });
+}
+
 int SignatureService::verifyReport(const Data::SignedData* data, bool* matches) {
     if (matches != nullptr)
         *matches = false;

@@ -10,6 +10,7 @@
 
 #include "bridge/certificate/PrivateKeyCertificateChain.h"
 #include "bridge/proxy.h"
+#include "bridge/signature/DocumentValidation.h"
 #include "bridge/signature/SignedData.h"
 
 #include <cstddef>
@@ -48,6 +49,18 @@ public:
     int verifyToHTML(const Data::SignedData* data, std::u16string_view path);
     int verifyToHTML(const Data::SignedData* data, std::u16string_view path,
                      std::u16string_view baseFolder);
+
+    // The validation report (ETSI TS 119 102-2 structure, XML) of every
+    // signature, status asked by OCSP; codes as the reports.
+    int verifyToXML(const Data::SignedData* data, std::u16string_view path);
+    // Validates every signature (indications and reasons, status asked by
+    // OCSP): 0 and a new DocumentValidation; IOException 4, others 6.
+    int validate(const Data::SignedData* data, Validation::DocumentValidation** validation);
+    // The same for the signed file at path, read as the one-path
+    // readSignedData reads it; a file that is not signed data gives a
+    // validation (FORMAT_FAILURE), not 7. FileNotFoundException 3,
+    // IOException 4, others 6.
+    int validate(std::u16string_view path, Validation::DocumentValidation** validation);
 
     // 0 and true exactly when the visible part of an interpretable HTML
     // signature still matches its signed content; IOException 4.

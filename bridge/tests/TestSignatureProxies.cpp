@@ -294,6 +294,55 @@ TEST_F(SignatureProxies, TamperedContentDoesNotVerify) {
     DeleteProxyList(&signatures);
 }
 
+TEST_F(SignatureProxies, ValidationGivesEachVerdictItsReasonAndTheXmlReport) {
+    const fs::path out = m_dir / "doc.txt.slc";
+    ASSERT_EQ(m_service->saveSignedData(SignedBy({{Ana(), "ana-secret"}}), Wide(out)), kSuccess);
+    std::string bytes = ReadFile(out);
+    bytes[bytes.find("hello bridge")] = 'j';
+    WriteFile(out, bytes);
+    WriteFile(m_dir / "plain.slc", "not signed at all\n");
+    SignedData* read = nullptr;
+    ASSERT_EQ(m_service->readSignedData(Wide(out), &read), kSuccess);
+    m_owned.Keep(read);
+    ASSERT_EQ(m_service->verifyToXML(read, Wide(m_dir / "by-data.xml")), kSuccess);
+    EXPECT_NE(ReadFile(m_dir / "by-data.xml").find("urn:etsi:019102:subindication:HASH_FAILURE"),
+              std::string::npos);
+    EXPECT_EQ(m_service->verifyToXML(read, Wide(m_dir / "no-such-folder" / "r.xml")),
+              kFileNotFound);
+
+    struct Case {
+        const char* name;
+        std::u16string path;
+        const char16_t* summary;
+        const char* inXml;
+    };
+    const Case cases[] = {
+        {"content changed", Wide(out),
+         u"1 Ana Test: INVALID \u2014 content changed since signing (HASH_FAILURE)\n",
+         "urn:etsi:019102:mainindication:total-failed"},
+        {"not signed data", Wide(m_dir / "plain.slc"),
+         u"not a signed file \u2014 the file is not CMS signed data (FORMAT_FAILURE)\n",
+         "urn:etsi:019102:subindication:FORMAT_FAILURE"},
+    };
+    for (const auto& c : cases) {
+        Signature::Validation::DocumentValidation* validation = nullptr;
+        ASSERT_EQ(m_service->validate(c.path, &validation), kSuccess) << c.name;
+        m_owned.Keep(validation);
+        char16_t* summary = nullptr;
+        ASSERT_EQ(validation->getSummary(&summary), kSuccess) << c.name;
+        EXPECT_EQ(std::u16string(summary), c.summary) << c.name;
+        std::free(summary);
+        bool passed = true;
+        EXPECT_EQ(validation->isTotalPassed(&passed), kSuccess) << c.name;
+        EXPECT_FALSE(passed) << c.name;
+        ASSERT_EQ(validation->writeXML(Wide(m_dir / "by-path.xml")), kSuccess) << c.name;
+        EXPECT_NE(ReadFile(m_dir / "by-path.xml").find(c.inXml), std::string::npos) << c.name;
+    }
+    Signature::Validation::DocumentValidation* none = nullptr;
+    EXPECT_EQ(m_service->validate(Wide(m_dir / "missing.slc"), &none), kFileNotFound);
+    EXPECT_EQ(none, nullptr);
+}
+
 TEST_F(SignatureProxies, MissingOutputFolderGivesThreeBeforeTheEngineRuns) {
     const std::u16string missing = Wide(m_dir / "no-such-folder" / "out.slc");
     const std::u16string present = Wide(m_dir / "out.slc");

@@ -246,15 +246,20 @@ static int verify_capturing(const char* signed_path, const char* capture) {
     return code;
 }
 
-/* Signers issued by the running authority name its OCSP responder. */
+/* Signers issued by the running authority name its OCSP responder. Both
+ * verifications: VerifySignature's lines, and ValidateSignatures' verdict
+ * with its reason (without a time stamp nothing proves the signature older
+ * than the revocation) and its XML report. */
 static int case_revoked_signer(void) {
     struct Case {
         const char* name;
         int revoke;
         int expect;
         const char* line;
-    } cases[] = {{"good", 0, 0, "Firma válida: Status good\n"},
-                 {"revoked", 1, 7, "Firma inválida por el estado del certificado\n"}};
+        const char* summary;
+    } cases[] = {{"good", 0, 0, "Firma válida: Status good\n", "1 Status good: valid\n"},
+                 {"revoked", 1, 7, "Firma inválida por el estado del certificado\n",
+                  "1 Status revoked: INDETERMINATE — revoked on "}};
     size_t i;
     if (make_home("revoked_signer") == NULL || start_timestamp_authority(1) != 0)
         return 1;
@@ -287,7 +292,23 @@ static int case_revoked_signer(void) {
         if (text != NULL && strstr(text, cases[i].line) == NULL)
             fprintf(stderr, "[%s] verdict: %s", cases[i].name, text);
         free(text);
+
+        snprintf(relative, sizeof relative, "%s.xml", cases[i].name);
+        home_path(relative, capture, sizeof capture);
+        text = NULL;
+        CHECK_CODE(ValidateSignatures(signed_path, capture, ORG, APP, &text), cases[i].expect);
+        CHECK(text != NULL && strncmp(text, cases[i].summary, strlen(cases[i].summary)) == 0);
+        if (text != NULL && strncmp(text, cases[i].summary, strlen(cases[i].summary)) != 0)
+            fprintf(stderr, "[%s] summary: %s", cases[i].name, text);
+        free(text);
+        text = read_file(capture, NULL);
+        CHECK(text != NULL && strstr(text, "urn:etsi:019102:mainindication:") != NULL);
+        free(text);
+        /* Neither the report nor the summary is needed. */
+        CHECK_CODE(ValidateSignatures(signed_path, NULL, ORG, APP, NULL), cases[i].expect);
     }
+    CHECK_CODE(ValidateSignatures(home_path("missing.slc", p1, sizeof p1), NULL, ORG, APP, NULL),
+               3);
     return 0;
 }
 

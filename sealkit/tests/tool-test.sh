@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # The sealkit command-line tool against the real engine: passwords from a
 # file and from an inherited descriptor (never the command line), verdict
-# lines and exit statuses, listing, help.
-# usage: tool-test.sh SEALKIT-TOOL PKI-FOLDER
+# lines and exit statuses, listing, help. The authority serves OCSP, so the
+# verdicts rest on the certificates' real status.
+# usage: tool-test.sh SEALKIT-TOOL PKI-FOLDER AUTHORITY-COMMAND
 set -uo pipefail
-tool=$1 pki=$2
+tool=$1 pki=$2 authority=$3
 work=$PWD/tool-work
 rm -rf "$work" && mkdir -p "$work" && cp -a "$pki/template" "$work/home"
 export SEALKIT_HOME=$work/home
+# The authority stops when its standard input closes, with this script.
+coproc AUTHORITY { "$authority" serve --data "$pki/ca"; }
+while read -r key value <&"${AUTHORITY[0]}"; do
+  [[ $key == ocsp ]] && { echo "ocsp.url=$value" >> "$work/home/jre/engine.properties"; break; }
+done
 failures=0
 check() { # description, then a command that must succeed
   local what=$1; shift
@@ -35,18 +41,29 @@ check "no password option on the command line" test $? -eq 64
 
 out=$("$tool" verify "$work/a.slc")
 check "a valid file verifies" test $? -eq 0
-check "one verdict line for its signer ($out)" grep -q "^Firma válida: Pfx Signer$" <<<"$out"
+check "one verdict line for its signer ($out)" grep -q "^1 Pfx Signer: valid$" <<<"$out"
+check "then the file's verdict" grep -q "a.slc: all signatures valid$" <<<"$out"
 check "the bridge's trace lines stay silent in the tool ($out)" bash -c '! grep -q "^extension" <<<"$1"' _ "$out"
 
 out=$("$tool" verify "$pki/mixed.slc")
 status=$?
 check "a file with an untrusted signer gives 7" test $status -eq 7
-check "two verdict lines ($out)" test "$(grep -c '^Firma' <<<"$out")" -eq 2
-check "the untrusted signer's line" grep -q "^Firma inválida$" <<<"$out"
+check "two verdict lines ($out)" test "$(grep -c '^[12] ' <<<"$out")" -eq 2
+check "the trusted signer's line" grep -q "^1 Pfx Signer: valid$" <<<"$out"
+check "the untrusted signer's line" \
+  grep -q "^2 Stranger: INDETERMINATE — the certificate does not come from a trusted authority (NO_CERTIFICATE_CHAIN_FOUND)$" <<<"$out"
+check "no line of the library's own" test "$(grep -c '^Firma' <<<"$out")" -eq 0
 
 mkdir -p "$work/extract"
-out=$("$tool" verify --extract "$work/extract" "$work/a.slc")
+out=$("$tool" verify --extract "$work/extract" --report "$work/a.html" "$work/a.slc")
 check "content extracted" cmp -s "$work/extract/doc.txt" "$pki/doc.txt"
+check "the HTML report has the verdict with its indication" grep -q "TOTAL-PASSED" "$work/a.html"
+check "the library's verdict lines stay out of the tool's output ($out)" test "$(grep -c '^Firma' <<<"$out")" -eq 0
+
+"$tool" verify "$pki/doc.txt" >"$work/plain.out"
+check "a file that is not signed gives 7" test $? -eq 7
+check "and says so" grep -q "^not a signed file — the file is not CMS signed data (FORMAT_FAILURE)$" "$work/plain.out"
+check "and once more on the file" grep -q "doc.txt: not a signed file$" "$work/plain.out"
 
 out=$("$tool" list)
 check "list shows both store certificates ($out)" test "$(grep -c . <<<"$out")" -eq 2

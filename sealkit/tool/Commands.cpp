@@ -143,27 +143,42 @@ int Verify(const Arguments& args) {
     const std::string& file = args.operands[0];
     const std::string report = args.option("report").value_or("");
     const std::string folder = args.option("extract").value_or("");
-    char* content = nullptr;
-    // The library writes one verdict line per signature to standard output.
-    const int code = Lib().VerifySignature(file.c_str(), folder.c_str(), report.c_str(),
-                                           kOrganisation, kApplication, &content);
-    std::fflush(stdout);
-    if (code == 0 || code == 7) {
-        std::printf("%s: %s\n", file.c_str(),
-                    code == 0 ? "all signatures valid" : "NOT VALID (one or more signatures)");
-        if (content != nullptr)
-            std::printf(folder.empty() ? "content name: %s\n" : "content written to %s\n", content);
-        if (!report.empty()) {
-            std::error_code error;
-            if (std::filesystem::exists(report, error))
-                std::printf("report: %s\n", report.c_str());
-            else
-                std::printf("report: not written (the engine has no HTML report yet?)\n");
-        }
-    }
-    std::free(content);
+    const std::string xml = args.option("xml").value_or("");
+    char* summary = nullptr;
+    const int code =
+        Lib().ValidateSignatures(file.c_str(), xml.c_str(), kOrganisation, kApplication, &summary);
+    const std::string lines = summary != nullptr ? summary : "";
+    std::free(summary);
+    std::fputs(lines.c_str(), stdout);
     if (code != 0 && code != 7)
         return Fail(args, code, file);
+    const bool notSigned = lines.rfind("not a signed file", 0) == 0;
+    std::printf("%s: %s\n", file.c_str(),
+                code == 0   ? "all signatures valid"
+                : notSigned ? "not a signed file"
+                            : "NOT VALID (one or more signatures)");
+    if (!xml.empty())
+        std::printf("validation report: %s\n", xml.c_str());
+    if (report.empty() && folder.empty())
+        return code;
+    // The HTML report and the content come from the library's verification;
+    // its own verdict lines would repeat the ones above.
+    char* content = nullptr;
+    int written = 0;
+    WithOutputAside([&] {
+        written = Lib().VerifySignature(file.c_str(), folder.c_str(), report.c_str(), kOrganisation,
+                                        kApplication, &content);
+    });
+    if (written == 0 || written == 7) {
+        if (content != nullptr && !folder.empty())
+            std::printf("content written to %s\n", content);
+        std::error_code error;
+        if (!report.empty())
+            std::printf(std::filesystem::exists(report, error) ? "report: %s\n"
+                                                               : "report: %s not written\n",
+                        report.c_str());
+    }
+    std::free(content);
     return code;
 }
 
@@ -257,9 +272,12 @@ const char* HelpText(const std::string& command) {
                "  adds a time-stamped signature of store certificate N and writes the file\n"
                "  back in place (all or nothing)\n";
     if (command == "verify")
-        return "usage: sealkit verify [--report HTML] [--extract FOLDER] SIGNED-FILE\n"
-               "  prints one line per signature, then the verdict; exit status 0 when every\n"
-               "  signature is valid, 7 when one is not\n"
+        return "usage: sealkit verify [--xml FILE] [--report HTML] [--extract FOLDER] SIGNED-FILE\n"
+               "  prints one line per signature with its verdict and the reason (the\n"
+               "  sub-indication of ETSI EN 319 102-1 in brackets), then the verdict on the\n"
+               "  file; exit status 0 when every signature is valid (TOTAL-PASSED), 7 when\n"
+               "  one is not or the file is not a signed file\n"
+               "  --xml      write the validation report (ETSI TS 119 102-2 structure, XML)\n"
                "  --report   write the HTML verification report\n"
                "  --extract  write the signed content into FOLDER\n";
     if (command == "list")

@@ -1,7 +1,7 @@
 #include "sealkit/tool/SealkitLibrary.h"
 
 #include "platform/Module.h"
-#include "platform/StandardError.h"
+#include "platform/StandardStreams.h"
 #include "sealkit/tool/PasswordSource.h"
 
 namespace sealkit::tool {
@@ -39,6 +39,7 @@ std::string LoadSealkitLibrary(SealkitLibrary& library) {
         Find(gModule, "addSignatureDocumentByIdCertificatebyTimeStampService",
              library.addSignatureDocumentByIdCertificatebyTimeStampService) &&
         Find(gModule, "VerifySignature", library.VerifySignature) &&
+        Find(gModule, "ValidateSignatures", library.ValidateSignatures) &&
         Find(gModule, "storetoXML", library.storetoXML) &&
         Find(gModule, "CipherFromDocumentSigned", library.CipherFromDocumentSigned) &&
         Find(gModule, "DeCipherDocumentByCertificate", library.DeCipherDocumentByCertificate);
@@ -55,6 +56,10 @@ SealkitLibrary& MutableLib() {
 
 void SetDiagnosticsAside() {
     gErrors = platform::SetStandardErrorAside();
+}
+
+void WithOutputAside(const std::function<void()>& body) {
+    platform::WithStandardOutputAside(body);
 }
 
 std::FILE* ToolErrors() {

@@ -7,6 +7,7 @@
 #include "sealkit/sealkit.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace sealkit::tool {
@@ -21,6 +22,7 @@ struct SealkitLibrary {
     decltype(&::addSignatureDocumentByIdCertificatebyTimeStampService)
         addSignatureDocumentByIdCertificatebyTimeStampService = nullptr;
     decltype(&::VerifySignature) VerifySignature = nullptr;
+    decltype(&::ValidateSignatures) ValidateSignatures = nullptr;
     decltype(&::storetoXML) storetoXML = nullptr;
     decltype(&::CipherFromDocumentSigned) CipherFromDocumentSigned = nullptr;
     decltype(&::DeCipherDocumentByCertificate) DeCipherDocumentByCertificate = nullptr;
@@ -37,5 +39,9 @@ SealkitLibrary& MutableLib();
 // original standard error through ToolErrors().
 void SetDiagnosticsAside();
 std::FILE* ToolErrors();
+
+// Runs body with the process's standard output sent to /dev/null (the
+// library's own verdict lines of VerifySignature are not the tool's).
+void WithOutputAside(const std::function<void()>& body);
 
 } // namespace sealkit::tool

@@ -32,10 +32,11 @@ std::string DefaultHome() {
 int main(int argc, char** argv) {
     Arguments args;
     // Deliberately no option for a password itself.
-    const std::string error = ParseArguments(argc, argv, {"help", "notary", "trace"},
-                                             {"home", "pfx", "index", "format", "timestamp-service",
-                                              "password-file", "password-fd", "report", "extract"},
-                                             args);
+    const std::string error =
+        ParseArguments(argc, argv, {"help", "notary", "trace"},
+                       {"home", "pfx", "index", "format", "timestamp-service", "password-file",
+                        "password-fd", "report", "extract", "xml"},
+                       args);
     if (!error.empty()) {
         std::fprintf(stderr, "sealkit: %s (see sealkit --help)\n", error.c_str());
         return kUsage;

@@ -42,6 +42,7 @@ public class ContractTest {
     private static final String CHAIN = "Lcom/kelvora/crypto/certificate/data/CertificateChain;";
     private static final String PKCHAIN = "Lcom/kelvora/crypto/certificate/data/PrivateKeyCertificateChain;";
     private static final String SD = "Lcom/kelvora/crypto/signature/data/SignedData;";
+    private static final String VALIDATION = "Lcom/kelvora/crypto/signature/validation/DocumentValidation;";
     private static final String SELFSIGNED = "Lcom/kelvora/crypto/certificate/enrollment/data/SelfSignedCertificateChain;";
     private static final String TEMPORAL = "Lcom/kelvora/crypto/certificate/enrollment/data/TemporalPrivateKeyCertificateChain;";
     private static final String RESPONDER = "Lcom/kelvora/crypto/signature/timestamp/data/TimestampResponder;";
@@ -110,6 +111,12 @@ public class ContractTest {
         m("signature/server/SignatureServerImpl", "exportToHTMLDoc", "(" + SD + "Ljava/io/OutputStream;)V"),
         m("signature/server/SignatureServerImpl", "verifyToHTML", "(" + SD + "Ljava/io/OutputStream;)V"),
         m("signature/server/SignatureServerImpl", "verifyToHTML", "(" + SD + "Ljava/io/OutputStream;Ljava/net/URL;)V"),
+        m("signature/server/SignatureServerImpl", "verifyToXML", "(" + SD + "Ljava/io/OutputStream;)V"),
+        m("signature/server/SignatureServerImpl", "validate", "(" + SD + ")" + VALIDATION),
+        m("signature/server/SignatureServerImpl", "validate", "(" + STR + ")" + VALIDATION),
+        m("signature/validation/DocumentValidation", "writeXML", "(Ljava/io/OutputStream;)V"),
+        m("signature/validation/DocumentValidation", "getSummary", "()" + STR),
+        m("signature/validation/DocumentValidation", "isTotalPassed", "()Z"),
         m("signature/server/SignatureServerImpl", "verifyReport", "(" + SD + ")Z"),
         m("signature/pdf/SignaturePDF", "SignedPDF", "(" + STR + STR + PKCHAIN + STR + ")V"),
 

@@ -107,6 +107,50 @@ public class ReportTest {
     }
 
     @Test
+    public void eachSignatureShowsItsVerdictReasonAndIndicationInEnglishAndSpanish() throws Exception {
+        SignedData good = signed("c.txt", "texto".getBytes(StandardCharsets.UTF_8), ana, "ana-pw");
+        Path p7s = save("d.txt.p7s", out -> service.saveSignatures(good, out));
+        Path other = home.file("d.txt");
+        Files.writeString(other, "otro texto");
+        SignedData changed = service.readSignedData(new java.io.FileInputStream(other.toFile()), "d.txt",
+                new java.io.FileInputStream(p7s.toFile()));
+        Path settings = home.home.resolve("jre/engine.properties");
+        String base = Files.readString(settings);
+        Path folder = home.file("tpl-reasons");
+        Files.createDirectories(folder);
+        Files.writeString(folder.resolve("verification.xsl"), "<xsl:stylesheet version=\"1.0\" "
+                + "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"html\"/>"
+                + "<xsl:template match=\"/report\"><xsl:for-each select=\"signature\"><p><xsl:value-of "
+                + "select=\"concat(@indication, '/', @subIndication, '/', @reason, '/', @reasonEn, '/', @reasonEs)\"/>"
+                + "</p></xsl:for-each></xsl:template></xsl:stylesheet>");
+        URL template = new URL("file:////" + folder);
+        String[][] cases = {
+            {"en", "INVALID: content changed since signing", "Verification of c.txt",
+                "TOTAL-FAILED/HASH_FAILURE/content changed since signing/content changed since signing/"
+                        + "el contenido ha cambiado desde la firma"},
+            {"es", "NO VÁLIDA: el contenido ha cambiado desde la firma", "Verificación de c.txt",
+                "TOTAL-FAILED/HASH_FAILURE/el contenido ha cambiado desde la firma/content changed since signing/"
+                        + "el contenido ha cambiado desde la firma"},
+        };
+        try {
+            for (String[] c : cases) {
+                Files.writeString(settings, base + "report.language=" + c[0] + "\n");
+                String builtIn = html(out -> service.verifyToHTML(changed, out));
+                assertTrue(c[0] + ": " + builtIn, builtIn.contains(c[1]) && builtIn.contains(c[2]));
+                assertTrue(c[0] + ": " + builtIn, builtIn.contains("TOTAL-FAILED / HASH_FAILURE"));
+                String laidOut = html(out -> service.verifyToHTML(changed, out, template));
+                assertTrue(c[0] + ": " + laidOut, laidOut.contains(c[3]));
+            }
+        } finally {
+            Files.writeString(settings, base);
+        }
+        // A status that cannot be asked leaves the signature undetermined, the document not invalid.
+        String unconfirmed = html(out -> service.verifyToHTML(good, out));
+        assertTrue(unconfirmed, unconfirmed.contains("All signatures are valid.")
+                && unconfirmed.contains("could not be confirmed") && unconfirmed.contains("INDETERMINATE / TRY_LATER"));
+    }
+
+    @Test
     public void interpretableHtmlSignatureRoundTripsForEveryKindOfContent() throws Exception {
         byte[] png = java.util.Base64.getDecoder().decode(
                 "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==");

@@ -38,6 +38,9 @@ public final class EngineSettings {
     /** Where signed renewal contracts are posted (read by the application). */
     public static final String RENEWAL_CONTRACT_URL = "renewal.contract.url";
 
+    /** Language of the built-in report layout and of report reasons: "en" or "es". */
+    public static final String REPORT_LANGUAGE = "report.language";
+
     private static final Properties DEFAULTS = new Properties();
     static {
         DEFAULTS.setProperty(STORE_FOLDER, "jre/store");
@@ -58,6 +61,7 @@ public final class EngineSettings {
         DEFAULTS.setProperty(ENROLLMENT_UNLOCK_SEPARATOR, "#KVL#");
         DEFAULTS.setProperty(ENROLLMENT_PROVISIONAL_PASSWORD, "7095");
         DEFAULTS.setProperty(RENEWAL_CONTRACT_URL, "https://127.0.0.1:3181/renovaciones/solicitud");
+        DEFAULTS.setProperty(REPORT_LANGUAGE, "en");
     }
 
     private final Path home;
@@ -157,6 +161,11 @@ public final class EngineSettings {
     }
 
     /** The OCSP responder asked when a certificate names none. */
+    /** "es" or "en" (anything else reads as "en"). */
+    public String reportLanguage() {
+        return "es".equalsIgnoreCase(get(REPORT_LANGUAGE).trim()) ? "es" : "en";
+    }
+
     public String ocspUrl() {
         return values.getProperty(OCSP_URL, "").trim();
     }

@@ -2,6 +2,8 @@ package com.kelvora.crypto.signature.data;
 
 import com.kelvora.crypto.certificate.data.CertificateChain;
 import com.kelvora.crypto.certificate.trust.TrustAnchors;
+import com.kelvora.crypto.signature.validation.SignatureValidation;
+import com.kelvora.crypto.signature.validation.SignatureValidator;
 import java.security.cert.X509Certificate;
 import java.util.Arrays;
 import java.util.Date;
@@ -10,6 +12,7 @@ import java.util.Map;
 import org.bouncycastle.asn1.ASN1ObjectIdentifier;
 import org.bouncycastle.asn1.cms.SignerInfo;
 import org.bouncycastle.cms.CMSSignedData;
+import org.bouncycastle.cms.CMSSignerDigestMismatchException;
 import org.bouncycastle.cms.SignerInformation;
 import org.bouncycastle.cms.jcajce.JcaSimpleSignerInfoVerifierBuilder;
 
@@ -21,6 +24,10 @@ import org.bouncycastle.cms.jcajce.JcaSimpleSignerInfoVerifierBuilder;
  * claimed signing time, and a chain from it builds to an anchor of the engine's trust
  * store. The chain is validated at the current time: a signing time written by the signer
  * proves nothing by itself (a time-stamped signature is validated at the time stamp's time).
+ *
+ * validate() gives the whole verdict (indication, sub-indication, reason, revocation
+ * status); verify() is that verdict's TOTAL-PASSED without the revocation status, which
+ * callers ask separately.
  */
 public class SignatureCertificateChain extends CertificateChain {
     private final SignedData document;
@@ -34,28 +41,70 @@ public class SignatureCertificateChain extends CertificateChain {
 
     public boolean verify() {
         try {
-            return signatureValid() && chainValid(validationTime());
-        } catch (Exception e) {
+            return SignatureValidator.validate(this, SignatureValidator.Status.NOT_ASKED).passed();
+        } catch (RuntimeException e) {
             return false;
         }
     }
 
-    /** Signature value and content digest, without the chain. */
+    /** The whole validation of this signature, the certificate's status asked by OCSP. */
+    public SignatureValidation validate() {
+        return SignatureValidator.validate(this, SignatureValidator.Status.ASKED);
+    }
+
+    /** What the cryptographic check of a signature found. */
+    public enum ValueCheck {
+        VALID, CONTENT_CHANGED, VALUE_WRONG, NO_CONTENT, NO_CERTIFICATE, UNREADABLE
+    }
+
+    /** Signature value and content digest, and the certificate valid at the claimed signing time; not the chain. */
     public boolean signatureValid() {
+        return checkValue() == ValueCheck.VALID && certificateValidAtSigningTime();
+    }
+
+    /** Whether the signer's certificate was valid at the signing time it claims (true when it claims none). */
+    public boolean certificateValidAtSigningTime() {
         X509Certificate signer = getMainCertificate();
-        if (signer == null || !document.hasContent()) return false;
+        Date claimed = getSigningTime();
+        return signer == null || claimed == null
+                || (!claimed.before(signer.getNotBefore()) && !claimed.after(signer.getNotAfter()));
+    }
+
+    /** Signature value and content digest (by the signer's public key), each failure told apart. */
+    public ValueCheck checkValue() {
+        X509Certificate signer = getMainCertificate();
+        if (signer == null) return ValueCheck.NO_CERTIFICATE;
+        if (!document.hasContent()) return ValueCheck.NO_CONTENT;
         try {
             SignerInfo info = document.signerInfo(index);
             ASN1ObjectIdentifier alg = info.getDigestAlgorithm().getAlgorithm();
             byte[] digest = document.digest(alg);
-            if (digest == null) return false;
+            if (digest == null) return ValueCheck.UNREADABLE;
             Map<ASN1ObjectIdentifier, byte[]> hashes = new HashMap<>();
             hashes.put(alg, digest);
             CMSSignedData cms = new CMSSignedData(hashes, document.detachedStructure());
             SignerInformation si = cms.getSignerInfos().getSigners().toArray(new SignerInformation[0])[index];
-            return si.verify(new JcaSimpleSignerInfoVerifierBuilder().build(signer));
+            // The key alone: the certificate's dates are judged apart from the cryptography.
+            return si.verify(new JcaSimpleSignerInfoVerifierBuilder().build(signer.getPublicKey())) ? ValueCheck.VALID
+                    : ValueCheck.VALUE_WRONG;
+        } catch (CMSSignerDigestMismatchException e) {
+            return ValueCheck.CONTENT_CHANGED;
         } catch (Exception e) {
-            return false;
+            return ValueCheck.UNREADABLE;
+        }
+    }
+
+    /** The signature value (the signer info's signature field). */
+    public byte[] getSignatureValue() {
+        return document.signerInfo(index).getEncryptedDigest().getOctets();
+    }
+
+    /** The signed content's SHA-256, or null when the content is not available. */
+    public byte[] getContentDigest() {
+        try {
+            return document.digest(com.kelvora.crypto.signature.cms.DigestAlgorithms.SHA256.getAlgorithm());
+        } catch (java.io.IOException e) {
+            return null;
         }
     }
 
@@ -78,11 +127,12 @@ public class SignatureCertificateChain extends CertificateChain {
     }
 
     /** The time at which the chain is validated. */
-    protected Date validationTime() {
+    public Date validationTime() {
         return new Date();
     }
 
-    boolean chainValid(Date at) {
+    /** Whether a chain from the signer's certificate to a trust anchor is valid at that time. */
+    public boolean chainValid(Date at) {
         X509Certificate[] chain = getMainCertificateChain();
         if (chain.length == 0) return false;
         TrustAnchors anchors = TrustAnchors.load(document.settings().trustFolder());

@@ -48,16 +48,7 @@ public class TimestampedSignatureCertificateChain extends SignatureCertificateCh
     }
 
     @Override
-    public boolean verify() {
-        try {
-            return timestampValid() && super.verify();
-        } catch (Exception e) {
-            return false;
-        }
-    }
-
-    @Override
-    protected Date validationTime() {
+    public Date validationTime() {
         Date t = getTimestampTime();
         return t == null ? new Date() : t;
     }

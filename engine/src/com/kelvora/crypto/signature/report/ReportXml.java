@@ -11,17 +11,19 @@ import org.w3c.dom.Element;
  * <report kind="signatures|verification" verdict="valid|invalid|none" document="NAME" format="FORMAT">
  *   <signature number="1" signer="" issuer="" serial="" signingTime="" timestampTime="" when=""
  *              signatureValid="true|false" valid="true|false" status="good|revoked|unknown|unavailable|unchecked"
- *              statusDetail=""/>
+ *              statusDetail="" indication="TOTAL-PASSED|TOTAL-FAILED|INDETERMINATE" subIndication="NAME|"
+ *              reason="" reasonEn="" reasonEs=""/>
  * </report>
  *
- * Times are ISO-8601 in UTC; verdict "none" for a document without signatures, and in
+ * reason is in the report's language (setting report.language), reasonEn and reasonEs in
+ * both; the indication and reasons are empty in signature lists. Times are ISO-8601 in UTC; verdict "none" for a document without signatures, and in
  * signature lists (kind "signatures"), which check nothing.
  */
 final class ReportXml {
     private ReportXml() {}
 
-    static Document build(String kind, String verdict, String document, String format, List<SignatureFacts> facts)
-            throws Exception {
+    static Document build(String kind, String verdict, String document, String format, List<SignatureFacts> facts,
+            String language) throws Exception {
         DocumentBuilderFactory f = DocumentBuilderFactory.newInstance();
         Document d = f.newDocumentBuilder().newDocument();
         Element root = d.createElement("report");
@@ -44,6 +46,11 @@ final class ReportXml {
             e.setAttribute("valid", String.valueOf(s.valid));
             e.setAttribute("status", s.status);
             e.setAttribute("statusDetail", s.statusDetail);
+            e.setAttribute("indication", s.indication);
+            e.setAttribute("subIndication", s.subIndication);
+            e.setAttribute("reason", s.reason(language));
+            e.setAttribute("reasonEn", s.reason("en"));
+            e.setAttribute("reasonEs", s.reason("es"));
             root.appendChild(e);
         }
         return d;

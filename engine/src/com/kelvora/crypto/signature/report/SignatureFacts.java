@@ -1,14 +1,13 @@
 package com.kelvora.crypto.signature.report;
 
-import com.kelvora.crypto.certificate.status.GoodStatus;
 import com.kelvora.crypto.certificate.util.CertificateUtil;
 import com.kelvora.crypto.signature.data.SignatureCertificateChain;
 import com.kelvora.crypto.signature.data.TimestampedSignatureCertificateChain;
+import com.kelvora.crypto.signature.validation.Revocation;
+import com.kelvora.crypto.signature.validation.SignatureValidation;
 import java.security.cert.X509Certificate;
 import java.time.Instant;
 import java.util.Date;
-import org.bouncycastle.ocsp.CertificateStatus;
-import org.bouncycastle.ocsp.RevokedStatus;
 
 /** What a report says about one signature: who, when, and whether it holds. */
 final class SignatureFacts {
@@ -18,12 +17,19 @@ final class SignatureFacts {
     String signingTime = "";
     String timestampTime = "";
     boolean signatureValid;
+    /** Signature and chain hold (the certificate's status aside). */
     boolean valid;
+    /** The whole verdict: TOTAL-PASSED. */
+    boolean passed;
     /** good, revoked, unknown, unavailable or unchecked. */
     String status = "unchecked";
     String statusDetail = "";
+    /** "TOTAL-PASSED" ..., the sub-indication's name ("" when passed), the validation behind them. */
+    String indication = "";
+    String subIndication = "";
+    SignatureValidation validation;
 
-    /** withStatus: ask OCSP (a verification report); otherwise the status stays unchecked. */
+    /** checks: validate (a verification report, status asked by OCSP); otherwise list only. */
     static SignatureFacts of(SignatureCertificateChain s, boolean checks) {
         SignatureFacts f = new SignatureFacts();
         X509Certificate c = s.getMainCertificate();
@@ -38,25 +44,26 @@ final class SignatureFacts {
             f.timestampTime = iso(((TimestampedSignatureCertificateChain) s).getTimestampTime());
         }
         if (!checks) return f;
+        SignatureValidation v = s.validate();
+        f.validation = v;
         f.signatureValid = s.signatureValid();
-        f.valid = s.verify();
-        if (c == null) return f;
-        try {
-            CertificateStatus st = s.checkMainCertificateStatus();
-            if (st == null || st instanceof GoodStatus) {
-                f.status = "good";
-            } else if (st instanceof RevokedStatus) {
-                RevokedStatus r = (RevokedStatus) st;
-                f.status = "revoked";
-                f.statusDetail = "since " + iso(r.getRevocationTime()) + ", reason " + r.getRevocationReason();
-            } else {
-                f.status = "unknown";
-            }
-        } catch (Exception e) {
-            f.status = "unavailable";
-            f.statusDetail = String.valueOf(e.getMessage());
+        f.valid = v.passedBeforeStatus;
+        f.passed = v.passed();
+        f.indication = v.getIndication();
+        f.subIndication = v.getSubIndication();
+        Revocation r = v.revocation;
+        f.status = r.word();
+        if (r.state == Revocation.State.REVOKED) {
+            f.statusDetail = "since " + iso(r.revokedAt) + ", reason " + r.reasonCode;
+        } else if (!r.detail.isEmpty()) {
+            f.statusDetail = r.detail;
         }
         return f;
+    }
+
+    /** The reason in words in the language ("" in signature lists). */
+    String reason(String language) {
+        return validation == null ? "" : validation.reason(language);
     }
 
     /** When the signature counts from: the time stamp's time when there is one. */

@@ -11,6 +11,7 @@ import com.kelvora.crypto.signature.cms.SpooledContent;
 import com.kelvora.crypto.signature.data.SignedData;
 import com.kelvora.crypto.signature.report.HtmlSignature;
 import com.kelvora.crypto.signature.report.SignatureReports;
+import com.kelvora.crypto.signature.validation.DocumentValidation;
 import com.kelvora.crypto.utils.EngineSettings;
 import java.io.BufferedInputStream;
 import java.io.FileNotFoundException;
@@ -175,6 +176,46 @@ public class SignatureServerImpl implements SignatureService {
     /** The same, laid out by the template "verification.xsl" (or "verification.xsl.slc") of the folder. */
     public void verifyToHTML(SignedData data, OutputStream out, URL base) throws IOException {
         SignatureReports.verification(data, out, base, settings);
+    }
+
+    /** Validates every signature of the document (indications, reasons, status asked by OCSP). */
+    public DocumentValidation validate(SignedData data) throws IOException {
+        if (data == null) throw new IOException("missing document");
+        return DocumentValidation.of(data);
+    }
+
+    /**
+     * Reads the signed file as readSignedData(path) does and validates every signature; a
+     * file that is not signed data is a validation too (FORMAT_FAILURE), not an exception.
+     * The validation knows the file's SHA-256. FileNotFoundException, IOException as reading.
+     */
+    public DocumentValidation validate(String path) throws IOException {
+        DocumentValidation v;
+        try {
+            v = DocumentValidation.of(readSignedData(path));
+        } catch (CMSException e) {
+            v = DocumentValidation.notSignedData();
+        }
+        Path file = Paths.get(path);
+        return v.from(file.getFileName().toString(), sha256(file));
+    }
+
+    /** The validation report of the document (ETSI TS 119 102-2 structure, XML); the stream is left open. */
+    public void verifyToXML(SignedData data, OutputStream out) throws IOException {
+        if (out == null) throw new IOException("missing stream");
+        validate(data).writeXML(out);
+    }
+
+    private static byte[] sha256(Path file) throws IOException {
+        try (InputStream in = open(file)) {
+            java.security.MessageDigest md = java.security.MessageDigest.getInstance("SHA-256");
+            byte[] buffer = new byte[1 << 16];
+            int n;
+            while ((n = in.read(buffer)) > 0) md.update(buffer, 0, n);
+            return md.digest();
+        } catch (java.security.NoSuchAlgorithmException e) {
+            throw new IOException(e);
+        }
     }
 
     /** The interpretable HTML signature ("HTML - S/MIME") of the document; the stream is left open. */
