@@ -49,9 +49,11 @@ out=$("$tool" verify "$pki/mixed.slc")
 status=$?
 check "a file with an untrusted signer gives 7" test $status -eq 7
 check "two verdict lines ($out)" test "$(grep -c '^[12] ' <<<"$out")" -eq 2
-check "the trusted signer's line" grep -q "^1 Pfx Signer: valid$" <<<"$out"
+# The signers' order is their DER order in the SET OF, which follows the
+# random keys of this run: either may come first.
+check "the trusted signer's line" grep -q "^[12] Pfx Signer: valid$" <<<"$out"
 check "the untrusted signer's line" \
-  grep -q "^2 Stranger: INDETERMINATE — the certificate does not come from a trusted authority (NO_CERTIFICATE_CHAIN_FOUND)$" <<<"$out"
+  grep -q "^[12] Stranger: INDETERMINATE — the certificate does not come from a trusted authority (NO_CERTIFICATE_CHAIN_FOUND)$" <<<"$out"
 check "no line of the library's own" test "$(grep -c '^Firma' <<<"$out")" -eq 0
 
 mkdir -p "$work/extract"
