@@ -10,7 +10,8 @@
  *   - the same with one `openssl cms -sign` process per document;
  *   - OpenSSL's raw RSA-2048 signing rate (`openssl speed rsa2048`);
  *   - 4 KiB documents through the time-stamped export against the local
- *     authority;
+ *     authority over HTTPS (client certificate), documents/s, and the CPU
+ *     seconds per document of this process and of the authority's together;
  *   - one large document (BENCH_BIG_MIB, default 1024) through signedPfx and
  *     through `openssl cms -sign`;
  *   - the host's peak resident memory.
@@ -68,6 +69,32 @@ static struct rate sign_documents(int count, const char* doc, const char* out, c
     return r;
 }
 
+/* CPU seconds a process has used so far (utime + stime), or 0. */
+static double process_cpu_seconds(int pid) {
+    char path[64], text[2048];
+    const char* fields;
+    unsigned long user = 0, system = 0;
+    FILE* file;
+    int i;
+    size_t n;
+    snprintf(path, sizeof path, "/proc/%d/stat", pid);
+    file = fopen(path, "r");
+    if (file == NULL)
+        return 0;
+    n = fread(text, 1, sizeof text - 1, file);
+    fclose(file);
+    text[n] = '\0';
+    /* Fields 14 and 15, counted after the command name, which may hold blanks. */
+    fields = strrchr(text, ')');
+    if (fields == NULL)
+        return 0;
+    for (i = 0; i < 12 && fields != NULL; ++i)
+        fields = strchr(fields + 1, ' ');
+    if (fields == NULL || sscanf(fields, "%lu %lu", &user, &system) != 2)
+        return 0;
+    return (double)(user + system) / sysconf(_SC_CLK_TCK);
+}
+
 /* The JVM's RSA-2048 signing rate, or 0 when it cannot be measured. */
 static double jvm_rsa_rate(void) {
     const char* java = getenv("BENCH_JAVA");
@@ -90,10 +117,10 @@ static double jvm_rsa_rate(void) {
 int main(void) {
     char pfx[4096], doc[4096], out[4096], pem[4096], chain[4096], big[4096], line[512];
     const int warm_up_count = 1000, small_count = 300, rounds = 3, openssl_count = 60,
-              stamped_count = 40;
+              stamped_warm_up = 200, stamped_count = 300;
     const char* big_text = getenv("BENCH_BIG_MIB");
     const long big_mib = big_text != NULL ? atol(big_text) : 1024;
-    double t0, openssl_rate, stamped_rate, raw_rate = 0, jvm_rate;
+    double t0, openssl_rate, stamped_rate, stamped_cpu_ms, raw_rate = 0, jvm_rate;
     struct rate sealkit = {0, 0, 0}, traced = {0, 0, 0};
     int i, round, failures = 0, saved_stdout;
     FILE* pipe;
@@ -155,14 +182,24 @@ int main(void) {
         pclose(pipe);
     jvm_rate = jvm_rsa_rate();
 
-    /* Time-stamped, with store certificate 0 (one responder round trip each). */
-    failures += signedDocumentByIdCertificatebyTimeStampService("Timestamp Service", doc, out, ORG,
-                                                                APP, 0, "ana-secret", 2) != 0;
-    t0 = now();
-    for (i = 0; i < stamped_count; ++i)
+    /* Time-stamped, with store certificate 0 (one responder round trip each),
+       after a warm-up like the plain signing's. CPU: this process and the
+       authority's together, what a busy machine disturbs least. */
+    for (i = 0; i < stamped_warm_up; ++i)
         failures += signedDocumentByIdCertificatebyTimeStampService(
                         "Timestamp Service", doc, out, ORG, APP, 0, "ana-secret", 2) != 0;
-    stamped_rate = stamped_count / (now() - t0);
+    {
+        double c0 = clock_seconds(CLOCK_PROCESS_CPUTIME_ID) + process_cpu_seconds(authority_pid);
+        t0 = now();
+        for (i = 0; i < stamped_count; ++i)
+            failures += signedDocumentByIdCertificatebyTimeStampService(
+                            "Timestamp Service", doc, out, ORG, APP, 0, "ana-secret", 2) != 0;
+        stamped_rate = stamped_count / (now() - t0);
+        stamped_cpu_ms =
+            1e3 *
+            (clock_seconds(CLOCK_PROCESS_CPUTIME_ID) + process_cpu_seconds(authority_pid) - c0) /
+            stamped_count;
+    }
 
     printf("4 KiB documents, one host process:\n");
     printf("  sealkit signedPfx (no time stamp)   %8.1f documents/s  (best of %d rounds of %d)\n",
@@ -184,8 +221,13 @@ int main(void) {
             printf("  JVM RSA / raw RSA (the ceiling)     %8.1f %%\n", 100.0 * jvm_rate / raw_rate);
     }
     printf("  sealkit / openssl per process       %8.1f x\n", sealkit.per_second / openssl_rate);
-    printf("  time-stamped export (local TSA)     %8.1f documents/s  (%d documents)\n",
-           stamped_rate, stamped_count);
+    printf(
+        "  time-stamped export (local TSA)     %8.1f documents/s  (%d documents, %.2f of plain)\n",
+        stamped_rate, stamped_count, stamped_rate / sealkit.per_second);
+    printf("    CPU per document: host and authority %6.3f ms (%.1f documents/s; plain: process "
+           "%.3f ms, %.2f of plain)\n",
+           stamped_cpu_ms, 1e3 / stamped_cpu_ms, sealkit.process_ms,
+           sealkit.process_ms / stamped_cpu_ms);
 
     if (big_mib > 0) {
         double sealkit_big, openssl_big;

@@ -14,6 +14,7 @@ const char* host_case = "";
 
 static char home[4096];
 char authority_url[512];
+int authority_pid;
 
 const char* pki_path(const char* name, char* buffer, size_t size) {
     const char* pki = getenv("SEALKIT_PKI");
@@ -144,6 +145,7 @@ int start_timestamp_authority(int https) {
     out = fdopen(from_child[0], "r");
     if (child < 0 || out == NULL)
         return -1;
+    authority_pid = (int)child;
     while (fgets(line, sizeof line, out) != NULL) {
         line[strcspn(line, "\r\n")] = '\0';
         if (strncmp(line, "url ", 4) == 0)

@@ -54,7 +54,9 @@ int store_count(void);
  * settings as the "Timestamp Service". https: the subscribers' address (the
  * signer's certificate opens it); else the plain one. 0 on success. */
 int start_timestamp_authority(int https);
-/* The admin address of that server ("http://127.0.0.1:N/"). */
+/* The admin address of that server ("http://127.0.0.1:N/"), and its
+   process (benchmarks read its CPU time). */
 extern char authority_url[512];
+extern int authority_pid;
 
 #endif

@@ -38,6 +38,15 @@ import java.util.Map;
  * must present a valid, unrevoked certificate of the issuing CA, else it gets 403.
  */
 public final class AdminServer {
+    static {
+        // The JDK's server writes an answer's headers and body apart; with Nagle's algorithm
+        // the body then waits for the client's delayed ACK of the headers, about 40 ms per
+        // request. Read once, when the JDK's server classes first load.
+        if (System.getProperty("sun.net.httpserver.nodelay") == null) {
+            System.setProperty("sun.net.httpserver.nodelay", "true");
+        }
+    }
+
     private final HttpServer server;
     private final CertificationAuthority authority;
     private final HomeInstaller installer;

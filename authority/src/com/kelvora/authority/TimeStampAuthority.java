@@ -1,5 +1,6 @@
 package com.kelvora.authority;
 
+import com.kelvora.crypto.utils.BouncyCastle;
 import java.math.BigInteger;
 import java.security.SecureRandom;
 import java.util.Arrays;
@@ -33,7 +34,8 @@ public final class TimeStampAuthority {
     public TimeStampAuthority(CertificationAuthority ca) throws Exception {
         IssuedChain tsa = ca.serviceChain("tsa", org.bouncycastle.asn1.x509.KeyPurposeId.id_kp_timeStamping);
         TimeStampTokenGenerator tokens = new TimeStampTokenGenerator(
-                new JcaSimpleSignerInfoGeneratorBuilder().build(
+                // Bouncy Castle signs ECDSA about twice as fast as the JDK.
+                new JcaSimpleSignerInfoGeneratorBuilder().setProvider(BouncyCastle.provider()).build(
                         "RSA".equals(tsa.key.getAlgorithm()) ? "SHA256withRSA" : "SHA256withECDSA", tsa.key, tsa.chain[0]),
                 new JcaDigestCalculatorProviderBuilder().build().get(
                         new AlgorithmIdentifier(NISTObjectIdentifiers.id_sha256)),

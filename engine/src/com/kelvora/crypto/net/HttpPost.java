@@ -13,6 +13,13 @@ import javax.net.ssl.SSLSocketFactory;
  * One HTTP(S) POST of a DER request to a service (RFC 3161 3.4, RFC 6960 A.1). The answer
  * is read whatever its status, bounded in size, so callers can tell a refusal from a failure.
  * The caller's proxy (CryptoService.setProxyHost) is used except for loopback addresses.
+ *
+ * Connections are kept alive (HTTP/1.1 persistent connections, per address and TLS
+ * context): a connection whose answer was read whole goes back to the JDK's cache of idle
+ * connections for the next request. The request is buffered, not streamed, so it leaves in
+ * one write with its headers, and the JDK sends it again on a fresh connection when an idle
+ * one turns out to have been closed by the server; a failure on a fresh connection is
+ * reported as before.
  */
 public final class HttpPost {
     /** No answer of ours is larger; a bigger one is not a service of ours. */
@@ -52,7 +59,7 @@ public final class HttpPost {
         c.setDoOutput(true);
         c.setRequestMethod("POST");
         c.setRequestProperty("Content-Type", contentType);
-        c.setFixedLengthStreamingMode(request.length);
+        boolean whole = false;
         try {
             try (OutputStream out = c.getOutputStream()) {
                 out.write(request);
@@ -66,9 +73,11 @@ public final class HttpPost {
                 }
             }
             if (body.length > MAX_ANSWER) throw new IOException("answer larger than " + MAX_ANSWER + " bytes");
+            whole = true;
             return new Answer(status, c.getContentType(), body);
         } finally {
-            c.disconnect();
+            // A connection left in any other state is closed, never reused.
+            if (!whole) c.disconnect();
         }
     }
 }

@@ -25,10 +25,6 @@ import org.bouncycastle.cms.jcajce.JcePasswordEnvelopedRecipient;
  * are such envelopes, keyed by a text built from the subscriber's account.
  */
 public final class CipherUtils {
-    private static final class Bc {
-        static final Provider PROVIDER = new org.bouncycastle.jce.provider.BouncyCastleProvider();
-    }
-
     private CipherUtils() {}
 
     /**
@@ -68,7 +64,7 @@ public final class CipherUtils {
                 if (!(r instanceof PasswordRecipientInformation)) continue;
                 JcePasswordEnvelopedRecipient recipient = new JcePasswordEnvelopedRecipient(key);
                 recipient.setPasswordConversionScheme(PasswordRecipient.PKCS5_SCHEME2_UTF8);
-                recipient.setProvider(Bc.PROVIDER);
+                recipient.setProvider(BouncyCastle.provider());
                 content = r.getContentStream(recipient).getContentStream();
                 break;
             }

@@ -5,6 +5,8 @@ import java.io.InputStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.HashMap;
+import java.util.Map;
 import java.util.Properties;
 
 /**
@@ -83,7 +85,7 @@ public final class EngineSettings {
         return home.resolve("jre").resolve(FILE_NAME);
     }
 
-    /** Reads the settings of the current application home; read afresh on every call. */
+    /** The settings of the current application home, as the file holds them now. */
     public static EngineSettings load() {
         return load(applicationHome());
     }
@@ -93,9 +95,33 @@ public final class EngineSettings {
         return new EngineSettings(applicationHome(), new Properties(DEFAULTS));
     }
 
+    /**
+     * The settings of a home. Every service call asks for them, so the file is parsed again
+     * only when it changed: the values read last are reused while the file's stamp (size,
+     * modification and status-change times, inode) is the one taken before those bytes were
+     * read and the file had last changed well before that (FileStamp). Instances are never
+     * modified, so callers may share one.
+     */
     public static EngineSettings load(Path home) {
-        Properties values = new Properties(DEFAULTS);
         Path file = settingsFile(home);
+        FileStamp stamp = FileStamp.of(file);
+        long readAt = System.currentTimeMillis();
+        synchronized (LOADED) {
+            Loaded known = LOADED.get(home);
+            if (known != null && stamp != null && known.stamp.equals(stamp)) return known.settings;
+        }
+        EngineSettings settings = read(home, file);
+        if (stamp != null && stamp.settledBefore(readAt)) {
+            synchronized (LOADED) {
+                if (LOADED.size() >= CAPACITY && !LOADED.containsKey(home)) LOADED.clear();
+                LOADED.put(home, new Loaded(stamp, settings));
+            }
+        }
+        return settings;
+    }
+
+    private static EngineSettings read(Path home, Path file) {
+        Properties values = new Properties(DEFAULTS);
         if (Files.isRegularFile(file)) {
             try (InputStream in = Files.newInputStream(file)) {
                 values.load(in);
@@ -105,6 +131,20 @@ public final class EngineSettings {
             }
         }
         return new EngineSettings(home, values);
+    }
+
+    /** Homes remembered at a time; a process uses one. */
+    private static final int CAPACITY = 8;
+    private static final Map<Path, Loaded> LOADED = new HashMap<>();
+
+    private static final class Loaded {
+        final FileStamp stamp;
+        final EngineSettings settings;
+
+        Loaded(FileStamp stamp, EngineSettings settings) {
+            this.stamp = stamp;
+            this.settings = settings;
+        }
     }
 
     public Path home() {

@@ -6,6 +6,7 @@ import com.kelvora.crypto.certificate.enrollment.CertificateStoreEnrollmentServi
 import com.kelvora.crypto.certificate.enrollment.data.SelfSignedCertificateChain;
 import com.kelvora.crypto.certificate.store.ChainOrder;
 import com.kelvora.crypto.certificate.store.KeySource;
+import com.kelvora.crypto.certificate.store.ListedCertificates;
 import com.kelvora.crypto.certificate.store.Pkcs12Codec;
 import com.kelvora.crypto.certificate.store.Pkcs12Content;
 import com.kelvora.crypto.certificate.store.Pkcs12FileSource;
@@ -31,6 +32,7 @@ public class CertificateStoreServerImpl implements CertificateStoreService {
     private final StoreFolder folder;
     private final Path singleFile;
     private final Pkcs12Content singleContent;
+    private final ListedCertificates listed = new ListedCertificates();
 
     /** The local store in a folder. */
     public CertificateStoreServerImpl(Path storeFolder) {
@@ -63,9 +65,11 @@ public class CertificateStoreServerImpl implements CertificateStoreService {
         if (singleFile != null) {
             chains.add(chainOf(singleContent, new Pkcs12FileSource(singleFile)));
         } else {
-            for (Path p : folder.files()) {
+            List<Path> files = folder.files();
+            listed.keepOnly(files);
+            for (Path p : files) {
                 try {
-                    Pkcs12Content c = Pkcs12Codec.read(Pkcs12FileSource.readBytes(p), null);
+                    Pkcs12Content c = listed.read(p);
                     chains.add(chainOf(c, new Pkcs12FileSource(p)));
                 } catch (BadFormatException | UnrecoverableKeyException | IOException e) {
                     System.err.println("certificate store: skipped " + p.getFileName() + ": " + e.getMessage());

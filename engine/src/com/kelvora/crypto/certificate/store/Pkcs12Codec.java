@@ -1,6 +1,7 @@
 package com.kelvora.crypto.certificate.store;
 
 import com.kelvora.crypto.exception.BadFormatException;
+import com.kelvora.crypto.utils.BouncyCastle;
 import java.io.IOException;
 import java.security.PrivateKey;
 import java.security.SecureRandom;
@@ -38,10 +39,6 @@ import org.bouncycastle.pkcs.jcajce.JcePKCSPBEOutputEncryptorBuilder;
  */
 public final class Pkcs12Codec {
     private static final int ITERATIONS = 10000;
-    /** Bouncy Castle's provider, only for writing: building it costs a noticeable start-up time. */
-    private static final class Bc {
-        static final java.security.Provider PROVIDER = new org.bouncycastle.jce.provider.BouncyCastleProvider();
-    }
 
     private Pkcs12Codec() {}
 
@@ -75,7 +72,7 @@ public final class Pkcs12Codec {
     }
 
     static java.security.Provider bcProvider() {
-        return Bc.PROVIDER;
+        return BouncyCastle.provider();
     }
 
     /**
@@ -128,7 +125,7 @@ public final class Pkcs12Codec {
             byte[] keyId = java.security.MessageDigest.getInstance("SHA-1")
                     .digest(chain[0].getPublicKey().getEncoded());
             OutputEncryptor encryptor = new JcePKCSPBEOutputEncryptorBuilder(NISTObjectIdentifiers.id_aes256_CBC)
-                    .setProvider(Bc.PROVIDER)
+                    .setProvider(BouncyCastle.provider())
                     .setPRF(new AlgorithmIdentifier(PKCSObjectIdentifiers.id_hmacWithSHA256, DERNull.INSTANCE))
                     .setIterationCount(ITERATIONS)
                     .setRandom(new SecureRandom())
@@ -153,7 +150,7 @@ public final class Pkcs12Codec {
             for (PKCS12SafeBag bag : certBags) pfx.addData(bag);
             pfx.addData(keyBag.build());
             PKCS12PfxPdu pdu = pfx.build(new JcePKCS12MacCalculatorBuilder(NISTObjectIdentifiers.id_sha256)
-                    .setProvider(Bc.PROVIDER).setIterationCount(ITERATIONS), password);
+                    .setProvider(BouncyCastle.provider()).setIterationCount(ITERATIONS), password);
             return pdu.getEncoded("DER");
         } catch (IOException e) {
             throw e;

@@ -1,6 +1,7 @@
 package com.kelvora.crypto.certificate.store;
 
 import com.kelvora.crypto.exception.BadFormatException;
+import com.kelvora.crypto.utils.FileStamp;
 import java.io.IOException;
 import java.nio.file.Path;
 import java.security.GeneralSecurityException;

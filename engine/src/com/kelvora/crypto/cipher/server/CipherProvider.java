@@ -2,7 +2,7 @@ package com.kelvora.crypto.cipher.server;
 
 import java.security.Provider;
 import java.security.Security;
-import org.bouncycastle.jce.provider.BouncyCastleProvider;
+import com.kelvora.crypto.utils.BouncyCastle;
 
 /**
  * The providers of the cipher operations, used by instance: nothing is registered JVM-wide.
@@ -10,8 +10,8 @@ import org.bouncycastle.jce.provider.BouncyCastleProvider;
  * whose AES uses the processor's instructions and is several times faster on big files.
  */
 final class CipherProvider {
-    static final Provider BC = new BouncyCastleProvider();
-    static final Provider CONTENT = Security.getProvider("SunJCE") != null ? Security.getProvider("SunJCE") : BC;
+    static final Provider BC = BouncyCastle.provider();
+    static final Provider CONTENT = Security.getProvider("SunJCE") != null ? Security.getProvider("SunJCE") : BouncyCastle.provider();
 
     private CipherProvider() {}
 }

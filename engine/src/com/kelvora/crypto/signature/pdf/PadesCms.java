@@ -3,6 +3,7 @@ package com.kelvora.crypto.signature.pdf;
 import com.kelvora.crypto.exception.AuthorizationException;
 import com.kelvora.crypto.exception.BadFormatException;
 import com.kelvora.crypto.exception.CommunicationException;
+import com.kelvora.crypto.signature.cms.SigningCertificate;
 import com.kelvora.crypto.signature.timestamp.data.TimestampResponder;
 import java.io.IOException;
 import java.io.InputStream;
@@ -23,13 +24,7 @@ import org.bouncycastle.asn1.cms.Attribute;
 import org.bouncycastle.asn1.cms.AttributeTable;
 import org.bouncycastle.asn1.cms.CMSAttributes;
 import org.bouncycastle.asn1.cms.CMSObjectIdentifiers;
-import org.bouncycastle.asn1.ess.ESSCertIDv2;
-import org.bouncycastle.asn1.ess.SigningCertificateV2;
 import org.bouncycastle.asn1.pkcs.PKCSObjectIdentifiers;
-import org.bouncycastle.asn1.x500.X500Name;
-import org.bouncycastle.asn1.x509.GeneralName;
-import org.bouncycastle.asn1.x509.GeneralNames;
-import org.bouncycastle.asn1.x509.IssuerSerial;
 import org.bouncycastle.cert.jcajce.JcaCertStore;
 import org.bouncycastle.cms.CMSAttributeTableGenerator;
 import org.bouncycastle.cms.CMSException;
@@ -103,11 +98,7 @@ final class PadesCms {
 
     /** ESS signing-certificate-v2 with the SHA-256 hash (the default) and the issuer-serial. */
     private static Attribute signingCertificateV2(X509Certificate certificate) throws GeneralSecurityException {
-        byte[] hash = MessageDigest.getInstance("SHA-256").digest(certificate.getEncoded());
-        X500Name issuer = X500Name.getInstance(certificate.getIssuerX500Principal().getEncoded());
-        IssuerSerial issuerSerial = new IssuerSerial(new GeneralNames(new GeneralName(issuer)), certificate.getSerialNumber());
-        return new Attribute(PKCSObjectIdentifiers.id_aa_signingCertificateV2,
-                new DERSet(new SigningCertificateV2(new ESSCertIDv2(hash, issuerSerial))));
+        return SigningCertificate.of(certificate).attribute();
     }
 
     /** The signer with the responder's token over its signature value (RFC 3161 appendix A). */

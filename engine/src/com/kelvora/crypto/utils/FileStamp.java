@@ -1,4 +1,4 @@
-package com.kelvora.crypto.certificate.store;
+package com.kelvora.crypto.utils;
 
 import java.io.IOException;
 import java.nio.file.Files;
@@ -16,7 +16,7 @@ import java.util.Objects;
  * file systems keep times in ticks (two seconds on FAT), and a change within the same tick
  * would leave the stamp as it was. {@link #settledBefore} says when that holds.
  */
-final class FileStamp {
+public final class FileStamp {
     /** Longer than the coarsest tick of a file system we may meet (FAT: 2 s). */
     private static final long SETTLE_MILLIS = 3000;
 
@@ -35,7 +35,7 @@ final class FileStamp {
     }
 
     /** The file's stamp, or null where the file system cannot give a status-change time. */
-    static FileStamp of(Path file) {
+    public static FileStamp of(Path file) {
         try {
             Map<String, Object> a = Files.readAttributes(file, "unix:size,lastModifiedTime,ctime,dev,ino");
             Object size = a.get("size");
@@ -49,7 +49,7 @@ final class FileStamp {
     }
 
     /** True when the file's last change lies well before the given time (milliseconds). */
-    boolean settledBefore(long millis) {
+    public boolean settledBefore(long millis) {
         return modified.toMillis() + SETTLE_MILLIS < millis && changed.toMillis() + SETTLE_MILLIS < millis;
     }
 
