@@ -4,6 +4,7 @@
 
 #include "bridge/CryptoService.h"
 
+#include "bridge/CertificateClasses.h"
 #include "bridge/EngineCall.h"
 #include "bridge/EngineSession.h"
 
@@ -21,12 +22,17 @@ struct StaticCall {
 };
 
 // The facade class and the static method, or an empty result after the
-// message (missing may be nullptr: nothing written).
+// message (missing may be nullptr: nothing written). The class comes from the
+// session's class table, which holds it from the session's opening: a lookup
+// by name walks the class loader at every call. FindClass serves only while
+// the tables are released (after sealkit's finalisation).
 StaticCall FindFacadeMethod(EngineCall& call, const char* name, const char* signature,
                             const char* missing) {
     StaticCall found;
     JNIEnv* env = call.env();
-    found.facade = env->FindClass(kFacadeClass);
+    found.facade = gCertificateServiceClasses.cryptoService;
+    if (found.facade == nullptr)
+        found.facade = env->FindClass(kFacadeClass);
     if (found.facade == nullptr) {
         env->ExceptionClear();
         std::fputs("Can't find CryptoService class\n", stderr);

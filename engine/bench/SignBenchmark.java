@@ -1,4 +1,5 @@
 import com.kelvora.crypto.CryptoService;
+import com.kelvora.crypto.certificate.data.CertificateChain;
 import com.kelvora.crypto.certificate.data.PrivateKeyCertificateChain;
 import com.kelvora.crypto.signature.SignatureService;
 import com.kelvora.crypto.signature.data.SignatureCertificateChain;
@@ -6,6 +7,7 @@ import com.kelvora.crypto.signature.data.SignedData;
 import java.io.BufferedOutputStream;
 import java.io.FileInputStream;
 import java.io.FileOutputStream;
+import java.io.InputStream;
 import java.io.OutputStream;
 import java.nio.file.Path;
 
@@ -15,6 +17,8 @@ import java.nio.file.Path;
  *   sign-attached|sign-detached P12 PASSWORD DOCUMENT OUTPUT
  *   verify-attached SLC
  *   verify-detached P7S DOCUMENT
+ *   encrypt P12 PASSWORD DOCUMENT OUTPUT    (for the P12's own certificate)
+ *   decrypt P12 PASSWORD ENVELOPE OUTPUT
  * The application home (-Dapplication.home) holds the trust store.
  */
 public class SignBenchmark {
@@ -47,6 +51,21 @@ public class SignBenchmark {
                 check(service.readSignedData(new FileInputStream(args[2]), Path.of(args[2]).getFileName().toString(),
                         new FileInputStream(args[1])));
                 break;
+            case "encrypt":
+            case "decrypt": {
+                PrivateKeyCertificateChain chain =
+                        CryptoService.getCertificateStoreService(args[2], args[1], "PKCS12").getPrivateKeyCertificateChains()[0];
+                try (InputStream in = new FileInputStream(args[3]);
+                        OutputStream out = new BufferedOutputStream(new FileOutputStream(args[4]), 1 << 16)) {
+                    if (args[0].equals("encrypt")) {
+                        CryptoService.getCipherService().encrypt(in, Path.of(args[3]).getFileName().toString(),
+                                new CertificateChain[] {chain}, out);
+                    } else {
+                        CryptoService.getCipherService().decrypt(in, chain, args[2].toCharArray(), out);
+                    }
+                }
+                break;
+            }
             default:
                 throw new IllegalArgumentException(args[0]);
         }

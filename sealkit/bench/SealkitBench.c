@@ -117,7 +117,7 @@ static double jvm_rsa_rate(void) {
 int main(void) {
     char pfx[4096], doc[4096], out[4096], pem[4096], chain[4096], big[4096], line[512];
     const int warm_up_count = 1000, small_count = 300, rounds = 3, openssl_count = 60,
-              stamped_warm_up = 200, stamped_count = 300;
+              stamped_warm_up = 1000, stamped_count = 500;
     const char* big_text = getenv("BENCH_BIG_MIB");
     const long big_mib = big_text != NULL ? atol(big_text) : 1024;
     double t0, openssl_rate, stamped_rate, stamped_cpu_ms, raw_rate = 0, jvm_rate;
