@@ -4,6 +4,7 @@ import com.kelvora.crypto.certificate.data.PrivateKeyCertificateChain;
 import com.kelvora.crypto.signature.SignatureService;
 import com.kelvora.crypto.signature.data.SignatureCertificateChain;
 import com.kelvora.crypto.signature.data.SignedData;
+import java.io.BufferedInputStream;
 import java.io.BufferedOutputStream;
 import java.io.FileInputStream;
 import java.io.FileOutputStream;
@@ -55,7 +56,8 @@ public class SignBenchmark {
             case "decrypt": {
                 PrivateKeyCertificateChain chain =
                         CryptoService.getCertificateStoreService(args[2], args[1], "PKCS12").getPrivateKeyCertificateChains()[0];
-                try (InputStream in = new FileInputStream(args[3]);
+                // Buffered both ways, as the bridge hands files to the engine.
+                try (InputStream in = new BufferedInputStream(new FileInputStream(args[3]), 1 << 16);
                         OutputStream out = new BufferedOutputStream(new FileOutputStream(args[4]), 1 << 16)) {
                     if (args[0].equals("encrypt")) {
                         CryptoService.getCipherService().encrypt(in, Path.of(args[3]).getFileName().toString(),
