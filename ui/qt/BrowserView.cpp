@@ -1,5 +1,7 @@
 #include "ui/qt/BrowserView.h"
 
+#include "platform/Environment.h"
+#include "platform/Privileges.h"
 #include "ui/BrowserLocation.h"
 #include "ui/qt/PdfPrint.h"
 #include "ui/qt/QtText.h"
@@ -10,6 +12,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
+#include <cstdio>
 #include <optional>
 
 namespace ui::qt {
@@ -53,9 +56,27 @@ private:
     std::optional<bool> m_result;
 };
 
+// Chromium's sandbox cannot start as root, and the engine then ends the
+// whole process. As root (CI, a root session) the viewer runs without it; it
+// shows local documents with JavaScript off and no remote content. Must run
+// before the engine starts, which is the first view's construction.
+QWidget* PrepareEngine(QWidget* parent) {
+    static const bool prepared = [] {
+        if (platform::RunsAsAdministrator() &&
+            !platform::ReadEnvironmentNonEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+            (void)platform::WriteEnvironment("QTWEBENGINE_DISABLE_SANDBOX", "1");
+            std::fprintf(stderr, "corvane: running as root, the document viewer runs without "
+                                 "the browser sandbox\n");
+        }
+        return true;
+    }();
+    (void)prepared;
+    return parent;
+}
+
 } // namespace
 
-BrowserView::BrowserView(QWidget* parent) : QWebEngineView(parent) {
+BrowserView::BrowserView(QWidget* parent) : QWebEngineView(PrepareEngine(parent)) {
     setPage(new ViewerPage(this));
     QWebEngineSettings* s = settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);

@@ -8,9 +8,10 @@
 // result. A PDF file is printed from the file, page by page, rather than
 // from the viewer, which would print its own controls.
 //
-// Running as root (CI) Chromium's sandbox must be off:
-// QTWEBENGINE_DISABLE_SANDBOX=1 in the environment. Off screen
-// (QT_QPA_PLATFORM=offscreen) it renders in software.
+// Chromium's sandbox does not run as root: a process running as root (CI)
+// starts the engine with QTWEBENGINE_DISABLE_SANDBOX=1, set here when unset,
+// with a line on the standard error. Off screen (QT_QPA_PLATFORM=offscreen)
+// it renders in software.
 
 #include <QWebEngineView>
 

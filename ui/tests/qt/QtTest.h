@@ -24,9 +24,6 @@ protected:
         // Off screen, with a private runtime folder, unless the test run says otherwise.
         if (!platform::ReadEnvironmentNonEmpty("QT_QPA_PLATFORM"))
             (void)platform::WriteEnvironment("QT_QPA_PLATFORM", "offscreen");
-        // Chromium's sandbox refuses to run as root (CI); tests run it without.
-        if (!platform::ReadEnvironmentNonEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-            (void)platform::WriteEnvironment("QTWEBENGINE_DISABLE_SANDBOX", "1");
         if (!platform::ReadEnvironmentNonEmpty("XDG_RUNTIME_DIR"))
             (void)platform::WriteEnvironment("XDG_RUNTIME_DIR", CORVANE_UI_RUNTIME_DIR);
         if (!QApplication::instance()) {

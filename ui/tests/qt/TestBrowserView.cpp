@@ -110,6 +110,8 @@ TEST_F(BrowserViewTest, ShowsAnHtmlReportWithoutScriptsOrRemoteContent) {
     ASSERT_TRUE(NavigateAndWait(html.toStdString()));
     QTRY_VERIFY_WITH_TIMEOUT(CountPixels(view, Red) > 300 * 100, 20000);
     EXPECT_EQ(CountPixels(view, Green), 0) << "JavaScript is off";
+    // A picture of the whole window (the tour's) shows the page too.
+    EXPECT_GT(CountPixels(backend.WindowOf(window), Red), 300 * 100);
     QTest::qWait(200);
     EXPECT_EQ(reached, 0) << "a local file reached a remote address";
 
