@@ -7,7 +7,8 @@
 #                           packer takes the PNGs into the program's built-in
 #                           resources
 #   corvane_picture_files   the rendered PNGs (for DEPENDS)
-#   corvane_desktop_icons   the program icon in the desktop's sizes, as
+#   corvane_desktop_icons   the program icon in the desktop's sizes (16 and 24
+#                           from corvane-small.svg), as
 #                           hicolor/<size>x<size>/apps/corvane.png below
 #                           corvane_pictures_dir
 #   corvane_pictures_dir    where they are written
@@ -55,12 +56,16 @@ file(GENERATE OUTPUT ${corvane_pictures_rc} CONTENT "${corvane_pictures_text}")
 
 set(corvane_desktop_icons "")
 foreach(size 16 24 32 48 64 128 256)
+  # The smallest sizes have a bolder drawing of their own.
+  set(svg ${CMAKE_CURRENT_SOURCE_DIR}/pictures/corvane.svg)
+  if(size LESS 32)
+    set(svg ${CMAKE_CURRENT_SOURCE_DIR}/pictures/corvane-small.svg)
+  endif()
   set(png ${corvane_pictures_dir}/hicolor/${size}x${size}/apps/corvane.png)
   add_custom_command(OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${corvane_pictures_dir}/hicolor/${size}x${size}/apps
-    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png}
-            ${CMAKE_CURRENT_SOURCE_DIR}/pictures/corvane.svg
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/pictures/corvane.svg
+    COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${svg}
+    DEPENDS ${svg}
     COMMENT "Desktop icon ${size}x${size}"
     VERBATIM)
   list(APPEND corvane_desktop_icons ${png})
