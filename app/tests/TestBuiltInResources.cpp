@@ -93,7 +93,8 @@ TEST(LanguagePack, BuildsAModuleAndRefusesOneWithoutAlias) {
     const std::string packer = CORVANE_LANGPACK_PATH;
     apptest::TempFolder dir;
     apptest::WriteFile(dir / "notice.txt", "fichier\nlong");
-    const std::string logo("\x89PNG\r\n\x1a\n\0\0\0\rIHDR logo", 25);
+    const char logoBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR logo";
+    const std::string logo(logoBytes, sizeof logoBytes - 1);
     apptest::WriteFile(dir / "logo.png", logo);
     apptest::WriteFile(dir / "fr.rc.txt", "string 316 \"fr\"\nstring 317 \"Français\"\nstring 1003 "
                                           "\"Quitter\"\ndata 304 file \"notice.txt\"\n"
