@@ -137,6 +137,8 @@ TEST(ResourceText, NamesNumbersForTheGeneratedHeader) {
     auto set = ParseResourceText("string 244 IDS_NEXT \"Siguiente >>\"\n"
                                  "data 700 IDR_FORMAT \"%s\"\n"
                                  "data IDR_XSL509 \"x\"\n"
+                                 "bitmap 163 IDB_WIZARD \"\\x89PNG\"\n"
+                                 "icon 133 IDI_CORVANE \"\\x89PNG\"\n"
                                  "dialog 168 IDD_SIGN \"Firma\" 100 50\n"
                                  "  button 293 IDC_NEXT \"Siguiente >>\" 1 1 10 10\n"
                                  "  button 2 \"Cancelar\" 1 1 10 10\n"
@@ -152,7 +154,9 @@ TEST(ResourceText, NamesNumbersForTheGeneratedHeader) {
     for (const char* line :
          {"inline constexpr int IDS_NEXT = 244;", "inline constexpr int IDR_FORMAT = 700;",
           "inline constexpr int IDD_SIGN = 168;", "inline constexpr int IDD_EXPORT = 153;",
-          "inline constexpr int IDC_NEXT = 293;", "namespace app::ids {"})
+          "inline constexpr int IDC_NEXT = 293;",
+          "// bitmaps\ninline constexpr int IDB_WIZARD = 163;",
+          "// icons\ninline constexpr int IDI_CORVANE = 133;", "namespace app::ids {"})
         EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
     EXPECT_EQ(header.find("IDR_XSL509"), std::string::npos);
 
