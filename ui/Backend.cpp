@@ -58,13 +58,16 @@ int Backend::TrackPopupMenu(Dialog& owner, const PopupMenu& menu, int anchorCont
 }
 
 bool Backend::Print(Dialog& dialog, int browserId) {
-    ++m_prints;
+    PrintRecord record{dialog.Id(), browserId, dialog.Location(browserId), std::nullopt, false};
     if (!m_printAnswers.empty()) {
-        auto answer = m_printAnswers.front();
+        record.pdfPath = m_printAnswers.front();
         m_printAnswers.pop_front();
-        return answer ? PrintToFile(dialog, browserId, *answer) : false;
+        record.printed = record.pdfPath && PrintToFile(dialog, browserId, *record.pdfPath);
+    } else {
+        record.printed = AskPrint(dialog, browserId);
     }
-    return AskPrint(dialog, browserId);
+    m_prints.push_back(record);
+    return record.printed;
 }
 
 } // namespace ui

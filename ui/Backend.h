@@ -28,6 +28,15 @@
 
 namespace ui {
 
+// One request to print a browser control's document.
+struct PrintRecord {
+    int dialogId = 0;
+    int browserId = 0;
+    std::string location;               // what the browser showed
+    std::optional<std::string> pdfPath; // a queued answer's file; none = cancelled or asked
+    bool printed = false;               // the result the caller got
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -106,7 +115,8 @@ public:
     const std::vector<MessageRecord>& Messages() const { return m_messages; }
     const std::vector<FileDialogRequest>& FileRequests() const { return m_fileRequests; }
     const std::vector<std::vector<MenuItem>>& MenusShown() const { return m_menus; }
-    int PrintRequests() const { return m_prints; }
+    const std::vector<PrintRecord>& Prints() const { return m_prints; }
+    int PrintRequests() const { return static_cast<int>(m_prints.size()); }
 
 protected:
     virtual int AskMessageBox(Dialog* owner, const MessageBoxRequest& request) = 0;
@@ -127,7 +137,7 @@ private:
     std::vector<MessageRecord> m_messages;
     std::vector<FileDialogRequest> m_fileRequests;
     std::vector<std::vector<MenuItem>> m_menus;
-    int m_prints = 0;
+    std::vector<PrintRecord> m_prints;
 };
 
 // The current backend, nullptr when none is installed.

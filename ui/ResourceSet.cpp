@@ -31,6 +31,9 @@ void ResourceSet::SetData(const std::string& name, std::string bytes) {
 void ResourceSet::SetBitmap(int number, Image image) {
     m_bitmaps.insert_or_assign(number, std::move(image));
 }
+void ResourceSet::SetIcon(int number, Image image) {
+    m_icons.insert_or_assign(number, std::move(image));
+}
 
 const DialogTemplate* ResourceSet::FindDialog(int number) const {
     return FindIn(m_dialogs, number);
@@ -69,6 +72,9 @@ const std::string* ResourceSet::Data(const std::string& name) const {
 const Image* ResourceSet::Bitmap(int number) const {
     return FindIn(m_bitmaps, number);
 }
+const Image* ResourceSet::Icon(int number) const {
+    return FindIn(m_icons, number);
+}
 
 platform::Result<void> ResourceSet::AddName(const std::string& name, ResourceKind kind,
                                             int number) {
@@ -97,6 +103,8 @@ void ResourceSet::Merge(const ResourceSet& other) {
         m_namedData.insert_or_assign(k, v);
     for (const auto& [k, v] : other.m_bitmaps)
         m_bitmaps.insert_or_assign(k, v);
+    for (const auto& [k, v] : other.m_icons)
+        m_icons.insert_or_assign(k, v);
     for (const auto& [k, v] : other.m_names)
         m_names.insert_or_assign(k, v);
 }

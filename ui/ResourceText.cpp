@@ -8,7 +8,9 @@
 #include <cerrno>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <tuple>
 #include <vector>
 
 namespace ui {
@@ -193,10 +195,10 @@ private:
 
     platform::Result<void> Statement(std::vector<Token> t) {
         const std::string word = t[0].quoted ? std::string() : t[0].text;
-        const std::string name =
-            word == "data" || word == "bitmap" || word == "string" || word == "dialog"
-                ? TakeName(t, 2)
-                : std::string();
+        const std::string name = word == "data" || word == "bitmap" || word == "icon" ||
+                                         word == "string" || word == "dialog"
+                                     ? TakeName(t, 2)
+                                     : std::string();
         if (word == "string") {
             if (t.size() != 3 || !IsNumber(t[1]) || !t[2].quoted)
                 return FormatError(m_line, "expected: string NUMBER TEXT");
@@ -212,13 +214,18 @@ private:
         if (!name.empty() && word == "bitmap" && IsNumber(t[1]))
             if (auto named = Named(name, ResourceKind::Bitmap, *ToInt(t[1].text)); !named)
                 return named;
+        if (!name.empty() && word == "icon" && IsNumber(t[1]))
+            if (auto named = Named(name, ResourceKind::Icon, *ToInt(t[1].text)); !named)
+                return named;
         if (word == "dialog" && !name.empty() && IsNumber(t[1]))
             if (auto named = Named(name, ResourceKind::Dialog, *ToInt(t[1].text)); !named)
                 return named;
         if (word == "data")
             return Data(t);
         if (word == "bitmap")
-            return Bitmap(t);
+            return Picture(t, &ResourceSet::SetBitmap);
+        if (word == "icon")
+            return Picture(t, &ResourceSet::SetIcon);
         if (word == "dialog")
             return Dialog(t, name);
         return FormatError(m_line, "unknown statement '" + t[0].text + "'");
@@ -277,9 +284,11 @@ private:
         return {};
     }
 
-    platform::Result<void> Bitmap(const std::vector<Token>& t) {
+    // A bitmap or an icon statement.
+    platform::Result<void> Picture(const std::vector<Token>& t,
+                                   void (ResourceSet::*set)(int, Image)) {
         if (t.size() < 3 || !IsNumber(t[1]))
-            return FormatError(m_line, "expected: bitmap NUMBER file TEXT");
+            return FormatError(m_line, "expected: " + t[0].text + " NUMBER file TEXT");
         bool fromFile = false;
         auto value = Value(t, 2, fromFile);
         if (!value)
@@ -289,9 +298,9 @@ private:
             std::ifstream probe(path, std::ios::binary);
             if (!probe)
                 return FormatError(m_line, "cannot read " + path);
-            m_set.SetBitmap(*ToInt(t[1].text), Image::FromFile(path));
+            (m_set.*set)(*ToInt(t[1].text), Image::FromFile(path));
         } else {
-            m_set.SetBitmap(*ToInt(t[1].text), Image::FromBytes(std::move(*value)));
+            (m_set.*set)(*ToInt(t[1].text), Image::FromBytes(std::move(*value)));
         }
         return {};
     }
@@ -471,13 +480,17 @@ std::string WriteResourceText(const ResourceSet& resources) {
                QuoteResourceText(bytes) + "\n";
     for (const auto& [name, bytes] : resources.NamedData())
         out += "data " + name + " " + QuoteResourceText(bytes) + "\n";
-    for (const auto& [number, image] : resources.Bitmaps()) {
-        out +=
-            "bitmap " + NumberAndName(number, resources.NameOf(ResourceKind::Bitmap, number)) + " ";
-        out += image.path.empty() ? QuoteResourceText(image.bytes ? *image.bytes : std::string())
-                                  : "file " + QuoteResourceText(image.path);
-        out += "\n";
-    }
+    for (const auto& [word, kind, pictures] :
+         {std::tuple{"bitmap", ResourceKind::Bitmap, &resources.Bitmaps()},
+          std::tuple{"icon", ResourceKind::Icon, &resources.Icons()}})
+        for (const auto& [number, image] : *pictures) {
+            out += std::string(word) + " " + NumberAndName(number, resources.NameOf(kind, number)) +
+                   " ";
+            out += image.path.empty()
+                       ? QuoteResourceText(image.bytes ? *image.bytes : std::string())
+                       : "file " + QuoteResourceText(image.path);
+            out += "\n";
+        }
     for (const auto& [number, dialog] : resources.Dialogs()) {
         out += "dialog " + NumberAndName(number, dialog.name) + " " +
                QuoteResourceText(dialog.caption) + " " + std::to_string(dialog.width) + " " +
@@ -507,11 +520,12 @@ std::string WriteResourceText(const ResourceSet& resources) {
 
 std::string WriteResourceIdHeader(const ResourceSet& resources, std::string_view nameSpace,
                                   std::string_view source) {
-    static const char* const kKinds[] = {"strings", "raw data", "bitmaps", "dialogs", "controls"};
+    static const char* const kKinds[] = {"strings", "raw data", "bitmaps",
+                                         "dialogs", "controls", "icons"};
     std::string out = "// Generated from " + std::string(source) +
                       " by corvane-resource-ids; do not edit.\n#pragma once\n\nnamespace " +
                       std::string(nameSpace) + " {\n";
-    for (int kind = 0; kind < 5; ++kind) {
+    for (int kind = 0; kind < static_cast<int>(std::size(kKinds)); ++kind) {
         std::string block;
         for (const auto& [name, value] : resources.Names())
             if (static_cast<int>(value.kind) == kind)

@@ -16,6 +16,8 @@
 //                                        line that is exactly WORD, joined by \n
 //   bitmap NUMBER [NAME] file TEXT       picture file (PNG)
 //   bitmap NUMBER [NAME] TEXT            picture bytes inline
+//   icon NUMBER [NAME] file TEXT | icon NUMBER [NAME] TEXT   a window icon
+//                                        (PNG), numbered apart from bitmaps
 //   dialog NUMBER [NAME] TEXT WIDTH HEIGHT   caption and size; then, up to "end":
 //     font TEXT POINTS                   dialog font (default "DejaVu Sans" 8)
 //     units dialog | units pixels        rectangles in dialog units (default)

@@ -4,6 +4,7 @@
 #include "app/language/LanguageModule.h"
 #include "app/language/ProgramResources.h"
 #include "app/tests/AppTestSupport.h"
+#include "ui/ResourceText.h"
 
 #include <gtest/gtest.h>
 
@@ -92,18 +93,29 @@ TEST(LanguagePack, BuildsAModuleAndRefusesOneWithoutAlias) {
     const std::string packer = CORVANE_LANGPACK_PATH;
     apptest::TempFolder dir;
     apptest::WriteFile(dir / "notice.txt", "fichier\nlong");
+    const char logoBytes[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR logo";
+    const std::string logo(logoBytes, sizeof logoBytes - 1);
+    apptest::WriteFile(dir / "logo.png", logo);
     apptest::WriteFile(dir / "fr.rc.txt", "string 316 \"fr\"\nstring 317 \"Français\"\nstring 1003 "
-                                          "\"Quitter\"\ndata 304 file \"notice.txt\"\n");
+                                          "\"Quitter\"\ndata 304 file \"notice.txt\"\n"
+                                          "bitmap 242 file \"logo.png\"\n");
     const std::string out = dir / "out/Corvane_fr.lang";
     std::filesystem::create_directories(dir / "out");
     ASSERT_EQ(
         std::system((Quote(packer) + " " + Quote(dir / "fr.rc.txt") + " " + Quote(out)).c_str()),
         0);
-    std::filesystem::remove(dir / "notice.txt"); // the module is self-contained
+    // The module is self-contained, its pictures included.
+    std::filesystem::remove(dir / "notice.txt");
+    std::filesystem::remove(dir / "logo.png");
     auto module = LanguageModule::Load(out);
     ASSERT_TRUE(module.ok()) << module.error().context;
     EXPECT_EQ(*(*module)->String(1003), "Quitter");
     EXPECT_EQ(*(*module)->Data(304), "fichier\nlong");
+    auto packed = ui::LoadResourceFile(out);
+    ASSERT_TRUE(packed.ok()) << packed.error().context;
+    ASSERT_NE(packed->Bitmap(242), nullptr);
+    ASSERT_TRUE(packed->Bitmap(242)->bytes);
+    EXPECT_EQ(*packed->Bitmap(242)->bytes, logo);
 
     apptest::WriteFile(dir / "bad.rc.txt", "string 1003 \"Quitter\"\n");
     EXPECT_NE(std::system((Quote(packer) + " " + Quote(dir / "bad.rc.txt") + " " +

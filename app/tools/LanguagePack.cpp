@@ -8,9 +8,13 @@
 //   corvane-langpack --missing PROGRAM SOURCE
 //       lists the strings and raw texts of PROGRAM (the program's own
 //       resource text) that SOURCE lacks or leaves empty; exits 1 when any.
-//   corvane-langpack --cpp FUNCTION SOURCE OUTPUT.cpp
+//   corvane-langpack --cpp FUNCTION SOURCE OUTPUT.cpp [MORE...]
 //       writes a C++ file defining std::string_view FUNCTION() that returns
-//       the self-contained text (how the program carries its own resources).
+//       the self-contained text of SOURCE and the MORE sources merged (how
+//       the program carries its own resources, its pictures among them).
+//
+// Self-contained: pictures (bitmaps, icons) named by file are taken into the
+// text as bytes, so the output never depends on the build folder.
 //
 // A module must carry string 316 (its alias) and string 317 (the language's
 // name); the packer refuses one without them.
@@ -19,6 +23,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -48,6 +54,26 @@ std::string CppSource(const std::string& function, const std::string& text) {
     out += " 0};\n}\n\nstd::string_view " + function + "();\n";
     out += "std::string_view " + function + "() { return {kText, sizeof kText - 1}; }\n";
     return out;
+}
+
+// Takes the pictures named by file into the set as bytes.
+bool InlinePictures(ui::ResourceSet& resources, std::string& failed) {
+    for (auto [pictures, set] : {std::pair{&resources.Bitmaps(), &ui::ResourceSet::SetBitmap},
+                                 std::pair{&resources.Icons(), &ui::ResourceSet::SetIcon}}) {
+        const std::map<int, ui::Image> copy = *pictures;
+        for (const auto& [number, image] : copy) {
+            if (image.path.empty())
+                continue;
+            std::ifstream in(image.path, std::ios::binary);
+            std::ostringstream bytes;
+            if (!(in && bytes << in.rdbuf())) {
+                failed = image.path;
+                return false;
+            }
+            (resources.*set)(number, ui::Image::FromBytes(bytes.str()));
+        }
+    }
+    return true;
 }
 
 bool IsEmpty(const std::string* text) {
@@ -82,15 +108,24 @@ int main(int argc, char** argv) {
     if (first == "--missing" && argc == 4)
         return Missing(argv[2], argv[3]);
     const bool cpp = first == "--cpp";
-    if (!(cpp && argc == 5) && !(!cpp && argc == 3))
+    if (!(cpp && argc >= 5) && !(!cpp && argc == 3))
         return Fail("usage: corvane-langpack SOURCE MODULE | --missing PROGRAM SOURCE | --cpp "
-                    "FUNCTION SOURCE OUT.cpp");
+                    "FUNCTION SOURCE OUT.cpp [MORE...]");
 
     const std::string source = cpp ? argv[3] : argv[1];
     const std::string output = cpp ? argv[4] : argv[2];
     auto resources = ui::LoadResourceFile(source);
     if (!resources)
         return Fail(source + ": " + resources.error().context);
+    for (int i = 5; cpp && i < argc; ++i) {
+        auto more = ui::LoadResourceFile(argv[i]);
+        if (!more)
+            return Fail(std::string(argv[i]) + ": " + more.error().context);
+        resources->Merge(*more);
+    }
+    std::string unreadable;
+    if (!InlinePictures(*resources, unreadable))
+        return Fail("cannot read " + unreadable);
     if (IsEmpty(resources->String(316)) || IsEmpty(resources->String(317)))
         return Fail(source + ": string 316 (alias) and string 317 (language name) are required");
 

@@ -4,6 +4,8 @@
 
 #include "ui/headless/HeadlessBackend.h"
 
+#include "ui/BrowserLocation.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
@@ -94,6 +96,17 @@ void HeadlessBackend::DestroyWindow(Dialog& dialog) {
         m_events.push_back(Event{owner, EventKind::Activate});
         QueueVisit(*owner);
     }
+}
+
+void HeadlessBackend::ControlChanged(Dialog& dialog, const Control& control, Change what) {
+    if (what != Change::Location)
+        return;
+    if (control.kind() != ControlKind::Browser) {
+        Fail(Describe(dialog) + ": navigation of control " + std::to_string(control.id()) +
+             ", which is not a browser, to \"" + control.location + "\"");
+        return;
+    }
+    m_navigations.push_back(NavigationRecord{dialog.Id(), control.id(), control.location});
 }
 
 void HeadlessBackend::QueueVisit(Dialog& dialog) {
@@ -249,8 +262,17 @@ int HeadlessBackend::AskPopupMenu(Dialog& owner, const PopupMenu&, int anchorCon
     return 0;
 }
 
+bool HeadlessBackend::AskPrint(Dialog& dialog, int browserId) {
+    Fail("print dialog for browser " + std::to_string(browserId) + " of " + Describe(dialog) +
+         " needs an answer, none was queued");
+    return false;
+}
+
 bool HeadlessBackend::PrintToFile(Dialog& dialog, int browserId, const std::string& pdfPath) {
-    std::ifstream in(dialog.Location(browserId), std::ios::binary);
+    const std::string shown = dialog.Location(browserId);
+    if (shown.empty() || IsUrl(shown))
+        return false;
+    std::ifstream in(shown, std::ios::binary);
     if (!in)
         return false;
     std::ofstream out(pdfPath, std::ios::binary | std::ios::trunc);

@@ -10,11 +10,17 @@
 // fails: RunModal returns an error naming the dialog, and the failure is
 // recorded (Failures(), and the failure handler if one is set) instead of
 // the test hanging. Message boxes with only an OK button are answered OK;
-// other prompts (questions, file dialogs, menus) need a queued answer and
-// fail without one. Every prompt is recorded (Backend::Messages() ...).
-// Timers never fire by themselves: a visit or the test fires them. While a
-// modal dialog runs, the windows of the modal dialogs below it are disabled:
-// visits to them wait until it has closed.
+// other prompts (questions, file dialogs, menus, print dialogs) need a
+// queued answer and fail without one. Every prompt is recorded
+// (Backend::Messages(), Prints() ...).
+//
+// Browsers draw nothing: every navigation is recorded (Navigations()), and
+// navigating a control that is not a browser fails. A printed copy is the
+// shown file's bytes; a browser that shows no readable file (nothing, or an
+// address) prints nothing. An animation is only its running state
+// (Control::playing). Timers never fire by themselves: a visit or the test
+// fires them. While a modal dialog runs, the windows of the modal dialogs
+// below it are disabled: visits to them wait until it has closed.
 
 #include "ui/Backend.h"
 #include "ui/headless/ScriptVisit.h"
@@ -26,6 +32,15 @@
 #include <vector>
 
 namespace ui {
+
+// One navigation of a browser control ("" = cleared).
+struct NavigationRecord {
+    int dialogId = 0;
+    int controlId = 0;
+    std::string location;
+
+    bool operator==(const NavigationRecord&) const = default;
+};
 
 class HeadlessBackend : public Backend {
 public:
@@ -49,6 +64,7 @@ public:
     const std::vector<Dialog*>& Windows() const { return m_windows; }
     Dialog* FindWindow(int dialogId) const;
 
+    const std::vector<NavigationRecord>& Navigations() const { return m_navigations; }
     const std::vector<Cursor>& CursorHistory() const { return m_cursors; }
     const std::vector<int>& ForegroundRequests() const { return m_foreground; }
 
@@ -58,7 +74,7 @@ public:
     void ShowWindow(Dialog& dialog, bool shown) override;
     platform::Result<void> RunModalLoop(Dialog& dialog) override;
     void EndModalLoop(Dialog&) override {}
-    void ControlChanged(Dialog&, const Control&, Change) override {}
+    void ControlChanged(Dialog& dialog, const Control& control, Change what) override;
     void CaptionChanged(Dialog&) override {}
     void SetTimer(Dialog&, int, int) override {}
     void KillTimer(Dialog&, int) override {}
@@ -80,8 +96,7 @@ protected:
     int AskMessageBox(Dialog* owner, const MessageBoxRequest& request) override;
     std::optional<std::string> AskFile(Dialog* owner, const FileDialogRequest& request) override;
     int AskPopupMenu(Dialog& owner, const PopupMenu& menu, int anchorControlId) override;
-    bool AskPrint(Dialog&, int) override { return true; }
-    // Without a printer the "printed copy" is the shown document's bytes.
+    bool AskPrint(Dialog& dialog, int browserId) override;
     bool PrintToFile(Dialog& dialog, int browserId, const std::string& pdfPath) override;
 
 private:
@@ -104,6 +119,7 @@ private:
     std::vector<std::string> m_failures;
     std::function<void(const std::string&)> m_onFailure;
     bool m_strictControls = true;
+    std::vector<NavigationRecord> m_navigations;
     std::vector<Cursor> m_cursors;
     std::vector<int> m_foreground;
     int m_repaints = 0;

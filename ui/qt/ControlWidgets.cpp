@@ -4,10 +4,12 @@
 //   label QLabel, edit QLineEdit or (multi-line) QPlainTextEdit, list
 //   QListWidget, combo QComboBox, tab QTabWidget with empty pages (the
 //   dialog's pages lie over it), progress QProgressBar, bitmap QLabel with a
-//   picture, browser QTextBrowser, animation a busy QProgressBar, frame QFrame.
+//   picture, browser BrowserView (Qt WebEngine), animation a busy QProgressBar,
+//   frame QFrame.
 
 #include "ui/qt/ControlWidgets.h"
 
+#include "ui/qt/BrowserView.h"
 #include "ui/qt/ColorItemDelegate.h"
 #include "ui/qt/DialogWindow.h"
 #include "ui/qt/QtText.h"
@@ -26,8 +28,6 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QTabWidget>
-#include <QTextBrowser>
-#include <QUrl>
 
 namespace ui::qt {
 
@@ -285,12 +285,9 @@ QWidget* CreateControlWidget(DialogWindow& window, const Control& control) {
         widget = label;
         break;
     }
-    case ControlKind::Browser: {
-        auto* browser = new QTextBrowser(&window);
-        browser->setOpenLinks(false);
-        widget = browser;
+    case ControlKind::Browser:
+        widget = new BrowserView(&window);
         break;
-    }
     case ControlKind::Animation: {
         auto* bar = new QProgressBar(&window);
         bar->setTextVisible(false);
@@ -352,13 +349,8 @@ void SyncControlWidget(QWidget* widget, const Control& control, Change what) {
         }
         break;
     case Change::Location:
-        if (control.kind() == ControlKind::Browser) {
-            auto* browser = static_cast<QTextBrowser*>(widget);
-            if (control.location.empty())
-                browser->clear();
-            else
-                browser->setSource(QUrl::fromLocalFile(ToQt(control.location)));
-        }
+        if (control.kind() == ControlKind::Browser)
+            static_cast<BrowserView*>(widget)->Show(control.location);
         break;
     case Change::Animation:
         if (control.kind() == ControlKind::Animation)

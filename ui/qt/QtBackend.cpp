@@ -1,17 +1,16 @@
 #include "ui/qt/QtBackend.h"
 
+#include "ui/qt/BrowserView.h"
 #include "ui/qt/QtText.h"
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
-#include <QTextBrowser>
 
 #include <cerrno>
 
@@ -333,26 +332,19 @@ int QtBackend::AskPopupMenu(Dialog& owner, const PopupMenu& menu, int anchorCont
 }
 
 bool QtBackend::AskPrint(Dialog& dialog, int browserId) {
-    auto* browser = qobject_cast<QTextBrowser*>(WidgetOf(dialog, browserId));
+    auto* browser = dynamic_cast<BrowserView*>(WidgetOf(dialog, browserId));
     if (!browser)
         return false;
     QPrinter printer;
     QPrintDialog ask(&printer, OwnerWindow(&dialog));
     if (ask.exec() != QDialog::Accepted)
         return false;
-    browser->print(&printer);
-    return true;
+    return browser->PrintTo(printer);
 }
 
 bool QtBackend::PrintToFile(Dialog& dialog, int browserId, const std::string& pdfPath) {
-    auto* browser = qobject_cast<QTextBrowser*>(WidgetOf(dialog, browserId));
-    if (!browser)
-        return false;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(ui::qt::ToQt(pdfPath));
-    browser->print(&printer);
-    return QFileInfo(ui::qt::ToQt(pdfPath)).size() > 0;
+    auto* browser = dynamic_cast<BrowserView*>(WidgetOf(dialog, browserId));
+    return browser && browser->PrintToPdfFile(ui::qt::ToQt(pdfPath));
 }
 
 } // namespace ui::qt

@@ -3,8 +3,8 @@
 // QApplication, on the GUI thread, and install it (ScopedBackend); every
 // handler then runs on the GUI thread. Modal dialogs run in a nested event
 // loop, timers are QTimers, message boxes QMessageBox, file dialogs
-// QFileDialog (Qt's own, the same on every desktop), the browser a
-// QTextBrowser printed through QPrintDialog and QPrinter. Files dropped on a
+// QFileDialog (Qt's own, the same on every desktop), the browser a Qt
+// WebEngine view (BrowserView) printed through QPrintDialog. Files dropped on a
 // top-level dialog go to the dialog. WakeFromAnyThread queues a pump of the
 // application's message queue on the GUI thread.
 

@@ -18,6 +18,7 @@ data IDR_REPORTVERIF <<EOT
 </html>
 EOT
 bitmap 163 "\x89PNG"
+icon 163 "\x89PNG icon"
 dialog 143 "Password" 180 60
   font "DejaVu Serif" 9
   label -1 "Introduzca su password" 7 7 160 8
@@ -35,6 +36,10 @@ end
     EXPECT_EQ(*set.Data(304), "inline");
     EXPECT_EQ(*set.Data("IDR_REPORTVERIF"), "<html>\n  # not a comment inside a heredoc\n</html>");
     EXPECT_EQ(set.String(317), nullptr);
+    // Icons are numbered apart from bitmaps.
+    ASSERT_NE(set.Icon(163), nullptr);
+    EXPECT_EQ(*set.Icon(163)->bytes, "\x89PNG icon");
+    EXPECT_EQ(set.Icon(143), nullptr);
 
     auto dialog = set.Dialog(143);
     ASSERT_TRUE(dialog.has_value());
@@ -77,6 +82,7 @@ TEST(ResourceText, RejectsMalformedInputNamingTheLine) {
          "bad value"},
         {"heredoc without end", "data 3 <<END\nabc\n", "line 1: no line 'END'"},
         {"missing data file", "data 3 file \"no/such/file\"", "cannot read"},
+        {"missing icon file", "icon 133 file \"no/such/corvane.png\"", "cannot read"},
         {"number too big", "string 99999999999 \"a\"", "expected: string NUMBER TEXT"},
     };
     for (const auto& c : cases) {
@@ -94,6 +100,7 @@ TEST(ResourceText, WritingAndReadingGivesTheSameSet) {
     set.SetData(2, std::string("with\0zero", 9));
     set.SetData("IDR_X", "line1\nline2\r\n");
     set.SetBitmap(3, Image::FromBytes("\x89PNG\r\n\x1a\n"));
+    set.SetIcon(3, Image::FromBytes("\x89PNG\r\n\x1a\nicon"));
     set.AddDialog(DialogBuilder(7, "Caption", 100, 50)
                       .InPixels()
                       .Edit(10, "x", {1, 2, 3, 4}, Style::Digits | Style::TabStop, 5)
@@ -107,6 +114,8 @@ TEST(ResourceText, WritingAndReadingGivesTheSameSet) {
     EXPECT_EQ(again->NumberedData(), set.NumberedData());
     EXPECT_EQ(again->NamedData(), set.NamedData());
     EXPECT_EQ(*again->Bitmap(3)->bytes, *set.Bitmap(3)->bytes);
+    ASSERT_EQ(again->Icons().size(), 1u);
+    EXPECT_EQ(*again->Icon(3)->bytes, *set.Icon(3)->bytes);
     const DialogTemplate* a = again->FindDialog(7);
     const DialogTemplate* b = set.FindDialog(7);
     ASSERT_TRUE(a && b);
@@ -128,6 +137,8 @@ TEST(ResourceText, NamesNumbersForTheGeneratedHeader) {
     auto set = ParseResourceText("string 244 IDS_NEXT \"Siguiente >>\"\n"
                                  "data 700 IDR_FORMAT \"%s\"\n"
                                  "data IDR_XSL509 \"x\"\n"
+                                 "bitmap 163 IDB_WIZARD \"\\x89PNG\"\n"
+                                 "icon 133 IDI_CORVANE \"\\x89PNG\"\n"
                                  "dialog 168 IDD_SIGN \"Firma\" 100 50\n"
                                  "  button 293 IDC_NEXT \"Siguiente >>\" 1 1 10 10\n"
                                  "  button 2 \"Cancelar\" 1 1 10 10\n"
@@ -143,7 +154,9 @@ TEST(ResourceText, NamesNumbersForTheGeneratedHeader) {
     for (const char* line :
          {"inline constexpr int IDS_NEXT = 244;", "inline constexpr int IDR_FORMAT = 700;",
           "inline constexpr int IDD_SIGN = 168;", "inline constexpr int IDD_EXPORT = 153;",
-          "inline constexpr int IDC_NEXT = 293;", "namespace app::ids {"})
+          "inline constexpr int IDC_NEXT = 293;",
+          "// bitmaps\ninline constexpr int IDB_WIZARD = 163;",
+          "// icons\ninline constexpr int IDI_CORVANE = 133;", "namespace app::ids {"})
         EXPECT_NE(header.find(line), std::string::npos) << line << "\n" << header;
     EXPECT_EQ(header.find("IDR_XSL509"), std::string::npos);
 
@@ -181,7 +194,12 @@ TEST(ResourceSet, MergeLetsTheLaterSetWin) {
     program.SetString(229, "No se han encontrado firmas en el documento.");
     ResourceSet module;
     module.SetString(228, "The signature is not valid.");
+    program.SetIcon(133, Image::FromFile("program.png"));
+    module.SetIcon(133, Image::FromFile("module.png"));
+    module.SetIcon(134, Image::FromFile("other.png"));
     program.Merge(module);
+    EXPECT_EQ(program.Icon(133)->path, "module.png");
+    EXPECT_EQ(program.Icon(134)->path, "other.png");
     EXPECT_EQ(*program.String(228), "The signature is not valid.");
     EXPECT_EQ(*program.String(229), "No se han encontrado firmas en el documento.");
 }

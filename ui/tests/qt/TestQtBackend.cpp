@@ -22,7 +22,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBrowser>
 
 #include <thread>
 
@@ -252,35 +251,16 @@ TEST_F(QtBackendTest, TheEventLoopPumpsMessagesPostedFromAnotherThread) {
     heartbeat.join();
 }
 
-TEST_F(QtBackendTest, TheBrowserShowsAFileAndPrintsItToTheAnsweredFile) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString html = dir.filePath("report.html");
-    QFile file(html);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<html><body><h1>Informe de verificaci&oacute;n</h1><p>La firma es "
-               "correcta.</p></body></html>");
-    file.close();
-
+// The browser control has its own tests (TestBrowserView.cpp).
+TEST_F(QtBackendTest, TheAnimationAndTheProgressBarShowTheirState) {
     Dialog form(SampleTemplate(resources, 530));
     ASSERT_TRUE(form.CreateModeless().ok());
     form.ShowWindow(true);
-    form.Navigate(7, html.toStdString());
-    auto* browser = WidgetAs<QTextBrowser>(backend, form, 7);
-    ASSERT_NE(browser, nullptr);
-    EXPECT_TRUE(browser->toPlainText().contains("La firma es correcta."));
-
-    const std::string pdf = dir.filePath("printed.pdf").toStdString();
-    backend.SetNextPrintAnswer(pdf);
-    EXPECT_TRUE(form.Print(7));
-    QFile printed(QString::fromStdString(pdf));
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(printed.read(5) == "%PDF-");
-    backend.SetNextPrintAnswer(std::nullopt);
-    EXPECT_FALSE(form.Print(7)) << "a cancelled print dialog prints nothing";
-
+    EXPECT_EQ(WidgetAs<QProgressBar>(backend, form, 6)->maximum(), 1) << "still";
     form.PlayAnimation(6, true);
     EXPECT_EQ(WidgetAs<QProgressBar>(backend, form, 6)->maximum(), 0) << "busy";
+    form.PlayAnimation(6, false);
+    EXPECT_EQ(WidgetAs<QProgressBar>(backend, form, 6)->maximum(), 1) << "stopped";
     form.SetRange(4, 0, 1000);
     form.SetPosition(4, 250);
     EXPECT_EQ(WidgetAs<QProgressBar>(backend, form, 4)->value(), 250);

@@ -50,5 +50,28 @@ TEST(RenderDialog, WritesAReadablePictureOfATemplate) {
     EXPECT_TRUE(bad.readAllStandardError().contains("has no dialog 999"));
 }
 
+// A window with a browser draws whoever runs it: as root the engine's
+// sandbox cannot start, and the backend starts the engine without it instead
+// of letting it end the process.
+TEST(RenderDialog, DrawsAWindowWithABrowserWithoutSandboxSettings) {
+    const char* fromEnvironment = std::getenv("CORVANE_RENDER_DIALOG");
+    const QString tool = fromEnvironment ? fromEnvironment : CORVANE_RENDER_DIALOG_PATH;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString out = dir.filePath("devices.png");
+    QProcess render;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    render.setProcessEnvironment(environment);
+    render.start(tool, {samples::SampleResourcePath(), "530", out});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    ASSERT_EQ(render.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    const QImage image(out);
+    ASSERT_FALSE(image.isNull());
+    // The label "Seleccione el dispositivo..." at the top.
+    EXPECT_GT(DarkPixels(image, QRect(16, 16, 300, 20)), 60);
+}
+
 } // namespace
 } // namespace ui
