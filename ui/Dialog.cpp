@@ -76,6 +76,7 @@ platform::Result<void> Dialog::Create(Dialog* parent, Dialog* owner, WindowRole 
     m_focus = 0;
     m_shown = false;
     m_timers.clear();
+    m_systemMenu.clear();
     ResetControls();
     auto created = backend->CreateWindow(*this, place);
     if (!created) {
@@ -620,6 +621,14 @@ void Dialog::UserActivate() {
 
 void Dialog::Command(int id) {
     Dispatch(id, Notify::Click);
+}
+
+void Dialog::AppendSystemMenu(int command, std::string text) {
+    m_systemMenu.push_back(MenuItem{command, std::move(text), true});
+}
+
+void Dialog::UserSystemCommand(int command) {
+    OnSysCommand(command);
 }
 
 void Dialog::FireTimer(int timerId) {

@@ -32,6 +32,7 @@
 #include "ui/Control.h"
 #include "ui/DialogResult.h"
 #include "ui/DialogTemplate.h"
+#include "ui/PopupMenu.h"
 
 #include <cstdint>
 #include <functional>
@@ -150,6 +151,11 @@ public:
     void Repaint();
     // The window's icon (title bar and task switcher); false when unreadable.
     bool SetIcon(Image icon);
+    // The window's system menu: entries the program adds below the window
+    // system's own (command 0 is a separator). A chosen entry comes back as
+    // UserSystemCommand. Each new window starts without entries.
+    void AppendSystemMenu(int command, std::string text);
+    const std::vector<MenuItem>& SystemMenu() const { return m_systemMenu; }
 
     // --- what the user did (called by backends and the scripted user)
     void UserClick(int id);                         // checks/unchecks boxes and radios, then Click
@@ -161,7 +167,8 @@ public:
     void UserClose();                               // the window's close box: Cancel
     void UserDropFiles(const std::vector<std::string>& paths);
     void UserActivate();
-    void Command(int id); // a command from a menu or an accelerator
+    void Command(int id);                // a command from a menu or an accelerator
+    void UserSystemCommand(int command); // an entry of the system menu: OnSysCommand
     void FireTimer(int timerId);
 
     // The text an edit of that template keeps of typed input.
@@ -174,6 +181,7 @@ protected:
     virtual void OnOK() { EndDialog(kIdOk); }
     virtual void OnCancel() { EndDialog(kIdCancel); }
     virtual void OnCommand(int /*id*/) {}
+    virtual void OnSysCommand(int /*command*/) {}
     virtual void OnDropFiles(const std::vector<std::string>& /*paths*/) {}
     virtual void OnActivate() {}
     virtual void OnDestroy() {}
@@ -197,6 +205,7 @@ private:
     std::vector<Control> m_controls;
     std::map<std::pair<int, Notify>, Handler> m_handlers;
     std::set<int> m_timers;
+    std::vector<MenuItem> m_systemMenu;
     std::vector<Dialog*> m_children;
     Backend* m_backend = nullptr;
     Dialog* m_parent = nullptr;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -43,6 +44,27 @@ template <typename Action> void User(DialogWindow* window, int id, Action action
     if (window->LiveDialog())
         window->Resync(id);
 }
+
+// A picture that reports clicks, as a static control with notifications does.
+class PictureLabel : public QLabel {
+public:
+    PictureLabel(DialogWindow& window, int id) : QLabel(&window), m_window(&window), m_id(id) {}
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QLabel::mouseReleaseEvent(event);
+        if (rect().contains(event->position().toPoint()))
+            User(m_window, m_id, [this](Dialog& d) { d.UserClick(m_id); });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        QLabel::mouseDoubleClickEvent(event);
+        User(m_window, m_id, [this](Dialog& d) { d.UserDoubleClick(m_id); });
+    }
+
+private:
+    DialogWindow* m_window;
+    int m_id;
+};
 
 QWidget* MakeEdit(DialogWindow& window, const Control& control) {
     const int id = control.id();
@@ -280,7 +302,7 @@ QWidget* CreateControlWidget(DialogWindow& window, const Control& control) {
         break;
     }
     case ControlKind::Bitmap: {
-        auto* label = new QLabel(&window);
+        auto* label = new PictureLabel(window, control.id());
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         widget = label;
         break;

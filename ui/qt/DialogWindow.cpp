@@ -4,11 +4,13 @@
 #include "ui/qt/QtText.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -157,6 +159,24 @@ void DialogWindow::dropEvent(QDropEvent* event) {
         return;
     event->acceptProposedAction();
     m_dialog->UserDropFiles(paths);
+}
+
+void DialogWindow::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_dialog || !isWindow() || m_dialog->SystemMenu().empty())
+        return QWidget::contextMenuEvent(event);
+    QMenu menu(this);
+    for (const MenuItem& item : m_dialog->SystemMenu()) {
+        if (item.command == 0) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(ToQt(item.text));
+        action->setData(item.command);
+        action->setEnabled(item.enabled);
+    }
+    QAction* chosen = menu.exec(event->globalPos());
+    if (chosen && m_dialog)
+        m_dialog->UserSystemCommand(chosen->data().toInt());
 }
 
 bool DialogWindow::event(QEvent* event) {

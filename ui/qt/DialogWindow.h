@@ -52,6 +52,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The title bar's menu belongs to the window manager here: the entries a
+    // program adds to its system menu open with a right click on the
+    // window's free area instead.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool event(QEvent* event) override;
 
 private:

@@ -1,0 +1,250 @@
+// The main window's life and controls. File dispatch and the invoice answer
+// are in CCorvaneDlgDispatch.cpp, the tools menu in CCorvaneDlgTools.cpp.
+#include "app/CCorvaneDlg.h"
+
+#include "app/CAboutDlg.h"
+#include "app/DeviceWatcher.h"
+#include "app/ExitPass.h"
+#include "app/ProxySettings.h"
+#include "app/language/CorvaneIds.h"
+#include "app/language/LanguageLookup.h"
+#include "app/language/ProgramResources.h"
+#include "app/services/CorvaneServices.h"
+#include "app/settings/IniFile.h"
+#include "app/settings/SettingsKeys.h"
+#include "app/settings/UpdateCheckSettings.h"
+#include "platform/EnvironmentFolders.h"
+#include "platform/ProcessShell.h"
+#include "ui/FileDialog.h"
+
+#include <ctime>
+#include <filesystem>
+
+namespace {
+
+constexpr int kWebSignaturePort = 8887;
+constexpr int kWebIdentificationPort = 8889;
+constexpr int kFirstAboutCommand = 16;
+constexpr int kLastAboutCommand = 31;
+constexpr int kDropTextTimer = 1;
+constexpr int kDropFrameTimer = 2;
+constexpr ui::Color kBlue{0, 0, 255};
+constexpr ui::Color kWhite{255, 255, 255};
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+} // namespace
+
+CCorvaneDlg::CCorvaneDlg(CorvaneServices& services, CorvaneWorkflows workflows,
+                         ApplicationPaths paths, std::function<void()> startHeartbeat)
+    : CDialogLanguage(ids::IDD_CORVANE_DIALOG), m_services(services),
+      m_workflows(std::move(workflows)), m_paths(std::move(paths)),
+      m_startHeartbeat(std::move(startHeartbeat)), m_dropText(ids::IDC_DROP_TEXT, kDropTextTimer),
+      m_dropFrame(ids::IDC_DROP_FRAME, kDropFrameTimer) {
+    m_busy = true;
+    m_mode = ModeSignature;
+    WireControls();
+    ApplyProxySettings();
+    m_languages = LoadLanguageModules(m_paths.settingsFile, m_paths.languageFolder);
+    m_workflows.certificateActivationPass(m_services);
+    m_workflows.pendingRequestPass(m_services);
+    m_workflows.renewalContractPass(m_services);
+    m_invoiceToolPath = m_paths.toolsFolder + "teleinvoice/teleinvoice";
+    m_invoiceToolPresent = IsFile(m_invoiceToolPath);
+    m_workflows.reloadCertificateList();
+    const std::string today = UpdateCheckDayText(std::time(nullptr));
+    if (UpdateCheckDue(m_paths.updateCheckFile, today) && m_workflows.updateCheck())
+        RecordUpdateCheck(m_paths.updateCheckFile, today);
+    InstallDeviceWatcher(m_paths.toolsFolder, platform::DocumentsFolder());
+}
+
+CCorvaneDlg::~CCorvaneDlg() = default;
+
+void CCorvaneDlg::WireControls() {
+    On(ids::IDC_EXIT, ui::Notify::Click, [this] { OnExit(); });
+    On(ids::IDC_CERTIFICATES, ui::Notify::Click,
+       [this] { m_workflows.showCertificateList(*this); });
+    On(ids::IDC_SELECT_DOCUMENT, ui::Notify::Click, [this] { OnSelectDocument(); });
+    On(ids::IDC_WEB_SIGNATURE, ui::Notify::Click, [this] { OnWebSignature(); });
+    On(ids::IDC_WEB_IDENTIFICATION, ui::Notify::Click, [this] { OnWebIdentification(); });
+    On(ids::IDC_CONFIGURATION, ui::Notify::Click, [this] { OnConfiguration(); });
+    On(ids::IDC_TOOLS, ui::Notify::Click, [this] { OnTools(); });
+    On(ids::IDC_MODE_SIGNATURE, ui::Notify::Click, [this] { SetMode(ModeSignature); });
+    On(ids::IDC_MODE_INVOICE, ui::Notify::Click, [this] { SetMode(ModeInvoice); });
+    for (int header : {ids::IDC_HEADER, ids::IDC_HEADER_RULE}) {
+        On(header, ui::Notify::Click, [this] { ShowAbout(); });
+        On(header, ui::Notify::DoubleClick, [this] { ShowAbout(); });
+    }
+}
+
+void CCorvaneDlg::OnInitDialog() {
+    m_busy = true;
+    BuildToolsMenu(true);
+    const std::string about = LangString(ids::IDS_ABOUTBOX);
+    if (!about.empty()) {
+        AppendSystemMenu(0, {});
+        AppendSystemMenu(kFirstAboutCommand, about);
+        AppendSystemMenu(0, {});
+    }
+    if (const ui::Image* icon = ProgramResources().Bitmap(133))
+        SetIcon(*icon);
+    if (m_startHeartbeat)
+        m_startHeartbeat();
+    m_busy = false;
+    ShowControl(ids::IDC_MODE_SIGNATURE, false);
+    ShowControl(ids::IDC_MODE_INVOICE, false);
+    ApplyProxySettings();
+}
+
+void CCorvaneDlg::OnShowWindow(bool shown) {
+    CDialogLanguage::OnShowWindow(shown);
+    if (!shown)
+        return;
+    m_dropText.SetTextColour(kBlue);
+    m_dropText.SetBackgroundColour(kWhite);
+    m_dropText.Attach(*this);
+    m_dropFrame.Attach(*this);
+    ShowLogo();
+    CheckRadio(ids::IDC_MODE_SIGNATURE);
+    if (m_invoiceToolCommand > 0)
+        m_toolsMenu.Enable(m_invoiceToolCommand, true);
+    m_mode = ModeSignature;
+    IniFile ini;
+    ini.SetFile(m_paths.settingsFile);
+    if (ini.GetValue(kKeyWebSignature, kSectionEnable) == "1") {
+        SetCheck(ids::IDC_WEB_SIGNATURE, true);
+        OnWebSignature();
+    }
+    if (ini.GetValue(kKeyWebIdentification, kSectionEnable) == "1") {
+        SetCheck(ids::IDC_WEB_IDENTIFICATION, true);
+        OnWebIdentification();
+    }
+}
+
+void CCorvaneDlg::OnDestroy() {
+    m_dropText.Detach();
+    m_dropFrame.Detach();
+    IniFile ini;
+    ini.SetFile(m_paths.settingsFile);
+    ini.PutValue(IsChecked(ids::IDC_WEB_SIGNATURE) ? "1" : "0", kKeyWebSignature, kSectionEnable);
+    ini.PutValue(IsChecked(ids::IDC_WEB_IDENTIFICATION) ? "1" : "0", kKeyWebIdentification,
+                 kSectionEnable);
+    const std::string refresher = m_paths.home + "/jre/bin/refresher";
+    if (IsFile(refresher))
+        platform::OpenWithShell(refresher, "");
+    RunExitPass(m_services.storeService(), m_paths.home + "/jre/bin/sarnexSSL");
+}
+
+void CCorvaneDlg::OnTimer(int timerId) {
+    m_dropText.OnTimer(timerId) || m_dropFrame.OnTimer(timerId);
+}
+
+void CCorvaneDlg::OnDropFiles(const std::vector<std::string>& paths) {
+    if (!paths.empty())
+        DispatchFile(paths.front());
+}
+
+void CCorvaneDlg::OnSysCommand(int command) {
+    if (command >= kFirstAboutCommand && command <= kLastAboutCommand)
+        ShowAbout();
+}
+
+void CCorvaneDlg::ShowAbout() {
+    CAboutDlg about;
+    about.DoModal(this);
+}
+
+void CCorvaneDlg::ShowLogo() {
+    const std::string logo = m_paths.toolsFolder + "data/logo.bmp";
+    if (IsFile(logo))
+        SetImage(ids::IDC_LOGO, ui::Image::FromFile(logo));
+}
+
+void CCorvaneDlg::OnExit() {
+    StopWebServers();
+    EndDialog(ui::kIdOk);
+}
+
+void CCorvaneDlg::OnSelectDocument() {
+    ui::FileDialogRequest request;
+    request.mode = ui::FileDialogMode::Open;
+    request.title = LangStringOr(ids::IDS_OPEN, "Abrir");
+    request.filter = "*.*";
+    request.mustExist = true;
+    if (auto path = ui::ChooseFile(this, request))
+        DispatchFile(*path);
+}
+
+void CCorvaneDlg::OnConfiguration() {
+    m_workflows.runConfiguration(*this);
+    ApplyProxySettings();
+    m_languages = LoadLanguageModules(m_paths.settingsFile, m_paths.languageFolder);
+    BuildToolsMenu(false);
+    TranslateDialog(DialogNumber());
+}
+
+void CCorvaneDlg::OnTools() {
+    const int command = m_toolsMenu.Track(*this, ids::IDC_TOOLS);
+    RunTool(command, false);
+}
+
+void CCorvaneDlg::SetMode(Mode mode) {
+    m_mode = mode;
+    SetText(ids::IDC_DROP_TEXT,
+            LangString(mode == ModeSignature ? ids::IDS_DROP_SIGNATURE : ids::IDS_DROP_INVOICE));
+    if (m_invoiceToolCommand > 0)
+        m_toolsMenu.Enable(m_invoiceToolCommand, true);
+}
+
+void CCorvaneDlg::ApplyProxySettings() {
+    ::ApplyProxySettings(m_paths.settingsFile);
+}
+
+// --- the local web servers
+
+void CCorvaneDlg::OnWebSignature() {
+    if (m_webSignatureRunning) {
+        m_workflows.webSignatureServer.finish();
+        m_webSignatureRunning = false;
+    } else if (m_services.storeService() != nullptr) {
+        m_webSignatureRunning = m_workflows.webSignatureServer.start(kWebSignaturePort);
+    }
+    if (!m_webSignatureRunning)
+        SetCheck(ids::IDC_WEB_SIGNATURE, false);
+}
+
+void CCorvaneDlg::OnWebIdentification() {
+    if (m_webIdentificationRunning) {
+        m_workflows.webIdentificationServer.finish();
+        m_webIdentificationRunning = false;
+    } else if (m_services.storeService() != nullptr) {
+        m_webIdentificationRunning =
+            m_workflows.webIdentificationServer.start(kWebIdentificationPort);
+    }
+    // The box is not unchecked on failure.
+}
+
+void CCorvaneDlg::StopWebServers() {
+    if (m_webIdentificationRunning) {
+        m_workflows.webIdentificationServer.finish();
+        m_webIdentificationRunning = false;
+    }
+    if (m_webSignatureRunning) {
+        m_workflows.webSignatureServer.finish();
+        m_webSignatureRunning = false;
+    }
+}
+
+void CCorvaneDlg::PollWebServers() {
+    if (m_busy)
+        return;
+    m_busy = true;
+    if (m_webSignatureRunning)
+        m_workflows.serveSigningRequest();
+    if (m_webIdentificationRunning)
+        m_workflows.serveIdentificationRequest();
+    m_busy = false;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The seams where the main window hands over to the workflows that other
+// parts of the application build: the signing wizard, verification, the
+// certificate list, the configuration dialog, the start-up passes and the
+// local web servers' requests. One function each; the program wires the
+// real ones (CorvaneWiring.h). Until a workflow exists its function is the
+// stand-in of NotAvailableWorkflows(): an action the user asked for says
+// plainly that it is not available (message 330), a start-up pass writes
+// one diagnostic line and does nothing. Nothing pretends to sign or verify.
+
+#include "app/SigningRequest.h"
+
+#include <functional>
+#include <string>
+
+class CorvaneServices;
+namespace ui {
+class Dialog;
+}
+
+struct CorvaneWorkflows {
+    // The signing wizard (CWizardDlgFirma).
+    std::function<SigningOutcome(ui::Dialog& owner, const SigningRequest&)> runSigningWizard;
+    // Reading, verifying and reporting a signed file, then its details (CDetalleFirma).
+    std::function<void(ui::Dialog& owner, const VerificationRequest&)> verifySignedFile;
+    // The certificate list in its viewing mode (CCertificateSelection).
+    std::function<void(ui::Dialog& owner)> showCertificateList;
+    // Loads the certificate list again (start-up step 10).
+    std::function<void()> reloadCertificateList;
+    // The configuration dialog (CConfiguracion); whatever button closed it.
+    std::function<void(ui::Dialog& owner)> runConfiguration;
+
+    // Start-up passes, in the order the main window runs them.
+    // Renewal offers and activation of issued certificates (CInitCertificateDialog).
+    std::function<void(CorvaneServices&)> certificateActivationPass;
+    // Pending certificate requests: <home>/jre/data/*.sig.
+    std::function<void(CorvaneServices&)> pendingRequestPass;
+    // Renewal contracts to sign and mail: <home>/jre/data/*_contrato_tss.slc.
+    std::function<void(CorvaneServices&)> renewalContractPass;
+    // The update check, run when ConfigTest.ini says it is due.
+    // True when it checked (ConfigTest.ini then records the day).
+    std::function<bool()> updateCheck;
+
+    // The local web servers' turns (PollWebServers).
+    std::function<void()> serveSigningRequest;
+    std::function<void()> serveIdentificationRequest;
+
+    // Switching the local web servers (check boxes 1105, 1106): start on a
+    // port (true when it runs), finish. The engine's servers by default.
+    struct WebServer {
+        std::function<bool(int port)> start;
+        std::function<void()> finish;
+    };
+    WebServer webSignatureServer;
+    WebServer webIdentificationServer;
+};
+
+// Every seam filled with its stand-in.
+CorvaneWorkflows NotAvailableWorkflows();
+
+// Message 330 in a plain box: what a stand-in for an action shows.
+void ShowNotAvailable(ui::Dialog& owner);

@@ -1,0 +1,35 @@
+#include "app/ProxySettings.h"
+
+#include "app/language/ConfigRecordFile.h"
+#include "app/settings/IniFile.h"
+#include "app/settings/SettingsKeys.h"
+#include "bridge/CryptoService.h"
+
+#include <cstdlib>
+
+std::optional<ProxyPlan> PlanProxySettings(const ProxyRecord& record,
+                                           const std::string& windowsFlag) {
+    if (record.host.empty()) {
+        if (windowsFlag == "1")
+            return std::nullopt;
+        return ProxyPlan{"", 8080, "", ""};
+    }
+    ProxyPlan plan{record.host, static_cast<int>(std::strtol(record.port.c_str(), nullptr, 10)), "",
+                   ""};
+    if (record.requiresLogin) {
+        plan.user = record.userName;
+        plan.password = record.password;
+    }
+    return plan;
+}
+
+void ApplyProxySettings(const std::string& settingsFile) {
+    IniFile ini;
+    ini.SetFile(settingsFile);
+    const auto plan = PlanProxySettings(
+        ReadProxySettings(), ini.GetValue(kKeyProxyWindows, kSectionProxy, kDefaultProxyWindows));
+    if (!plan)
+        return;
+    bridge::setProxyHost(plan->host, plan->port);
+    bridge::setProxyAuthentication(plan->user, plan->password);
+}

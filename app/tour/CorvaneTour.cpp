@@ -1,0 +1,130 @@
+// corvane-tour HOME OUTDIR SLC PDF: plays a short scripted visit of Corvane
+// off screen (QT_QPA_PLATFORM=offscreen) in the application home HOME and
+// writes a PNG of every window and message it shows into OUTDIR, printing
+// each path. The visit: the main window; a signed file dropped (the action
+// dialog, then "Verificar documento"); the about box from the system menu;
+// a PDF dropped to be signed; "Salir".
+#include "app/CCorvaneApp.h"
+#include "app/CCorvaneDlg.h"
+#include "app/CorvaneWorkflows.h"
+#include "app/language/CorvaneIds.h"
+#include "platform/ApplicationHome.h"
+#include "ui/MessageQueueBinding.h"
+#include "ui/qt/QtBackend.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kSettle = 400; // ms for a window to lay out and paint
+
+class TourBackend : public ui::qt::QtBackend {
+public:
+    TourBackend(std::string outFolder, std::string signedFile, std::string pdf)
+        : m_out(std::move(outFolder)), m_signed(std::move(signedFile)), m_pdf(std::move(pdf)) {}
+
+    void ShowWindow(ui::Dialog& dialog, bool shown) override {
+        QtBackend::ShowWindow(dialog, shown);
+        if (!shown || dialog.Role() == ui::WindowRole::Child)
+            return;
+        if (dialog.Id() == 0) { // the splash: gone before the event loop runs again
+            QApplication::processEvents();
+            if (QWidget* window = WindowOf(dialog))
+                Save(window, "splash");
+            return;
+        }
+        QTimer::singleShot(kSettle, [this, &dialog] { Visit(dialog); });
+    }
+
+protected:
+    int AskMessageBox(ui::Dialog* owner, const ui::MessageBoxRequest& request) override {
+        QTimer::singleShot(kSettle, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Save(box, "message");
+                if (!box->buttons().isEmpty())
+                    box->buttons().front()->click();
+            }
+        });
+        return QtBackend::AskMessageBox(owner, request);
+    }
+
+private:
+    void Save(QWidget* widget, const std::string& what) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%02d-", ++m_count);
+        const std::string path = m_out + "/" + name + what + ".png";
+        if (widget->grab().save(QString::fromStdString(path)))
+            std::printf("%s\n", path.c_str());
+        std::fflush(stdout);
+    }
+
+    void Visit(ui::Dialog& dialog) {
+        if (!dialog.IsShown())
+            return;
+        QWidget* window = WindowOf(dialog);
+        if (!window)
+            return;
+        switch (dialog.Id()) {
+        case ids::IDD_CORVANE_DIALOG: {
+            if (m_mainSeen++)
+                return;
+            Save(window, "main-window");
+            auto& main = static_cast<CCorvaneDlg&>(dialog);
+            main.UserDropFiles({m_signed});
+            main.UserSystemCommand(16);
+            main.UserDropFiles({m_pdf});
+            main.UserClick(ids::IDC_EXIT);
+            return;
+        }
+        case ids::IDD_ACTIONS:
+            Save(window, "actions");
+            dialog.UserClick(ids::IDOK);
+            return;
+        case ids::IDD_ABOUTBOX:
+            Save(window, "about");
+            dialog.UserClick(ids::IDOK);
+            return;
+        default:
+            Save(window, "dialog-" + std::to_string(dialog.Id()));
+            return;
+        }
+    }
+
+    std::string m_out;
+    std::string m_signed;
+    std::string m_pdf;
+    int m_count = 0;
+    int m_mainSeen = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: corvane-tour HOME OUTDIR SIGNED-FILE PDF\n");
+        return 2;
+    }
+    if (!platform::SetHomeOverride(argv[1])) {
+        std::fprintf(stderr, "corvane-tour: home too long\n");
+        return 2;
+    }
+    CCorvaneApp app(NotAvailableWorkflows());
+    int qtArgc = 1;
+    QApplication qt(qtArgc, argv);
+    TourBackend backend(argv[2], argv[3], argv[4]);
+    ui::ScopedBackend installed(backend);
+    ui::MessageQueueBinding pump(backend);
+    app.InitInstance();
+    if (app.AnotherInstanceRan()) {
+        std::fprintf(stderr, "corvane-tour: Corvane is running already; close it first\n");
+        return 1;
+    }
+    return 0;
+}
