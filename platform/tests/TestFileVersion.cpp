@@ -22,10 +22,10 @@ TEST(FileVersion, ParseAndText) {
     };
     for (const auto& c : cases) {
         auto version = FileVersion::Parse(c.text);
-        if (c.parsed == nullptr)
-            EXPECT_FALSE(version) << c.text;
-        else if (EXPECT_TRUE(version) << c.text; version)
+        ASSERT_EQ(version.ok(), c.parsed != nullptr) << c.text;
+        if (version) {
             EXPECT_EQ(version->Text(), c.parsed) << c.text;
+        }
     }
 }
 
