@@ -8,7 +8,9 @@
 
 std::vector<std::vector<std::string>> ExitPassCommands(const std::string& utility,
                                                        const ExitPassCertificate& certificate) {
-    const std::string serial = std::to_string(certificate.serial);
+    // The engine gives the low 32 bits of the serial; a serial number is never
+    // negative, so they are written as an unsigned decimal.
+    const std::string serial = std::to_string(static_cast<std::uint32_t>(certificate.serial));
     std::vector<std::vector<std::string>> commands;
     if (!certificate.qualified)
         commands.push_back({utility, "/sd", serial});

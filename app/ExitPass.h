@@ -1,6 +1,7 @@
 #pragma once
 // The exit pass over the local store when the main window closes: for every
-// private-key chain, the serial number of its main certificate in decimal;
+// private-key chain, the serial number of its main certificate in decimal
+// (its low 32 bits, as the engine gives them, unsigned);
 // a certificate without the qualified extension (1.3.6.1.4.1.18332.40)
 // makes the certificate utility run with "/sd SERIAL", one with the
 // activation extension (1.3.6.1.4.1.18332.41.1) with "/sdh SERIAL". Results

@@ -13,7 +13,7 @@ TEST(ExitPass, CommandsPerCertificate) {
         {{5, false, false}, {{u, "/sd", "5"}}},
         {{5, true, false}, {}},
         {{77, true, true}, {{u, "/sdh", "77"}}},
-        {{-12, false, true}, {{u, "/sd", "-12"}, {u, "/sdh", "-12"}}},
+        {{-12, false, true}, {{u, "/sd", "4294967284"}, {u, "/sdh", "4294967284"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ExitPassCommands(u, c.certificate), c.commands) << c.certificate.serial;
