@@ -396,3 +396,29 @@ TEST_F(MainWindow, AnInterpretableSignedDocumentIsOfferedBothActions) {
     EXPECT_TRUE(recorded.signing[0].interpretable);
     window->Destroy();
 }
+
+// jre/bincv/data/logo.bmp replaces the logo when it can be loaded.
+TEST_F(MainWindow, TheLogoFileReplacesTheBuiltInLogo) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes; // nothing: no file
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"no file", std::nullopt, false},
+        {"not a picture", std::string("nada"), false},
+        {"a bitmap", std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0", 14), true},
+    };
+    const std::string logo = paths.toolsFolder + "data/logo.bmp";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(logo);
+        if (c.bytes)
+            WriteText(logo, *c.bytes);
+        auto window = Open();
+        const ui::Control* shown = window->Find(ids::IDC_LOGO);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->image.path == logo, c.replaced);
+        window->Destroy();
+    }
+}
