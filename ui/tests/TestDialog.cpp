@@ -168,6 +168,36 @@ TEST_F(DialogModel, EachWindowStartsFromTheTemplate) {
     EXPECT_EQ(dialog.DoModal(), kIdCancel);
 }
 
+// Entries a program adds to its system menu come back as system commands;
+// each new window starts without them.
+TEST_F(DialogModel, SystemMenuEntriesComeBackAsSystemCommands) {
+    class WithSystemMenu : public Dialog {
+    public:
+        WithSystemMenu() : Dialog(Form()) {}
+        std::vector<int> commands;
+
+    protected:
+        void OnInitDialog() override {
+            EXPECT_TRUE(SystemMenu().empty());
+            AppendSystemMenu(0, {});
+            AppendSystemMenu(16, "&Acerca de...");
+        }
+        void OnSysCommand(int command) override { commands.push_back(command); }
+    } dialog;
+    backend.On(300)
+        .Do([](Dialog& d) {
+            ASSERT_EQ(d.SystemMenu().size(), 2u);
+            EXPECT_EQ(d.SystemMenu()[0].command, 0);
+            EXPECT_EQ(d.SystemMenu()[1].text, "&Acerca de...");
+            d.UserSystemCommand(16);
+        })
+        .Click(1);
+    ASSERT_EQ(dialog.DoModal(), kIdOk);
+    backend.On(300).Do([](Dialog& d) { d.UserSystemCommand(17); }).Click(1);
+    ASSERT_EQ(dialog.DoModal(), kIdOk); // made again: the menu is rebuilt, not doubled
+    EXPECT_EQ(dialog.commands, (std::vector<int>{16, 17}));
+}
+
 TEST_F(DialogModel, ShowHookRunsOnEveryShowingAndEndInInitSkipsIt) {
     struct Shy : Dialog {
         using Dialog::Dialog;
