@@ -13,6 +13,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,26 @@ TEST(MainWindowQt, ControlsStandAtTheirTemplatePlacesWithTheirTexts) {
     EXPECT_EQ(TextOf(backend.WidgetOf(window, ids::IDC_DROP_TEXT)),
               "Arrastre aquí los documentos que desee firmar o verificar");
     EXPECT_FALSE(backend.WidgetOf(window, ids::IDC_TOOLS)->isVisibleTo(qtWindow)); // no tools
+
+    // A click on the header picture opens the about box (closed here with its OK).
+    int aboutShown = 0;
+    QTimer::singleShot(300, [&] {
+        if (auto* about = dynamic_cast<ui::qt::DialogWindow*>(QApplication::activeModalWidget()))
+            if (ui::Dialog* dialog = about->LiveDialog();
+                dialog && dialog->Id() == ids::IDD_ABOUTBOX) {
+                ++aboutShown;
+                dialog->UserClick(ids::IDOK);
+            }
+    });
+    QWidget* header = backend.WidgetOf(window, ids::IDC_HEADER);
+    const QPointF inside(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, inside, header->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, header->mapToGlobal(inside),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(header, &press);
+    QApplication::sendEvent(header, &release);
+    EXPECT_EQ(aboutShown, 1);
     window.Destroy();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
