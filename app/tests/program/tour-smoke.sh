@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# The scripted tour (what scripts/corvane plays without a display) runs to its
+# end in a home of its own and writes a picture of every window it shows:
+# the main window, the action dialog, the about box and two messages.
+# Arguments: the tour program, the staged home, a scratch folder.
+set -euo pipefail
+tour=$1 staged=$2 scratch=$3
+rm -rf "$scratch" && mkdir -p "$scratch/home/jre" "$scratch/out" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+ln -s "$staged/jre/lib" "$scratch/home/jre/lib"
+ln -s "$staged/jre/bincv" "$scratch/home/jre/bincv"
+printf 'firmado\n' > "$scratch/contrato.slc"
+printf '%%PDF-1.4\n' > "$scratch/factura.pdf"
+HOME=$scratch QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch/runtime \
+  "$tour" "$scratch/home" "$scratch/out" "$scratch/contrato.slc" "$scratch/factura.pdf" \
+  > "$scratch/printed" 2> "$scratch/errors"
+expected=(01-main-window 02-actions 03-message 04-about 05-message)
+for name in "${expected[@]}"; do
+  picture=$scratch/out/$name.png
+  grep -qx "$picture" "$scratch/printed" || { echo "not printed: $picture"; cat "$scratch/printed"; exit 1; }
+  [[ $(head -c 8 "$picture" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] \
+    || { echo "not a PNG: $picture"; exit 1; }
+  (( $(stat -c %s "$picture") > 2000 )) || { echo "a blank picture: $picture"; exit 1; }
+done
+(( $(ls "$scratch/out" | wc -l) == ${#expected[@]} )) || { ls "$scratch/out"; exit 1; }
+rm -rf "$scratch"
+echo "tour: ${#expected[@]} pictures"
