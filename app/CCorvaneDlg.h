@@ -54,12 +54,9 @@ public:
 
     Mode CurrentMode() const { return m_mode; }
     bool Busy() const { return m_busy; }
-    void SetBusy(bool busy) { m_busy = busy; }
     bool InvoiceToolPresent() const { return m_invoiceToolPresent; }
     int InvoiceToolCommand() const { return m_invoiceToolCommand; }
     const ui::PopupMenu& ToolsMenu() const { return m_toolsMenu; }
-    const LanguageChoice& Languages() const { return m_languages; }
-    const ApplicationPaths& Paths() const { return m_paths; }
     bool WebSignatureRunning() const { return m_webSignatureRunning; }
     bool WebIdentificationRunning() const { return m_webIdentificationRunning; }
 
