@@ -27,7 +27,8 @@ using OwnedWide = std::unique_ptr<char16_t, FreeText>;
 using OwnedText = std::unique_ptr<char, FreeText>;
 
 // Lends an operation the P** it fills; what it put there is owned by target
-// at the end of the full expression.
+// at the end of the full expression, so read target in the next statement
+// (`f(Into(x)) == 0 && x` still sees x empty).
 template <typename P> class IntoOwned {
 public:
     explicit IntoOwned(Owned<P>& target) : m_target(target) {}
