@@ -132,6 +132,28 @@ TEST(RenewKitTransfer, HttpFollowsRedirections) {
     EXPECT_EQ(ReadFile(world.local + "/A/1.1/payload.txt"), "A 1.1\n");
 }
 
+TEST(RenewKitTransfer, OnlyVersionNamesFromTheSourceReachAPath) {
+    UpdateWorld world;
+    world.AddVersion("A", "1.1");
+    // A hostile version list: a path that climbs out of the version folder,
+    // and names that are no versions.
+    world.WriteCurrentVersion("A", "1.1\r\n9../../../../victim\r\n2.0 beta\r\n1..2\r\n");
+    ScratchFolder serverScratch;
+    Source source = Serve(world, kHttp, serverScratch.path(), false);
+    ASSERT_TRUE(source.server);
+    world.WriteConfig({{"A"}}, source.settings);
+    world.Init(kHttp);
+    EXPECT_EQ(world.Host().Download(), 1) << testing::PrintToString(world.Errors());
+    ASSERT_EQ(world.Errors().size(), 1u) << "one line for the listing";
+    EXPECT_EQ(world.Errors()[0], "Nombres de versión no válidos en A: \"9../../../../victim\", "
+                                 "\"2.0 beta\", \"1..2\"");
+    EXPECT_EQ(ReadFile(world.local + "/A/1.1/payload.txt"), "A 1.1\n");
+    EXPECT_FALSE(fs::exists(world.local + "/../victim"));
+    EXPECT_FALSE(fs::exists(world.local + "/A/9.."));
+    world.Host().End();
+    EXPECT_EQ(world.ReadVersion("A", "DownVer"), "1.1");
+}
+
 TEST(RenewKitTransfer, LoginAndReachabilityFailures) {
     struct Case {
         const char* name;
@@ -190,7 +212,7 @@ TEST(RenewKitTransfer, CancelDuringAnFtpDownload) {
     EXPECT_EQ(world.Host().Download(), 0);
     ASSERT_GT(cancelledAt, 0u);
     EXPECT_TRUE(world.Errors().empty()) << testing::PrintToString(world.Errors());
-    EXPECT_TRUE(fs::is_empty(world.local + "/A/1.1")) << "the part received is gone";
+    EXPECT_TRUE(fs::is_empty(world.local + "/A")) << "the part received is gone, work folder too";
     for (const auto& s : world.seen)
         EXPECT_NE(s.message, UPD_DOWNLOAD_END);
     // Installing does nothing after a cancel until a download starts again.
