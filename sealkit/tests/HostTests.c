@@ -270,13 +270,15 @@ static int case_revoked_signer(void) {
         host_case = cases[i].name;
         snprintf(relative, sizeof relative, "%s.p12", cases[i].name);
         home_path(relative, pfx, sizeof pfx);
-        CHECK(run("curl -sf -o '%s' '%sissue?password=rev-secret&cn=Status+%s'", pfx, authority_url,
-                  cases[i].name) == 0);
+        CHECK(run("curl -sf -X POST -H 'X-Authority-Token: %s' -o '%s' "
+                  "'%sissue?password=rev-secret&cn=Status+%s'",
+                  authority_token, pfx, authority_url, cases[i].name) == 0);
         if (cases[i].revoke)
             CHECK(run("serial=$(openssl pkcs12 -in '%s' -passin pass:rev-secret -nokeys -clcerts "
                       "| openssl x509 -noout -serial | cut -d= -f2) && "
-                      "curl -sf -o /dev/null '%srevoke?serial='$serial",
-                      pfx, authority_url) == 0);
+                      "curl -sf -X POST -H 'X-Authority-Token: %s' -o /dev/null "
+                      "'%srevoke?serial='$serial",
+                      pfx, authority_token, authority_url) == 0);
         snprintf(relative, sizeof relative, "%s.slc", cases[i].name);
         home_path(relative, signed_path, sizeof signed_path);
         CHECK_CODE(

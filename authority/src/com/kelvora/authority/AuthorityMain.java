@@ -148,6 +148,7 @@ public final class AuthorityMain {
         Runtime.getRuntime().addShutdownHook(new Thread(server::stop));
         System.out.println("port " + server.port());
         System.out.println("url http://127.0.0.1:" + server.port() + "/");
+        System.out.println("token " + server.token());
         System.out.println("tls-port " + server.tlsPort());
         System.out.println("tsa https://127.0.0.1:" + server.tlsPort() + "/tsa");
         System.out.println("ocsp http://127.0.0.1:" + server.port() + "/ocsp");
