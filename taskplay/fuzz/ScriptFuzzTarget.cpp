@@ -1,7 +1,7 @@
 // Fuzz entry for the script reader and the text expansion. The input is a
 // script: every line is read, trimmed, split into command and arguments and
 // fields, and its arguments are expanded with a lookup whose values hold
-// references again (names that refer to themselves and grow). Checked: the
+// references again (names that refer to themselves). Checked: the
 // reader ends and only moves forward, expansion ends within its limits and
 // leaves no "#" behind.
 
@@ -25,13 +25,16 @@ void Require(bool condition, const char* what) {
     }
 }
 
-// Values that keep the expansion busy: a name refers to itself twice, an
-// empty name to nothing, others to a fixed text with a character code.
+// Values that keep the expansion busy: a name that refers to itself (the
+// substitution limit ends it), an empty name to nothing, others to a fixed
+// text with a character code. (A value that doubles itself makes every
+// input cost up to the length limit times the substitution limit, about a
+// second here: fuzzing slowed to 11 inputs a second with it.)
 std::string Lookup(std::string_view name) {
     if (name.empty())
         return {};
     if (name.front() == 'R')
-        return "<" + std::string(name) + "><" + std::string(name) + ">";
+        return "x<" + std::string(name) + ">";
     if (name.size() > 64)
         return std::string(name.substr(0, 64));
     return "[" + std::string(name) + "#65]";
