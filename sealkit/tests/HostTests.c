@@ -7,6 +7,7 @@
 
 #include "sealkit.h"
 
+#include <dirent.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -638,9 +639,37 @@ static pid_t spawn_host(int add_signature, const char* document) {
     return child;
 }
 
+/* The size of the replacement file being written beside target (a hidden
+ * ".<name>.<random>.part"), -1 while there is none. */
+static long partial_size(const char* target) {
+    char folder[PATH_SIZE], prefix[PATH_SIZE];
+    const char* slash = strrchr(target, '/');
+    long size = -1;
+    DIR* dir;
+    struct dirent* entry;
+    snprintf(folder, sizeof folder, "%.*s", (int)(slash - target), target);
+    snprintf(prefix, sizeof prefix, ".%s.", slash + 1);
+    dir = opendir(folder);
+    if (dir == NULL)
+        return -1;
+    while ((entry = readdir(dir)) != NULL) {
+        size_t length = strlen(entry->d_name);
+        if (strncmp(entry->d_name, prefix, strlen(prefix)) == 0 && length > 5 &&
+            strcmp(entry->d_name + length - 5, ".part") == 0) {
+            char path[PATH_SIZE * 2];
+            struct stat info;
+            snprintf(path, sizeof path, "%s/%s", folder, entry->d_name);
+            if (stat(path, &info) == 0)
+                size = (long)info.st_size;
+        }
+    }
+    closedir(dir);
+    return size;
+}
+
 static int case_kill_during_write(void) {
     const size_t size = 64u << 20;
-    char saved[PATH_SIZE], part[PATH_SIZE], target[PATH_SIZE];
+    char saved[PATH_SIZE], target[PATH_SIZE];
     pid_t child;
     int seen = 0, status = 0, i;
     if (make_home("kill_during_write") == NULL || start_timestamp_authority(1) != 0)
@@ -653,15 +682,13 @@ static int case_kill_during_write(void) {
     CHECK(child > 0 && waitpid(child, &status, 0) == child);
     CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     CHECK(copy_file(target, home_path("saved.slc", saved, sizeof saved)) == 0);
-    snprintf(part, sizeof part, "%s.~part", target);
 
     /* Add a signature to it, and kill the host once it writes. */
     child = spawn_host(1, target);
     CHECK(child > 0);
     for (i = 0; i < 120000 && !seen; ++i) {
-        struct stat info;
         struct timespec pause = {0, 1000000};
-        if (stat(part, &info) == 0 && info.st_size > 0)
+        if (partial_size(target) > 0)
             seen = 1;
         else if (waitpid(child, &status, WNOHANG) == child)
             break;
