@@ -4,8 +4,8 @@
 
 #include "platform/Text.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <cstdio>
 
 namespace bridge {
 
@@ -13,13 +13,22 @@ OutputFile::~OutputFile() {
     Abandon();
 }
 
-int OutputFile::Open(jclass fileOutputStreamClass, std::u16string_view path) {
+int OutputFile::Open(jclass fileOutputStreamClass, std::u16string_view path,
+                     platform::FileAccess access) {
     if (fileOutputStreamClass == nullptr)
         return kOtherFailure;
-    m_target = platform::Utf16ToUtf8(path);
-    m_temporary = m_target + ".~part";
-    m_stream = m_call.NewStream(fileOutputStreamClass, platform::Utf8ToUtf16(m_temporary));
+    auto file = platform::ReplacementFile::Create(platform::Utf16ToUtf8(path), access);
+    if (!file) {
+        std::fprintf(stderr, "OutputFile: %s\n", file.error().context.c_str());
+        return file.error().code == ENOENT || file.error().code == EACCES ||
+                       file.error().code == ENOTDIR || file.error().code == EROFS
+                   ? kFileNotFound
+                   : kOtherFailure;
+    }
+    m_file.emplace(std::move(*file));
+    m_stream = m_call.NewStream(fileOutputStreamClass, platform::Utf8ToUtf16(m_file->WritePath()));
     if (m_stream == nullptr) {
+        m_file.reset();
         jclass notFound = gCertificateServiceClasses.fileNotFound;
         int code = m_call.TakeException({{notFound, kFileNotFound}});
         return code == kSuccess ? kOtherFailure : code;
@@ -28,33 +37,27 @@ int OutputFile::Open(jclass fileOutputStreamClass, std::u16string_view path) {
 }
 
 int OutputFile::Commit() {
-    if (m_stream == nullptr)
+    if (m_stream == nullptr || !m_file)
         return kOtherFailure;
     int code = m_call.CloseStream(m_stream);
     m_stream = nullptr;
-    std::error_code error;
     if (code == kSuccess) {
-        std::filesystem::rename(m_temporary, m_target, error);
-        if (error)
+        if (auto done = m_file->Commit(); !done) {
+            std::fprintf(stderr, "OutputFile: %s\n", done.error().context.c_str());
             code = kIoFailure;
+        }
     }
-    if (code != kSuccess)
-        std::filesystem::remove(m_temporary, error);
-    m_temporary.clear();
+    m_file.reset();
     return code;
 }
 
 void OutputFile::Abandon() {
-    if (m_temporary.empty())
-        return;
     if (m_stream != nullptr) {
         // The engine's failure is already taken; a failure to close adds nothing.
         m_call.CloseStream(m_stream);
         m_stream = nullptr;
     }
-    std::error_code error;
-    std::filesystem::remove(m_temporary, error);
-    m_temporary.clear();
+    m_file.reset();
 }
 
 } // namespace bridge

@@ -1,11 +1,18 @@
 #pragma once
 // The file an operation writes through the engine. The engine writes into a
-// FileOutputStream on a temporary file next to the target; Commit closes it
-// and renames it over the target, so a target is never left half-written and
-// a signed file can be written back over the file it was read from. An
-// output that is not committed is closed and removed.
+// FileOutputStream on a replacement file next to the target (a random name
+// made exclusively, links not followed, platform/ReplacementFile.h); Commit
+// closes the stream, flushes the file and renames it over the target, so a
+// target is never left half-written and a signed file can be written back
+// over the file it was read from. An output that is not committed is closed
+// and removed. Keys are written with FileAccess::Private (0600); other
+// outputs keep the mode of the file they replace.
 
 #include "bridge/EngineCall.h"
+
+#include "platform/ReplacementFile.h"
+
+#include <optional>
 
 #include <string>
 
@@ -20,7 +27,8 @@ public:
 
     // kSuccess, kFileNotFound when the file cannot be created (missing
     // folder, no permission), kOtherFailure otherwise.
-    int Open(jclass fileOutputStreamClass, std::u16string_view path);
+    int Open(jclass fileOutputStreamClass, std::u16string_view path,
+             platform::FileAccess access = platform::FileAccess::Shared);
     jobject stream() const { return m_stream; }
     // Closes and renames; kIoFailure when either fails.
     int Commit();
@@ -30,8 +38,7 @@ private:
 
     EngineCall& m_call;
     jobject m_stream = nullptr;
-    std::string m_target;
-    std::string m_temporary;
+    std::optional<platform::ReplacementFile> m_file;
 };
 
 } // namespace bridge

@@ -13,6 +13,18 @@ if(CORVANE_WERROR)
   endif()
 endif()
 
+# The fuzz build (clang): every library carries libFuzzer's coverage hooks
+# and the sanitizers, so what a fuzz program calls is explored and checked;
+# only the *_fuzz programs link libFuzzer's main.
+if(CORVANE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "CORVANE_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++-14)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -g)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(CORVANE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -59,4 +71,28 @@ function(corvane_resource_ids)
   add_custom_target(ids_${stem} DEPENDS ${out})
   add_dependencies(${R_TARGET} ids_${stem})
   target_include_directories(${R_TARGET} PUBLIC ${CMAKE_BINARY_DIR}/generated)
+endfunction()
+
+# corvane_fuzz_target(NAME name SOURCES entry.cpp ... LIBS lib ... FOLDER dir)
+# A fuzz entry (LLVMFuzzerTestOneInput) over a parser of outside input.
+# Every build replays it over dir/seeds and dir/regressions (the inputs that
+# once broke it, named after what broke) as the ctest test name_fuzz_replay;
+# with -DCORVANE_FUZZ=ON it also builds name_fuzz, the libFuzzer program:
+#   build-fuzz/.../name_fuzz -max_total_time=600 CORPUS dir/seeds
+function(corvane_fuzz_target)
+  cmake_parse_arguments(F "" "NAME;FOLDER" "SOURCES;LIBS" ${ARGN})
+  add_executable(${F_NAME}_fuzz_replay ${F_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/FuzzReplay.cpp)
+  corvane_target(${F_NAME}_fuzz_replay)
+  target_link_libraries(${F_NAME}_fuzz_replay PRIVATE ${F_LIBS})
+  set(inputs ${F_FOLDER}/seeds)
+  if(EXISTS ${F_FOLDER}/regressions)
+    list(APPEND inputs ${F_FOLDER}/regressions)
+  endif()
+  add_test(NAME ${F_NAME}_fuzz_replay COMMAND ${F_NAME}_fuzz_replay ${inputs})
+  if(CORVANE_FUZZ)
+    add_executable(${F_NAME}_fuzz ${F_SOURCES})
+    corvane_target(${F_NAME}_fuzz)
+    target_link_libraries(${F_NAME}_fuzz PRIVATE ${F_LIBS})
+    target_link_options(${F_NAME}_fuzz PRIVATE -fsanitize=fuzzer)
+  endif()
 endfunction()

@@ -1,8 +1,8 @@
 #pragma once
 // Whole-file reads and all-or-nothing file replacement.
 //
-// WriteFileAtomically writes the new bytes to a temporary file in the same
-// folder, flushes it and renames it over the target, so readers see either
+// WriteFileAtomically writes the new bytes to a replacement file in the same
+// folder (ReplacementFile.h), flushes it and renames it over the target, so readers see either
 // the old file or the new one, never half of either. The old file keeps its
 // mode (and, where we may, its owner); a new file gets 0644, or 0600 with
 // FileAccess::Private, which also takes group and other bits away from an

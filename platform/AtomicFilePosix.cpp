@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/ReplacementFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -21,28 +23,10 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return m_fd; }
-    int release() {
-        int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
 
 private:
     int m_fd;
 };
-
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
 
 // A link is followed so that a linked settings file stays linked.
 std::string ResolveLink(const std::string& path) {
@@ -95,36 +79,16 @@ Result<void> WriteFileAtomically(const std::string& requested, std::string_view 
             mode &= 0700;
     }
 
-    const size_t slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = folder + "." + name + ".XXXXXX";
-
-    FileDescriptor fd(::mkstemp(temporary.data()));
-    if (fd.get() < 0)
-        return Error::FromErrno("create temporary file in " + (folder.empty() ? "." : folder));
-
-    const auto fail = [&](const std::string& step) {
-        Error error = Error::FromErrno(step + " " + temporary);
-        ::unlink(temporary.c_str());
-        return error;
-    };
+    auto file = ReplacementFile::CreateWithMode(path, mode);
+    if (!file)
+        return file.error();
     if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
         // Keeping the owner only works for a privileged writer; others keep their own.
-        [[maybe_unused]] int ignored = ::fchown(fd.get(), old.st_uid, old.st_gid);
+        [[maybe_unused]] int ignored = ::fchown(file->Descriptor(), old.st_uid, old.st_gid);
     }
-    if (::fchmod(fd.get(), mode) != 0)
-        return fail("chmod");
-    if (!WriteAll(fd.get(), bytes))
-        return fail("write");
-    if (::fsync(fd.get()) != 0)
-        return fail("sync");
-    if (::close(fd.release()) != 0)
-        return fail("close");
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return fail("rename to " + path + " from");
-    return {};
+    if (auto written = file->Write(bytes); !written)
+        return written;
+    return file->Commit();
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Environment.h"
 #include "platform/Path.h"
+#include "platform/PrivateFolder.h"
 
 #include <cerrno>
 #include <pwd.h>
@@ -49,22 +50,8 @@ std::string UserConfigFolder() {
 
 Result<std::string> PrivateTemporaryFolder(const std::string& base) {
     const std::string folder = JoinPath(base, "kelvora-" + std::to_string(::geteuid()));
-    if (::mkdir(folder.c_str(), 0700) == 0) {
-        // The umask may have taken bits we need.
-        if (::chmod(folder.c_str(), 0700) != 0)
-            return Error::FromErrno("chmod " + folder);
-    } else if (errno != EEXIST) {
-        return Error::FromErrno("mkdir " + folder);
-    }
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0)
-        return Error::FromErrno("lstat " + folder);
-    if (!S_ISDIR(st.st_mode))
-        return Error{EPERM, folder + " is not a folder of its own"};
-    if (st.st_uid != ::geteuid())
-        return Error{EPERM, folder + " belongs to another user"};
-    if ((st.st_mode & 077) != 0)
-        return Error{EPERM, folder + " is open to other users"};
+    if (auto made = MakePrivateFolder(folder); !made)
+        return made.error();
     return WithTrailingSeparator(folder);
 }
 

@@ -9,9 +9,9 @@
 // programs the process starts do not inherit it.
 //
 // The lock is an flock on the file <folder>/<name>.lock, where the folder
-// is $XDG_RUNTIME_DIR when it names a folder, else a private folder
-// corvane-<uid> of mode 0700 in $TMPDIR (or /tmp) that must belong to the
-// user and be closed to others. Names are
+// is $XDG_RUNTIME_DIR when it names a private folder (ours, not a link,
+// closed to others), else a private folder corvane-<uid> of mode 0700 in
+// $TMPDIR (or /tmp), refused when it is not private. Names are
 // case-sensitive; characters other than letters, digits, '.', '-' and '_'
 // are written as %XX in the file name, so a name never leaves the folder.
 // Errors: the folder or the lock file cannot be made or opened.

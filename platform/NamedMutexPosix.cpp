@@ -1,5 +1,7 @@
 #include "platform/NamedMutex.h"
 
+#include "platform/PrivateFolder.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,33 +14,24 @@ namespace platform {
 
 namespace {
 
-bool IsFolder(const char* path) {
-    struct stat info;
-    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// $TMPDIR (else /tmp) /corvane-<uid>, made with mode 0700. An existing one is used only when
-// it is a real folder of ours that nobody else may enter; anything else in
-// that place may be a trap laid by another user.
-Result<std::string> PrivateFolder() {
+// $TMPDIR (else /tmp) /corvane-<uid>, made with mode 0700 and used only
+// while it stays private.
+Result<std::string> PrivateLockFolder() {
     const char* temp = std::getenv("TMPDIR");
     std::string folder =
         std::string(temp && *temp == '/' ? temp : "/tmp") + "/corvane-" + std::to_string(getuid());
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return Error::FromErrno("create " + folder);
-    struct stat info;
-    if (lstat(folder.c_str(), &info) != 0)
-        return Error::FromErrno("inspect " + folder);
-    if (!S_ISDIR(info.st_mode) || info.st_uid != getuid() || (info.st_mode & 077) != 0)
-        return Error{EACCES, folder + " is not a private folder"};
+    if (auto made = MakePrivateFolder(folder); !made)
+        return made.error();
     return folder;
 }
 
+// $XDG_RUNTIME_DIR only when it is ours and closed to others: another user
+// who may write there could hold our lock or lay a link in its place.
 Result<std::string> LockFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime == '/' && IsFolder(runtime))
+    if (runtime && *runtime == '/' && CheckPrivateFolder(runtime))
         return std::string(runtime);
-    return PrivateFolder();
+    return PrivateLockFolder();
 }
 
 std::string FileNameFor(std::string_view name) {

@@ -3,8 +3,6 @@
 #include "platform/Text.h"
 #include "renewkit/UpdUtils.h"
 
-#include <cstdlib>
-
 namespace renewkit {
 
 std::optional<ProxyEntry> FindProxyEntry(std::string_view proxyServer, std::string_view name) {
@@ -19,7 +17,16 @@ std::optional<ProxyEntry> FindProxyEntry(std::string_view proxyServer, std::stri
             std::string address(platform::TrimBlanks(entry.substr(equals + 1)));
             ProxyEntry found;
             found.host = GetField(address, 1, ":");
-            found.port = std::atoi(GetField(address, 2, ":").c_str());
+            // Decimal digits up to 65535, or nothing (port 0); anything else
+            // names no proxy we could reach (atoi took "99999" and "-1" before).
+            const std::string port = GetField(address, 2, ":");
+            for (char c : port) {
+                if (c < '0' || c > '9' || found.port > 65535)
+                    return std::nullopt;
+                found.port = found.port * 10 + (c - '0');
+            }
+            if (found.port > 65535)
+                return std::nullopt;
             return found;
         }
         if (end == std::string_view::npos)

@@ -2,12 +2,11 @@
 
 #include "platform/ApplicationHome.h"
 #include "platform/Path.h"
+#include "platform/PrivateFolder.h"
 #include "platform/RegistryProxyDefaults.h"
 #include "renewkit/ProxyServerList.h"
 #include "renewkit/UpdUtils.h"
-
-#include <filesystem>
-#include <system_error>
+#include "renewkit/UpdateSignature.h"
 
 namespace renewkit {
 
@@ -31,8 +30,12 @@ platform::Result<std::unique_ptr<TUpd>> TUpd::Create(const SessionOptions& optio
     session->m_module->Protocol = options.protocol;
     session->LoadSettings();
     session->m_module->Password = options.password;
-    std::error_code error;
-    std::filesystem::create_directories(session->m_module->LocalDirectory, error);
+    // Versions wait there between download and install: nobody else may
+    // put or change anything in it.
+    if (auto folder = platform::MakePrivateFolder(session->m_module->LocalDirectory); !folder)
+        return platform::Error{folder.error().code,
+                               "La carpeta de actualizaciones no es privada: " +
+                                   folder.error().context};
     session->LoadProxySettings();
     return session;
 }
@@ -51,6 +54,12 @@ void TUpd::LoadSettings() {
         module.UseAuthentication = m_config->ReadBool("UseAuthentication", false);
         module.VerifySignature = m_config->ReadBool("VerifySignature", true);
         module.TrustAnchorFile = m_config->ReadString("TrustAnchorFile", host + "update-trust.pem");
+        module.SignerKeyId = m_config->ReadString("SignerKeyId", "");
+        module.SignerUsage = m_config->ReadString("SignerUsage", kCodeSigningUsage);
+        module.AcceptArchiveSignature = m_config->ReadBool("AcceptArchiveSignature", false);
+        module.HttpsCaFile = m_config->ReadString("HttpsCaFile", "");
+        const int maxMiB = m_config->ReadInteger("MaxUnpackedSize", 8192);
+        module.MaxUnpackedSize = maxMiB > 0 ? uint64_t(maxMiB) << 20 : 0;
         std::vector<std::string> names;
         m_config->ListSections(names);
         for (auto& name : names)

@@ -10,8 +10,21 @@
 //   Port             21 (FTP)
 //   ScriptFile       update.scr;  UpdateFile  update.zip
 //   UseAuthentication false (HTTP basic authentication)
-//   VerifySignature  true: archives need a valid UpdateFile + ".p7s"
+//   VerifySignature  true: archives need their signed manifest
+//                    (UpdateFile + ".manifest" and ".manifest.p7s")
 //   TrustAnchorFile  <folder of the host program>/update-trust.pem
+//   SignerKeyId      (none) the manifest signer's key identifier, hex;
+//                    without it no manifest is accepted
+//   SignerUsage      1.3.6.1.5.5.7.3.3 (code signing): the extended key
+//                    usage the manifest signer must carry
+//   AcceptArchiveSignature false: also accept the old UpdateFile + ".p7s"
+//                    over the archive alone when no manifest is published
+//   MaxUnpackedSize  8192 (MiB): the most an archive may unpack to
+//   HttpsCaFile      (none) certificates (PEM) an HTTPS source is checked
+//                    against instead of the system's; Host may be given as
+//                    https://host[:port] (redirections never go down to http)
+// PathUpdateFiles is created with mode 0700 and refused (initUpdate fails)
+// when it belongs to another user, is open to others or is a link.
 // Per application: DownVer and InstallVer (default 1.0.0.0), written back
 // only by SaveVersions (endUpdate). The password is never stored.
 

@@ -1,12 +1,16 @@
 // The transfer module. Invariants: the record's application and version
 // fields name the work in hand before any message about it is sent; the
 // cancel flag is cleared only when a download starts; a version folder
-// either holds an unpacked version or is empty (a failed version's files
-// are deleted, the folder stays so that installing lists it again).
+// exists only once its version was fetched, checked and unpacked whole
+// (the work happens in a private folder renamed into place); no name that
+// came from a source reaches a path unless it is a version name.
 #include "renewkit/TUpdModule.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Path.h"
+#include "platform/PrivateFolder.h"
 #include "renewkit/UpdUtils.h"
+#include "renewkit/UpdateManifest.h"
 #include "renewkit/UpdateSignature.h"
 
 #include <cstring>
@@ -85,12 +89,26 @@ ClientOptions TUpdModule::OptionsFor(const std::string& proxyHost, int proxyPort
     options.authenticate = UseAuthentication;
     if (UseProxy && !proxyHost.empty())
         options.proxy = {proxyHost, proxyPort};
+    options.caFile = HttpsCaFile;
     return options;
+}
+
+// FTP logs in as that peer speaks, and plain HTTP sends basic
+// authentication as it is: say so once, on the diagnostic stream.
+void TUpdModule::WarnIfPasswordInTheClear() {
+    const bool ftp = Protocol == 1 && !Password.empty();
+    const bool http = Protocol == 2 && UseAuthentication && Host.rfind("https://", 0) != 0;
+    if ((ftp || http) && !m_warnedClearPassword) {
+        m_warnedClearPassword = true;
+        std::fprintf(stderr, "renewkit: la contraseña de %s viaja sin cifrar hasta %s\n",
+                     ftp ? "FTP" : "HTTP", Host.c_str());
+    }
 }
 
 // Connection ----------------------------------------------------------------
 
 bool TUpdModule::OpenConnection() {
+    WarnIfPasswordInTheClear();
     try {
         if (Protocol == 0) {
             m_connected = true;
@@ -182,11 +200,32 @@ std::vector<std::string> TUpdModule::VersionsOfText(const std::string& text) {
     return versions;
 }
 
+std::vector<std::string> TUpdModule::AcceptVersionNames(std::vector<std::string> names,
+                                                        bool report) {
+    std::vector<std::string> accepted;
+    std::string rejected;
+    for (auto& name : names) {
+        if (IsVersionName(name)) {
+            accepted.push_back(std::move(name));
+        } else if (report) {
+            // Shown, never used: cut and without control characters.
+            std::string shown;
+            for (char c : name.substr(0, 64))
+                shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+            rejected += (rejected.empty() ? "" : ", ") + ("\"" + shown + "\"");
+        }
+    }
+    if (!rejected.empty())
+        ReportError("Nombres de versión no válidos en " + ApplicationName + ": " + rejected);
+    return accepted;
+}
+
 bool TUpdModule::ListNewVersions(bool installMode) {
     m_newVersions.clear();
     if (installMode) {
-        std::vector<std::string> entries =
-            ListFolder(AddBackslash(LocalDirectory) + ApplicationName, "*.*", true);
+        // Our own folder: its other entries (work folders, files) are no versions.
+        std::vector<std::string> entries = AcceptVersionNames(
+            ListFolder(AddBackslash(LocalDirectory) + ApplicationName, "*.*", true), false);
         SortVersions(entries);
         for (auto& entry : entries)
             if (CompareVersions(entry, LocalVersion) > 0)
@@ -220,6 +259,7 @@ bool TUpdModule::ListNewVersions(bool installMode) {
     }
     if (!ok)
         ReportError(m_lastError);
+    candidates = AcceptVersionNames(std::move(candidates), true);
     SortVersions(candidates);
     for (auto& candidate : candidates)
         if (CompareVersions(candidate, LocalDownloadedVersion) > 0)
@@ -278,39 +318,152 @@ bool TUpdModule::Fetch(const std::string& remoteName, const std::string& localPa
 
 // Unpacking and signatures ----------------------------------------------------
 
-bool TUpdModule::Unpack(const std::string& archive, const std::string& folder) {
+bool TUpdModule::Unpack(std::FILE* archive, const std::string& folder) {
     DunzipCommand command{};
     command.size = sizeof command;
     command.action = DUNZIP_EXTRACT;
-    command.zipFile = archive.c_str();
+    command.useDescriptor = 1;
+    command.zipDescriptor = fileno(archive);
     command.filePattern = "\"*.*\"";
     command.destination = folder.c_str();
     command.overwrite = 1;
     command.quiet = 1;
     command.recurse = 1;
+    command.maxTotalSize = MaxUnpackedSize;
     int32_t code = m_dunzip(&command);
     if (code != DUNZIP_OK)
         std::fprintf(stderr, "renewkit: dunzip %d: %s\n", code, command.errorText);
     return code == DUNZIP_OK;
 }
 
-bool TUpdModule::CheckSignature(const std::string& folder) {
+bool TUpdModule::FetchSignatures(const std::string& folder) {
     if (!VerifySignature)
         return true;
-    std::string signatureName = UpdateFile + ".p7s";
-    std::string signature = folder + signatureName;
-    if (!Fetch(signatureName, signature, Progress::Quiet)) {
-        m_lastError = "No se ha encontrado la firma del archivo de actualización " + folder +
-                      UpdateFile + ": " + m_lastError;
-        return false;
+    const std::string manifest = UpdateFile + ".manifest";
+    if (Fetch(manifest, folder + manifest, Progress::Quiet) &&
+        Fetch(manifest + ".p7s", folder + manifest + ".p7s", Progress::Quiet))
+        return true;
+    std::error_code ignored;
+    fs::remove(folder + manifest, ignored);
+    if (AcceptArchiveSignature &&
+        Fetch(UpdateFile + ".p7s", folder + UpdateFile + ".p7s", Progress::Quiet))
+        return true;
+    m_lastError = "No se ha encontrado el manifiesto firmado del archivo de actualización " +
+                  ApplicationName + " " + m_currentVersion + ": " + m_lastError;
+    return false;
+}
+
+namespace {
+
+// Manifests and signatures are small; anything bigger is no manifest.
+std::optional<std::string> ReadSmallFile(const std::string& path) {
+    std::error_code error;
+    auto size = fs::file_size(path, error);
+    if (error || size > 64 * 1024)
+        return std::nullopt;
+    auto bytes = platform::ReadWholeFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return std::move(*bytes);
+}
+
+} // namespace
+
+std::string TUpdModule::CheckVersion(const std::string& folder, const std::string& version,
+                                     std::FILE* archive) {
+    if (!VerifySignature)
+        return {};
+    const std::string manifestPath = folder + UpdateFile + ".manifest";
+    std::error_code error;
+    if (!fs::exists(manifestPath, error)) {
+        if (!AcceptArchiveSignature)
+            return "falta el manifiesto firmado " + manifestPath;
+        // The old form was checked over the archive when it was fetched.
+        return archive
+                   ? VerifyArchiveSignature(archive, folder + UpdateFile + ".p7s", TrustAnchorFile)
+                   : std::string();
     }
-    std::string problem = VerifyUpdateSignature(folder + UpdateFile, signature, TrustAnchorFile);
+    auto manifestText = ReadSmallFile(manifestPath);
+    auto signature = ReadSmallFile(manifestPath + ".p7s");
+    if (!manifestText || !signature)
+        return "no se puede leer el manifiesto firmado " + manifestPath;
+    std::string problem = VerifyManifestSignature(*manifestText, *signature, TrustAnchorFile,
+                                                  SignerPin{SignerKeyId, SignerUsage});
     if (!problem.empty())
-        m_lastError = "Archivo de actualización rechazado: " + problem;
-    return problem.empty();
+        return problem;
+    auto manifest = ParseUpdateManifest(*manifestText);
+    if (!manifest)
+        return "el manifiesto " + manifestPath + " no es válido";
+    if (manifest->application != ApplicationName)
+        return "el manifiesto es de otra aplicación (" + manifest->application + ")";
+    if (manifest->version != version)
+        return "el manifiesto es de otra versión (" + manifest->version + ")";
+    if (archive) {
+        auto hash = Sha256Of(archive);
+        if (!hash || *hash != manifest->sha256)
+            return "el archivo no es el que nombra el manifiesto (SHA-256)";
+    }
+    return {};
 }
 
 // Work ------------------------------------------------------------------------
+
+bool TUpdModule::DownloadVersion(const std::string& version) {
+    const std::string appFolder = AddBackslash(LocalDirectory) + ApplicationName;
+    std::error_code error;
+    fs::create_directories(appFolder, error);
+    auto staging = platform::MakeUniqueFolder(appFolder + platform::kPathSeparator + ".incoming-");
+    if (!staging) {
+        m_lastError = "No se puede crear una carpeta de trabajo en " + appFolder + ": " +
+                      staging.error().context;
+        return false;
+    }
+    const std::string work = AddBackslash(*staging);
+    const std::string unpacked = work + "version";
+    const std::string archivePath = work + UpdateFile;
+    bool ok = FetchFile(UpdateFile, archivePath);
+    if (ok && !m_cancel)
+        ok = FetchSignatures(work);
+    if (ok && !m_cancel) {
+        std::FILE* archive = std::fopen(archivePath.c_str(), "rb");
+        std::string problem =
+            archive ? CheckVersion(work, version, archive) : "no se puede abrir " + archivePath;
+        if (!problem.empty()) {
+            ok = false;
+            m_lastError = "Archivo de actualización rechazado: " + problem;
+        } else if (!fs::create_directory(unpacked, error) || !Unpack(archive, unpacked)) {
+            ok = false;
+            m_lastError = "Error al descomprimir archivo " + VersionFolder(version) + UpdateFile;
+        }
+        if (archive)
+            std::fclose(archive);
+    }
+    if (ok && !m_cancel) {
+        // The signed manifest stays beside the version for the install's check.
+        for (const std::string& name :
+             {UpdateFile + ".manifest", UpdateFile + ".manifest.p7s", UpdateFile + ".p7s"})
+            if (fs::exists(work + name, error))
+                fs::rename(work + name, unpacked + platform::kPathSeparator + name, error);
+        // A copy of this version unpacked before is replaced as a whole.
+        std::string target = VersionFolder(version);
+        target.pop_back();
+        std::error_code placed;
+        fs::rename(unpacked, target, placed);
+        if (placed) {
+            std::error_code aside;
+            fs::rename(target, work + "replaced", aside);
+            placed = aside;
+            if (!aside)
+                fs::rename(unpacked, target, placed);
+        }
+        if (placed) {
+            ok = false;
+            m_lastError = "No se puede colocar la versión en " + target + ": " + placed.message();
+        }
+    }
+    fs::remove_all(*staging, error);
+    return ok && !m_cancel;
+}
 
 bool TUpdModule::DownloadNewVersions() {
     m_record.SetApplication(ApplicationName);
@@ -326,26 +479,11 @@ bool TUpdModule::DownloadNewVersions() {
                 break;
             m_currentVersion = version;
             m_currentFolder = VersionFolder(version);
-            std::error_code error;
-            fs::create_directories(m_currentFolder, error);
             m_record.SetVersion(version);
-
-            std::string archive = m_currentFolder + UpdateFile;
-            failed = !FetchFile(UpdateFile, archive);
-            if (!failed && !m_cancel) {
-                if (!CheckSignature(m_currentFolder)) {
-                    failed = true;
-                } else if (Unpack(archive, m_currentFolder)) {
-                    LocalDownloadedVersion = version;
-                } else {
-                    failed = true;
-                    m_lastError = "Error al descomprimir archivo " + archive;
-                }
-            }
-            DeleteFiles(m_currentFolder, UpdateFile, true);
-            DeleteFiles(m_currentFolder, UpdateFile + ".p7s", true);
-            if (failed) {
-                DeleteFiles(m_currentFolder, "*.*", true);
+            if (DownloadVersion(version)) {
+                LocalDownloadedVersion = version;
+            } else {
+                failed = true;
                 // A cancelled transfer fails too, but a cancel is no error.
                 if (!m_cancel)
                     ReportError(m_lastError);
@@ -376,6 +514,14 @@ bool TUpdModule::InstallNewVersions() {
             if (m_cancel)
                 break;
             m_record.SetVersion(version);
+            // What sits in the local folder is checked again, not trusted.
+            if (std::string problem = CheckVersion(m_currentFolder, version, nullptr);
+                !problem.empty()) {
+                failed = true;
+                ReportError("Versión " + version + " de " + ApplicationName +
+                            " rechazada: " + problem);
+                break;
+            }
             std::string script = m_currentFolder + ScriptFile;
             int16_t result = m_runScript(script.c_str(), &ScriptBegin, this, &ScriptProgress, this,
                                          &ScriptEnd, this, &ScriptStatus, this, &ScriptError, this);

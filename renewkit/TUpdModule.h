@@ -7,9 +7,23 @@
 // It reports to the host through the notification messages and the one
 // TUpdNotification record it owns (TUpdNotification.h).
 //
-// Every archive must come with its detached CMS signature (UpdateFile +
-// ".p7s") unless VerifySignature is off; a version whose signature is
-// missing or does not verify against TrustAnchorFile is not unpacked.
+// Version names from a source are accepted only when they are one to four
+// decimal fields separated by single dots (IsVersionName); other names are
+// skipped with one UPD_ERROR, so no name from the network reaches a path.
+//
+// Unless VerifySignature is off, every archive must come with its signed
+// manifest (UpdateFile + ".manifest" and ".manifest.p7s", UpdateManifest.h)
+// that names this application, this version and the archive's SHA-256, by
+// the pinned signer (SignerKeyId, SignerUsage; UpdateSignature.h). The old
+// signature over the archive alone (UpdateFile + ".p7s") counts only with
+// AcceptArchiveSignature. The archive is opened once: the same open file is
+// hashed, checked and unpacked.
+//
+// A version is fetched and unpacked into a fresh private folder
+// (".incoming-XXXXXX" in the application's folder) and renamed into its
+// version folder only when everything succeeded; a failure removes only
+// that folder. The manifest and its signature stay in the version folder,
+// and installing checks them again before the script runs.
 //
 // Created with Create(), which loads libtaskplay.so and libdunzip.so from
 // the library folder; the texts of its errors are the ones the host sees.
@@ -25,6 +39,7 @@
 #include "renewkit/dunzip/Dunzip.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +93,11 @@ public:
     std::string UpdateFile = "update.zip";
     bool VerifySignature = true;
     std::string TrustAnchorFile;
+    std::string SignerKeyId;
+    std::string SignerUsage = "1.3.6.1.5.5.7.3.3"; // code signing
+    bool AcceptArchiveSignature = false;
+    uint64_t MaxUnpackedSize = 0; // bytes; 0: the extractor's default
+    std::string HttpsCaFile;      // HTTPS: certificates to trust; empty: the system's
 
     bool OpenConnection();
     void CloseConnection();
@@ -112,10 +132,18 @@ private:
     bool Fetch(const std::string& remoteName, const std::string& localPath, Progress progress);
     std::string VersionFolder(const std::string& version) const;
     std::string SourceFolder() const; // folder source: RemoteDirectory + ApplicationName
-    bool Unpack(const std::string& archive, const std::string& folder);
-    bool CheckSignature(const std::string& folder);
+    // Keeps the names that are version names; reports the others once.
+    std::vector<std::string> AcceptVersionNames(std::vector<std::string> names, bool report);
+    bool DownloadVersion(const std::string& version);
+    bool Unpack(std::FILE* archive, const std::string& folder);
+    bool FetchSignatures(const std::string& folder);
+    // Empty when the manifest in folder (and the archive, when given) may be
+    // installed as version of ApplicationName; else the reason.
+    std::string CheckVersion(const std::string& folder, const std::string& version,
+                             std::FILE* archive);
     void ReportError(const std::string& text);
     ClientOptions OptionsFor(const std::string& proxyHost, int proxyPort) const;
+    void WarnIfPasswordInTheClear();
 
     static void ScriptBegin(void* context, const char* description, int32_t lineCount);
     static void ScriptProgress(void* context, int32_t linesDone);
@@ -132,6 +160,7 @@ private:
     bool m_cancel = false;
     bool m_connected = false;
     bool m_armed = false;
+    bool m_warnedClearPassword = false;
     std::vector<std::string> m_newVersions;
     std::unique_ptr<FtpClient> m_ftp;
     std::unique_ptr<HttpClient> m_http;

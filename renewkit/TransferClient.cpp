@@ -154,7 +154,11 @@ platform::Result<void> TransferClient::Perform(const std::string& url, std::stri
             curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
         }
         curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // Redirections may go up to HTTPS, never down from it.
+        const bool secure = url.rfind("https:", 0) == 0;
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+        if (!m_options.caFile.empty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, m_options.caFile.c_str());
     }
     if (!ftp)
         SetConnected(true);
@@ -287,7 +291,13 @@ std::string HttpClient::Url(const std::string& path) const {
             segment += c;
         }
     }
-    return "http://" + m_options.host + escaped;
+    // A host given with its scheme (https://host:port) is used as given.
+    std::string base = m_options.host;
+    if (base.rfind("https://", 0) != 0 && base.rfind("http://", 0) != 0)
+        base = "http://" + base;
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    return base + escaped;
 }
 
 platform::Result<std::string> HttpClient::GetText(const std::string& path) {

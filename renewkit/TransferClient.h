@@ -35,13 +35,14 @@ struct ProxyEndpoint {
 };
 
 struct ClientOptions {
-    std::string host; // may carry ":port" for HTTP
+    std::string host; // may carry ":port" for HTTP, and "https://" or "http://"
     int port = 0;     // FTP only
     std::string user;
     std::string password;
     bool authenticate = false; // HTTP basic authentication
     ProxyEndpoint proxy;
     long timeoutMs = 10000;
+    std::string caFile; // HTTPS: certificates to trust (PEM); empty: the system's
 };
 
 class CurlHandle;

@@ -73,6 +73,24 @@ int CompareVersions(std::string_view a, std::string_view b) {
     return sumA > sumB ? 1 : (sumA < sumB ? -1 : 0);
 }
 
+bool IsVersionName(std::string_view name) {
+    int fields = 1;
+    int digits = 0;
+    for (char c : name) {
+        if (c == '.') {
+            if (digits == 0 || ++fields > 4)
+                return false;
+            digits = 0;
+        } else if (c >= '0' && c <= '9') {
+            if (++digits > 9)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0;
+}
+
 void SortVersions(std::vector<std::string>& versions) {
     std::stable_sort(
         versions.begin(), versions.end(),

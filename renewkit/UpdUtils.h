@@ -23,6 +23,10 @@ std::string GetField(std::string_view text, int n, std::string_view separator);
 // dotted fields weigh 2^23, 2^15, 2^7 and 1/2; the first field of either
 // text that is not a number ends both sums at that point.
 int CompareVersions(std::string_view a, std::string_view b);
+// A name a source may give a version: one to four fields of one to nine
+// decimal digits, separated by single dots ("1", "1.0.2.15"). Nothing else
+// (no sign, blank, empty field or path character) is a version name.
+bool IsVersionName(std::string_view name);
 // Sorts ascending by CompareVersions, keeping the order of equal versions.
 void SortVersions(std::vector<std::string>& versions);
 

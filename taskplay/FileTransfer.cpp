@@ -30,10 +30,8 @@ void FileTransfer::TransferOne(TransferKind kind, const std::string& source,
                                const std::function<void(int code)>& failed) const {
     std::string backup = platform::JoinPath(m_backupFolder, platform::FileNameOf(target));
     bool backedUp = IsExistingFile(target) && MoveFileReplacing(target, backup) == 0;
-    // A move clears its way; the old target is kept in the backup rather
-    // than deleted outright, so a failed move can still bring it back.
-    if (kind == TransferKind::Move && !backedUp)
-        DeleteFile(target);
+    // Both replace the target in one rename, so a target that could not be
+    // backed up stays until the new file takes its place.
     int code = kind == TransferKind::Copy ? CopyFileReplacing(source, target)
                                           : MoveFileReplacing(source, target);
     if (code == 0)

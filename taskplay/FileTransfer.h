@@ -8,8 +8,10 @@
 // source that does not exist does nothing.
 //
 // For each file, the existing target is first moved into the backup folder
-// under its file name (replacing an older backup); a move deletes a target
-// that could not be backed up. When the copy or move then fails, the backup is moved
+// under its file name (replacing an older backup). The copy or move then
+// replaces the target in one rename, so a target that could not be backed
+// up is never deleted before the new file is in place. When the copy or
+// move fails, the backup is moved
 // back and `failed` is called with the system error code of that failure;
 // a folder copy goes on with the next file.
 

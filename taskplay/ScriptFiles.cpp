@@ -3,10 +3,9 @@
 #include "taskplay/FileMask.h"
 
 #include "platform/Path.h"
+#include "platform/ReplacementFile.h"
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -36,72 +35,18 @@ bool IsSystemEntry(const std::string&) {
 
 namespace {
 
-std::string TemporaryNameNextTo(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    return platform::JoinPath(platform::FolderOf(target), "." + platform::FileNameOf(target) +
-                                                              ".taskplay-" +
-                                                              std::to_string(counter++));
-}
-
 int CodeOf(const std::error_code& error) {
     return error ? error.value() : 0;
 }
 
 } // namespace
 
-namespace {
-
-// Copies the bytes with the C library, whose failures keep their errno (the
-// standard library's file copy reports every short write as an I/O error).
-int CopyBytes(const std::string& from, const std::string& to) {
-    std::FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in)
-        return errno;
-    std::FILE* out = std::fopen(to.c_str(), "wb");
-    if (!out) {
-        int code = errno;
-        std::fclose(in);
-        return code;
-    }
-    int code = 0;
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
-        if (got == 0) {
-            if (std::ferror(in))
-                code = errno ? errno : EIO;
-            break;
-        }
-        if (std::fwrite(buffer.data(), 1, got, out) != got) {
-            code = errno ? errno : EIO;
-            break;
-        }
-    }
-    std::fclose(in);
-    if (std::fclose(out) != 0 && code == 0)
-        code = errno ? errno : EIO;
-    return code;
-}
-
-} // namespace
-
+// platform/ReplacementFile.h: a random name made exclusively beside the
+// target, links not followed, the source's mode from the start, flushed and
+// renamed over the target; a failed copy leaves nothing behind.
 int CopyFileReplacing(const std::string& from, const std::string& to) {
-    std::error_code error;
-    if (!fs::is_regular_file(from, error))
-        return error ? error.value() : ENOENT;
-    std::string temporary = TemporaryNameNextTo(to);
-    errno = 0;
-    int code = CopyBytes(from, temporary);
-    if (code == 0) {
-        fs::permissions(temporary, fs::status(from, error).permissions(), error);
-        fs::rename(temporary, to, error);
-        code = CodeOf(error);
-    }
-    if (code != 0) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-    }
-    return code;
+    auto done = platform::CopyOverFile(from, to);
+    return done ? 0 : (done.error().code ? done.error().code : EIO);
 }
 
 int MoveFileReplacing(const std::string& from, const std::string& to) {

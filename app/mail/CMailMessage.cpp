@@ -40,6 +40,23 @@ bool CMailMessage::RecipientAt(int index, CRecipient& out) const {
 
 void CMailMessage::ReportProgress(int, long) {}
 
+std::string CMailMessage::ForbiddenCharacterField() const {
+    const auto bad = [](const std::string& text) {
+        return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos;
+    };
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"From", &m_senderAddress}, {"From", &m_senderName}, {"Reply-To", &m_replyTo},
+        {"Subject", &m_subject},    {"X-Mailer", &m_mailer},
+    };
+    for (const auto& [name, text] : fields)
+        if (bad(*text))
+            return name;
+    for (const CRecipient& r : m_recipients)
+        if (bad(r.address) || bad(r.name))
+            return r.kind == kTo ? "To" : r.kind == kCc ? "Cc" : "Bcc";
+    return {};
+}
+
 void CMailMessage::BuildMessageText() {
     ReportProgress(0, 0);
     OpenHeader();

@@ -39,6 +39,10 @@ public:
     bool RecipientAt(int index, CRecipient& out) const;
 
     void BuildMessageText();
+    // The name of the first header field or address that holds a CR, LF or
+    // NUL (which would end its line and start another: header or command
+    // injection); empty when there is none.
+    virtual std::string ForbiddenCharacterField() const;
 
     // Fields set by the composing code.
     std::string m_senderAddress;

@@ -2,8 +2,10 @@
 
 #include "app/mail/CBase64.h"
 #include "app/mail/DataBody.h"
+#include "app/mail/SmtpReply.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 
 namespace mail {
@@ -11,57 +13,6 @@ namespace mail {
 namespace {
 
 constexpr size_t kReceiveSize = 1024;
-// A reply longer than this is cut; its code and ending are still read.
-constexpr size_t kReplyLimit = 64 * 1024;
-
-// The reply is complete when its last line is "ddd" or "ddd <text>" and
-// has its line end.
-bool ReplyComplete(std::string_view reply) {
-    if (reply.empty() || reply.back() != '\n')
-        return false;
-    std::string_view rest = reply.substr(0, reply.size() - 1);
-    if (!rest.empty() && rest.back() == '\r')
-        rest.remove_suffix(1);
-    const size_t previous = rest.rfind('\n');
-    const std::string_view last =
-        previous == std::string_view::npos ? rest : rest.substr(previous + 1);
-    return last.size() < 4 || last[3] != '-';
-}
-
-// RFC 3207: the EHLO answer lists "STARTTLS" as a line of its own.
-bool OffersStartTls(const std::string& reply) {
-    size_t line = 0;
-    while (line < reply.size()) {
-        size_t end = reply.find('\n', line);
-        if (end == std::string::npos)
-            end = reply.size();
-        std::string keyword =
-            reply.substr(line + 4 > end ? end : line + 4, end - std::min(end, line + 4));
-        while (!keyword.empty() && (keyword.back() == '\r' || keyword.back() == ' '))
-            keyword.pop_back();
-        for (char& c : keyword)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (keyword == "STARTTLS")
-            return true;
-        line = end + 1;
-    }
-    return false;
-}
-
-// RFC 5321 4.1.2: the reverse-path is an address in angle brackets. The
-// sender text may carry a display name ("\"Name\"<address>"), which servers
-// refuse there, so only the address goes out.
-std::string ReversePath(const std::string& sender) {
-    const size_t open = sender.find('<');
-    const size_t close = open == std::string::npos ? open : sender.find('>', open);
-    if (close != std::string::npos)
-        return sender.substr(open, close - open + 1);
-    const size_t first = sender.find_first_not_of(' ');
-    const size_t last = sender.find_last_not_of(' ');
-    return "<" +
-           (first == std::string::npos ? std::string() : sender.substr(first, last - first + 1)) +
-           ">";
-}
 
 } // namespace
 
@@ -75,7 +26,8 @@ const CSMTP::ReplyRule CSMTP::kReplies[6] = {
 };
 
 CSMTP::CSMTP(std::string server, int port, SmtpConnector connector)
-    : m_port(port), m_server(std::move(server)), m_connector(std::move(connector)) {
+    : m_port(port), m_server(std::move(server)), m_connector(std::move(connector)),
+      m_implicitTls(port == 465) {
     if (!m_connector)
         m_connector = ConnectTcp;
 }
@@ -84,6 +36,7 @@ CSMTP::~CSMTP() = default;
 
 void CSMTP::Drop() {
     m_transport.reset();
+    m_tls = false;
     m_reply.clear();
     m_reply.shrink_to_fit();
     m_connected = false;
@@ -98,20 +51,24 @@ bool CSMTP::Send(std::string_view text) {
 
 bool CSMTP::ReadReply(int index) {
     m_reply.clear();
+    m_linkFailed = true; // until a whole reply has come
     char buffer[kReceiveSize];
     do {
-        auto got = m_transport->Receive(buffer, sizeof buffer);
+        auto got = m_transport->Receive(buffer, sizeof buffer, m_replyTimeoutMs);
+        if (!got && got.error().code == ETIMEDOUT) {
+            m_lastError = "El servidor SMTP no ha respondido en " +
+                          std::to_string((m_replyTimeoutMs + 999) / 1000) + " segundos.";
+            return false;
+        }
         if (!got || *got == 0) {
             m_lastError = "Socket Error";
             return false;
         }
-        m_reply.append(buffer, *got);
-        // Keep the code and the tail of an endless reply, not all of it.
-        if (m_reply.size() > kReplyLimit)
-            m_reply.erase(4, m_reply.size() - 4 - kReceiveSize);
+        AppendReplyPiece(m_reply, std::string_view(buffer, *got));
     } while (!ReplyComplete(m_reply));
 
-    const int code = std::atoi(m_reply.substr(0, 3).c_str());
+    m_linkFailed = false;
+    const int code = ReplyCode(m_reply);
     const ReplyRule& rule = kReplies[index];
     if (code == rule.code)
         return true;
@@ -132,8 +89,13 @@ bool CSMTP::ConnectServer(const std::string& user, const std::string& password,
     }
     m_transport = std::move(*transport);
 
+    if (m_implicitTls && !StartTls()) {
+        Drop();
+        return false;
+    }
     if (!ReadReply(kGreeting)) {
-        m_lastError = "El servidor no responde.";
+        if (m_lastError.rfind("El servidor SMTP no ha respondido", 0) != 0)
+            m_lastError = "El servidor no responde.";
         Drop();
         return false;
     }
@@ -143,12 +105,20 @@ bool CSMTP::ConnectServer(const std::string& user, const std::string& password,
         Drop();
         return false;
     }
-    if (login) {
-        if (OffersStartTls(m_reply) &&
-            (!UpgradeToTls() || !Send(greeting) || !ReadReply(kGeneric))) {
+    if (login && !m_tls) {
+        // Never a password in the clear: no STARTTLS, no login.
+        if (!OffersStartTls(m_reply)) {
+            m_lastError = "El servidor SMTP no ofrece una conexión segura (STARTTLS); "
+                          "no se envía la contraseña.";
             Drop();
             return false;
         }
+        if (!UpgradeToTls() || !Send(greeting) || !ReadReply(kGeneric)) {
+            Drop();
+            return false;
+        }
+    }
+    if (login) {
         if (!Login(user, password)) {
             Drop();
             return false;
@@ -159,13 +129,16 @@ bool CSMTP::ConnectServer(const std::string& user, const std::string& password,
 }
 
 bool CSMTP::UpgradeToTls() {
-    if (!Send("STARTTLS\r\n") || !ReadReply(kGreeting))
-        return false;
+    return Send("STARTTLS\r\n") && ReadReply(kGreeting) && StartTls();
+}
+
+bool CSMTP::StartTls() {
     if (auto upgraded = m_transport->StartTls(m_server); !upgraded) {
         m_lastError = "No se puede establecer una conexión segura con el servidor: " +
                       upgraded.error().context;
         return false;
     }
+    m_tls = true;
     return true;
 }
 
@@ -190,24 +163,29 @@ bool CSMTP::TransmitMessage(CMailMessage& message) {
         m_lastError = "Must be connected";
         return false;
     }
-    if (!Send("MAIL From: " + ReversePath(message.m_senderAddress) + "\r\n") ||
-        !ReadReply(kGeneric))
+    // Before anything goes out: a line break in a field or an address would
+    // end its command or header line and start one of the sender's choice.
+    if (const std::string field = message.ForbiddenCharacterField(); !field.empty()) {
+        m_lastError =
+            "El campo " + field + " del mensaje contiene un salto de línea o un carácter nulo.";
+        return false;
+    }
+    if (!Send("MAIL FROM:" + ReversePath(message.m_senderAddress) + "\r\n") || !ReadReply(kGeneric))
         return false;
 
     // A refused recipient does not stop the others or the message.
     CMailMessage::CRecipient recipient;
     for (int i = 0; message.RecipientAt(i, recipient); ++i) {
-        if (!Send("RCPT TO: <" + recipient.address + ">\r\n"))
+        if (!Send("RCPT TO:<" + recipient.address + ">\r\n"))
             return false;
-        if (!ReadReply(kGeneric) && m_lastError == "Socket Error")
+        if (!ReadReply(kGeneric) && m_linkFailed)
             return false;
     }
 
     if (!Send("DATA\r\n") || !ReadReply(kData))
         return false;
-    if (!Send(message.m_header))
-        return false;
-    if (!PrepareDataBody(message.m_body, [this](std::string_view piece) { return Send(piece); }))
+    const auto send = [this](std::string_view piece) { return Send(piece); };
+    if (!PrepareDataBody(message.m_header, send) || !PrepareDataBody(message.m_body, send))
         return false;
     return Send("\r\n.\r\n") && ReadReply(kGeneric);
 }

@@ -8,13 +8,22 @@
 //   smtp.SubmitMessage(message, Built::Yes);
 //   smtp.DisconnectServer();
 //
-// With authentication the greeting is EHLO; when the server's answer offers
-// STARTTLS the connection turns into TLS (server certificate checked, see
-// SmtpTransport.h) before the login, and a failed upgrade fails the
-// connection. A server that does not offer it gets the login in the clear.
-// The password and its Base64 form are sent and never kept or shown.
+// With authentication the greeting is EHLO, and the login only ever goes
+// over TLS (server certificate checked, see SmtpTransport.h): the
+// connection turns into TLS with STARTTLS (RFC 3207) before the login, and
+// a server that does not offer it, or an upgrade that fails, fails the
+// connection before any password is sent. Port 465 speaks TLS from the
+// first byte (RFC 8314 implicit TLS; SetImplicitTls for other ports). A
+// connection without login may stay in the clear. The password and its
+// Base64 form are sent and never kept or shown.
 //
-// No time-out is set: a server that never answers keeps the caller waiting.
+// Commands follow RFC 5321 4.1.2 ("MAIL FROM:<address>", "RCPT TO:<address>",
+// no blank after the colon). A CR, LF or NUL in any header field or address
+// refuses the message before anything is sent; the header block goes out
+// with the body's line-end repair and dot-stuffing (DataBody.h).
+//
+// Each reply may take kDefaultReplyTimeoutMs (SetReplyTimeout); a server
+// that stays silent longer fails the step with a message saying so.
 
 #include "app/mail/CMailMessage.h"
 #include "app/mail/SmtpTransport.h"
@@ -55,6 +64,8 @@ public:
     bool SubmitMessage(CMailMessage& message, Built built);
     bool DisconnectServer();
     const std::string& LastErrorText() const { return m_lastError; }
+    void SetReplyTimeout(int milliseconds) { m_replyTimeoutMs = milliseconds; }
+    void SetImplicitTls(bool on) { m_implicitTls = on; }
     bool IsConnected() const { return m_connected; }
 
 protected:
@@ -67,6 +78,7 @@ private:
     // it) and compares its code with the rule of index.
     bool ReadReply(int index);
     bool UpgradeToTls();
+    bool StartTls();
     bool Login(const std::string& user, const std::string& password);
     void Drop();
 
@@ -77,6 +89,10 @@ private:
     SmtpConnector m_connector;
     std::unique_ptr<SmtpTransport> m_transport;
     std::string m_reply;
+    int m_replyTimeoutMs = kDefaultReplyTimeoutMs;
+    bool m_implicitTls;
+    bool m_tls = false;
+    bool m_linkFailed = false; // the last ReadReply got no whole reply
 };
 
 } // namespace mail

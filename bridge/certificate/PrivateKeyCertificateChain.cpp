@@ -16,7 +16,8 @@ int PrivateKeyCertificateChain::exportToPKCS12(std::string_view path, std::strin
         if (method == nullptr)
             return int(kOtherFailure);
         OutputFile output(call);
-        if (int code = output.Open(classes.fileOutputStream, platform::Utf8ToUtf16(path));
+        if (int code = output.Open(classes.fileOutputStream, platform::Utf8ToUtf16(path),
+                                   platform::FileAccess::Private);
             code != kSuccess)
             return code;
         jstring jpassword = call.Utf8(password);

@@ -293,9 +293,15 @@ TEST_F(TransportProxies, MailDeliversTheSignedFileAttachedAfterALogin) {
     ASSERT_NE(source, nullptr);
     const fs::path spool = m_dir / "smtp";
     fs::create_directories(spool);
+    // The login only goes over TLS: the server offers STARTTLS with the
+    // authority's certificate for 127.0.0.1 and the issuing CA after it.
+    const fs::path chain = m_dir / "smtp-chain.pem";
+    WriteFile(chain,
+              ReadFile(fs::path(m_data) / "tls.pem") + ReadFile(fs::path(m_data) / "issuing.pem"));
     ServerProcess smtp({"/usr/bin/python3",
                         std::string(source) + "/authority/tests/data/smtp_server.py",
-                        spool.string(), "buzon", "clave-correo"},
+                        spool.string(), "buzon", "clave-correo", chain.string(),
+                        (fs::path(m_data) / "tls.key").string()},
                        m_dir / "smtp.log");
     int port = 0;
     for (int i = 0; i < 400 && port == 0; ++i) {
@@ -322,6 +328,29 @@ TEST_F(TransportProxies, MailDeliversTheSignedFileAttachedAfterALogin) {
               std::string::npos)
         << message;
     EXPECT_NE(message.find("Content-Type: application/pkcs7-mime"), std::string::npos);
+    EXPECT_EQ(ReadFile(spool / "message-1.tls"), "yes");
+
+    // A server without STARTTLS gets no login: the connection fails first.
+    const fs::path plainSpool = m_dir / "smtp-plain";
+    fs::create_directories(plainSpool);
+    ServerProcess plain({"/usr/bin/python3",
+                         std::string(source) + "/authority/tests/data/smtp_server.py",
+                         plainSpool.string(), "buzon", "clave-correo"},
+                        m_dir / "smtp-plain.log");
+    int plainPort = 0;
+    for (int i = 0; i < 400 && plainPort == 0; ++i) {
+        std::ifstream(plainSpool / "port") >> plainPort;
+        if (plainPort == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(plainPort, 0) << ReadFile(m_dir / "smtp-plain.log");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(
+        m_transport->connectMail("127.0.0.1:" + std::to_string(plainPort), "buzon", "clave-correo"),
+        kOtherFailure);
+    const std::string plainTrace = testing::internal::GetCapturedStderr();
+    EXPECT_NE(plainTrace.find("STARTTLS"), std::string::npos) << plainTrace;
+    EXPECT_EQ(plainTrace.find("clave-correo"), std::string::npos);
 }
 
 TEST(TransportClasses, EveryClassAndTheMailConstructorLoad) {

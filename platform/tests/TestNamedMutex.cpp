@@ -27,9 +27,12 @@ int LockInChild(const std::string& name) {
     return code ? *code : -1;
 }
 
+// A runtime folder as the session manager makes it: private to the user.
 class RuntimeFolder {
 public:
     explicit RuntimeFolder(const char* value) {
+        if (value)
+            chmod(value, 0700);
         if (const char* old = getenv("XDG_RUNTIME_DIR"))
             m_old = old;
         if (value)
@@ -155,4 +158,38 @@ TEST(NamedMutex, RefusesAPrivateFolderOthersCanEnter) {
     ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
     std::filesystem::create_directory_symlink(elsewhere, folder);
     EXPECT_FALSE(NamedMutex::Create(UniqueName("link")));
+}
+
+TEST(NamedMutex, RuntimeFolderIsUsedOnlyWhenPrivate) {
+    ScratchFolder temp;
+    TempVariable tmpdir(temp.Path());
+    const std::string fallback = temp / ("corvane-" + std::to_string(getuid()));
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool link;
+        bool used;
+    };
+    const Case cases[] = {
+        {"private", 0700, false, true},
+        {"open to the group", 0770, false, false},
+        {"open to all", 0777, false, false},
+        {"a link to a private folder", 0700, true, false},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder runtimeParent;
+        const std::string real = runtimeParent / "real";
+        ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+        const std::string runtimePath = c.link ? runtimeParent / "link" : real;
+        if (c.link)
+            std::filesystem::create_directory_symlink(real, runtimePath);
+        RuntimeFolder runtime(nullptr);
+        setenv("XDG_RUNTIME_DIR", runtimePath.c_str(), 1);
+        ASSERT_EQ(chmod(real.c_str(), c.mode), 0);
+        auto mutex = NamedMutex::Create(UniqueName("runtime"));
+        ASSERT_TRUE(mutex) << c.name << ": " << mutex.error().context;
+        EXPECT_EQ(std::filesystem::path(mutex->LockFile()).parent_path(),
+                  c.used ? runtimePath : fallback)
+            << c.name;
+    }
 }

@@ -131,7 +131,9 @@ int main(int argc, char** argv) {
         std::string port = std::to_string(server->port());
         std::string config = scratch / "bench.ini";
         std::string settings = "[bench.ini]\nPathUpdateFiles=" + scratch / "local" +
-                               "\nUser=updater\nTrustAnchorFile=" + key.certificate + "\n";
+                               "\nUser=updater\nTrustAnchorFile=" + key.certificate +
+                               // The old signature over the archive: no authority needed here.
+                               "\nAcceptArchiveSignature=1\n";
         settings += ftp ? "Host=127.0.0.1\nPort=" + port + "\n"
                         : "Host=127.0.0.1:" + port + "\nUseAuthentication=True\n";
         WriteFile(config, settings + "[A]\nDownVer=1.0\n");

@@ -1,8 +1,11 @@
 // The extractor over libzip. Member names are checked as a whole before the
-// first file is written; files are written through descriptors opened
-// relative to the destination folder, without following links, so neither
-// a name nor an existing link can lead outside it.
+// first file is written; folders are opened relative to the destination
+// folder without following links, and files are replacement files renamed
+// into place (platform/ReplacementFile.h), so neither a name nor an existing
+// link can lead outside it.
 #include "renewkit/dunzip/Dunzip.h"
+
+#include "platform/ReplacementFile.h"
 
 #include <zip.h>
 
@@ -92,10 +95,24 @@ int Extract(DunzipCommand* command) {
         mask = mask.substr(1, mask.size() - 2);
 
     int error = 0;
-    zip_t* archive = zip_open(command->zipFile, ZIP_RDONLY, &error);
+    zip_t* archive = nullptr;
+    const std::string archiveName = command->zipFile ? command->zipFile : "(descriptor)";
+    if (command->useDescriptor) {
+        // libzip closes what it is given: a descriptor of its own on the same file.
+        int fd = fcntl(command->zipDescriptor, F_DUPFD_CLOEXEC, 0);
+        if (fd >= 0 && lseek(fd, 0, SEEK_SET) == 0)
+            archive = zip_fdopen(fd, ZIP_RDONLY, &error);
+        if (!archive && fd >= 0)
+            close(fd);
+    } else {
+        archive = zip_open(command->zipFile, ZIP_RDONLY, &error);
+    }
     if (!archive)
-        return Fail(command, DUNZIP_E_OPEN,
-                    std::string("No es un archivo ZIP: ") + command->zipFile);
+        return Fail(command, DUNZIP_E_OPEN, "No es un archivo ZIP: " + archiveName);
+    const uint64_t limit =
+        command->maxTotalSize ? command->maxTotalSize : uint64_t(DUNZIP_DEFAULT_MAX_TOTAL);
+    uint64_t total = 0;
+    uint64_t declared = 0;
     struct Closer {
         zip_t* archive;
         ~Closer() { zip_discard(archive); }
@@ -108,6 +125,16 @@ int Extract(DunzipCommand* command) {
         if (!name || !SplitSafe(name, parts))
             return Fail(command, DUNZIP_E_UNSAFE,
                         std::string("Nombre no permitido en el archivo: ") + (name ? name : "?"));
+        // The sizes the archive declares, before anything is written; the
+        // bytes really unpacked are counted again below.
+        zip_stat_t info;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &info) == 0 &&
+            (info.valid & ZIP_STAT_SIZE)) {
+            declared += info.size;
+            if (declared > limit)
+                return Fail(command, DUNZIP_E_SIZE,
+                            "El archivo descomprimido supera " + std::to_string(limit) + " bytes");
+        }
     }
 
     int root = open(command->destination, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -149,46 +176,47 @@ int Extract(DunzipCommand* command) {
             return Fail(command, DUNZIP_E_WRITE, "No se puede crear la carpeta de " + name);
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        mode_t mode = 0644;
+        unsigned mode = 0644;
         if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 &&
             system == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0111))
             mode = 0755;
-        int flags =
-            O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (command->overwrite ? O_TRUNC : O_EXCL);
-        // A link in the way is replaced, never written through.
         struct stat existing;
-        if (fstatat(folder, parts.back().c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISLNK(existing.st_mode))
-            unlinkat(folder, parts.back().c_str(), 0);
-        int out = openat(folder, parts.back().c_str(), flags, mode);
-        close(folder);
-        if (out < 0) {
-            if (errno == EEXIST && !command->overwrite)
-                continue;
-            return Fail(command, DUNZIP_E_WRITE,
-                        "No se puede escribir " + name + ": " + std::strerror(errno));
+        if (!command->overwrite &&
+            fstatat(folder, parts.back().c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+            close(folder);
+            continue;
         }
+        auto out = platform::ReplacementFile::CreateIn(folder, parts.back(), mode);
+        close(folder);
+        if (!out)
+            return Fail(command, DUNZIP_E_WRITE,
+                        "No se puede escribir " + name + ": " + std::strerror(out.error().code));
         zip_file_t* member = zip_fopen_index(archive, index, 0);
-        if (!member) {
-            close(out);
+        if (!member)
             return Fail(command, DUNZIP_E_READ,
                         "No se puede leer " + name + ": " + zip_strerror(archive));
-        }
         zip_int64_t got = 0;
         bool written = true;
+        bool tooBig = false;
         while ((got = zip_fread(member, buffer.data(), buffer.size())) > 0) {
-            if (write(out, buffer.data(), static_cast<size_t>(got)) != got) {
+            total += static_cast<uint64_t>(got);
+            if (total > limit) {
+                tooBig = true;
+                break;
+            }
+            if (!out->Write(std::string_view(buffer.data(), static_cast<size_t>(got)))) {
                 written = false;
                 break;
             }
         }
         std::string readError = got < 0 ? zip_file_strerror(member) : "";
         zip_fclose(member);
-        if (close(out) != 0)
-            written = false;
+        if (tooBig)
+            return Fail(command, DUNZIP_E_SIZE,
+                        "El archivo descomprimido supera " + std::to_string(limit) + " bytes");
         if (got < 0)
             return Fail(command, DUNZIP_E_READ, "No se puede leer " + name + ": " + readError);
-        if (!written)
+        if (!written || !out->Commit())
             return Fail(command, DUNZIP_E_WRITE, "No se puede escribir " + name);
     }
     if (matched == 0 && count > 0)
@@ -205,7 +233,8 @@ extern "C" int32_t dunzip(DunzipCommand* command) {
         if (command->size != sizeof(DunzipCommand))
             return DUNZIP_E_ARGUMENT;
         command->errorText[0] = 0;
-        if (command->action != DUNZIP_EXTRACT || !command->zipFile || !command->destination)
+        if (command->action != DUNZIP_EXTRACT || (!command->zipFile && !command->useDescriptor) ||
+            !command->destination)
             return Fail(command, DUNZIP_E_ARGUMENT, "Orden no admitida");
         return Extract(command);
     } catch (...) {

@@ -14,8 +14,17 @@
 // No prompt is ever shown (quiet is accepted for the caller's sake).
 // Before anything is written, every member name is checked: an absolute
 // name, a drive part, or a ".." component fails the whole command with
-// DUNZIP_E_UNSAFE, so nothing lands outside destination. Existing links
-// in the destination are never followed for the files written.
+// DUNZIP_E_UNSAFE, so nothing lands outside destination. Each file is
+// written under a fresh name beside its place and renamed into it, so a
+// damaged member never leaves an existing file half-written, and neither a
+// symbolic nor a hard link in the way is written through.
+//
+// With useDescriptor the archive is read from zipDescriptor (from its start;
+// the caller keeps and closes it) instead of being opened by name, so that
+// what was checked is what is unpacked. The sizes the members unpack to
+// are added up as they are written: beyond maxTotalSize bytes (0: the
+// default, DUNZIP_DEFAULT_MAX_TOTAL) the command fails with DUNZIP_E_SIZE,
+// which stops an archive that would fill the disk.
 
 #include <stdint.h>
 
@@ -35,7 +44,10 @@ enum {
     DUNZIP_E_READ = 4,    // a member cannot be read (damaged, unsupported)
     DUNZIP_E_WRITE = 5,   // a file or folder cannot be written
     DUNZIP_E_NOMATCH = 6, // no member matches the pattern
+    DUNZIP_E_SIZE = 7,    // the members unpack to more than maxTotalSize
 };
+
+#define DUNZIP_DEFAULT_MAX_TOTAL (8ULL << 30)
 
 typedef struct DunzipCommand {
     uint32_t size; // sizeof(DunzipCommand), checked
@@ -46,6 +58,9 @@ typedef struct DunzipCommand {
     int32_t overwrite;
     int32_t quiet;
     int32_t recurse;
+    int32_t useDescriptor;
+    int32_t zipDescriptor;
+    uint64_t maxTotalSize;
     char errorText[512];
 } DunzipCommand;
 

@@ -1,4 +1,5 @@
 // The exports over a folder source, as an updater program calls them.
+#include "renewkit/UpdUtils.h"
 #include "renewkit/tests/helpers/UpdateWorld.h"
 
 #include "platform/ApplicationHome.h"
@@ -82,7 +83,12 @@ TEST(RenewKitSession, DownloadsUnpacksInstallsAndStoresAtEnd) {
     EXPECT_EQ(ReadFile(v2 + "payload.txt"), "A two\n");
     EXPECT_EQ(ReadFile(v2 + "lib/data.bin"), std::string(1000, 'd'));
     EXPECT_FALSE(fs::exists(v2 + "update.zip")) << "the archive is removed";
-    EXPECT_FALSE(fs::exists(v2 + "update.zip.p7s"));
+    EXPECT_TRUE(fs::exists(v2 + "update.zip.manifest")) << "kept for the install's check";
+    EXPECT_TRUE(fs::exists(v2 + "update.zip.manifest.p7s"));
+    for (const auto& entry : fs::directory_iterator(world.local + "/A"))
+        EXPECT_TRUE(IsVersionName(entry.path().filename().string()))
+            << entry.path() << ": no work folder left behind";
+    EXPECT_EQ(fs::status(world.local).permissions() & fs::perms::all, fs::perms::owner_all);
     EXPECT_FALSE(fs::exists(world.local + "/A/1.0.1")) << "1.0.1 was already downloaded";
     EXPECT_EQ(host.CheckDownload(), 0);
     EXPECT_EQ(host.CheckInstall(), 1);
@@ -155,33 +161,32 @@ TEST(RenewKitSession, NotificationRecordsByteForByte) {
     }
 }
 
-TEST(RenewKitSession, InstallModeListsPlainFilesAndFailedFolders) {
+TEST(RenewKitSession, AFailedVersionLeavesNoFolderBehind) {
     UpdateWorld world;
     world.WriteConfig({{"A"}});
     world.AddVersion("A", "1.1");
-    // A version whose archive is not a ZIP file.
+    // A version whose archive is not a ZIP file, published with a valid manifest.
     fs::create_directories(world.source + "/A/1.2");
     WriteFile(world.source + "/A/1.2/update.zip", "this is not a zip archive");
-    ASSERT_TRUE(world.key.Sign(world.source + "/A/1.2/update.zip"));
-    WriteFile(world.local + "/A/notes.txt", "a note"); // version 0: never newer
+    world.SignManifest(world.source + "/A/1.2/update.zip", "A", "1.2");
+    WriteFile(world.local + "/A/notes.txt", "a note"); // no version name: never listed
     world.Init(kFolder);
     EXPECT_EQ(world.Host().Download(), 0);
     ASSERT_EQ(world.Errors().size(), 1u);
     EXPECT_EQ(world.Errors()[0],
               "Error al descomprimir archivo " + world.local + "/A/1.2/update.zip");
-    EXPECT_TRUE(fs::is_directory(world.local + "/A/1.2"));
-    EXPECT_TRUE(fs::is_empty(world.local + "/A/1.2")) << "emptied, no archive left";
+    EXPECT_FALSE(fs::exists(world.local + "/A/1.2")) << "only what this run made, removed";
+    EXPECT_EQ(ReadFile(world.local + "/A/notes.txt"), "a note");
 
-    // 1.1 installs; the emptied 1.2 is listed again and fails for want of its script.
+    // 1.1 installs; nothing is listed for 1.2.
     world.seen.clear();
-    EXPECT_EQ(world.Host().Install(), 0);
-    ASSERT_EQ(world.Errors().size(), 1u);
-    EXPECT_NE(world.Errors()[0].find("update.scr"), std::string::npos) << world.Errors()[0];
+    EXPECT_EQ(world.Host().Install(), 1) << testing::PrintToString(world.Errors());
+    EXPECT_TRUE(world.Errors().empty());
     EXPECT_EQ(ReadFile(world.target + "/A.txt"), "A 1.1\n");
     world.Host().End();
-    // The application failed as a whole: neither version moves.
+    // The download failed as a whole: DownVer stays; 1.1 itself installed.
     EXPECT_EQ(world.ReadVersion("A", "DownVer"), "1.0.0.0");
-    EXPECT_EQ(world.ReadVersion("A", "InstallVer"), "1.0.0.0");
+    EXPECT_EQ(world.ReadVersion("A", "InstallVer"), "1.1");
 }
 
 TEST(RenewKitSession, DownloadFailingOnTheSecondApplicationKeepsTheFirst) {
@@ -193,7 +198,7 @@ TEST(RenewKitSession, DownloadFailingOnTheSecondApplicationKeepsTheFirst) {
     EXPECT_EQ(world.Host().Download(), 0);
     ASSERT_EQ(world.Errors().size(), 1u);
     EXPECT_EQ(std::string(world.seen.back().record.application), "B");
-    EXPECT_NE(world.Errors()[0].find("firma"), std::string::npos) << world.Errors()[0];
+    EXPECT_NE(world.Errors()[0].find("manifiesto firmado"), std::string::npos) << world.Errors()[0];
     EXPECT_EQ(world.ReadVersion("A", "DownVer"), "1.0.0.0");
     world.Host().End();
     EXPECT_EQ(world.ReadVersion("A", "DownVer"), "1.1");
@@ -238,35 +243,100 @@ TEST(RenewKitSession, ArchivesAreRefusedBeforeUnpacking) {
         std::map<std::string, std::string> settings;
         bool downloaded;
         const char* error; // part of the error text
-    } cases[] = {
-        {"no signature",
+    };
+    const std::string zipOf11 = "/A/1.1/update.zip";
+    const Case cases[] = {
+        {"no manifest",
          [](UpdateWorld& w) {
              w.AddVersion("A", "1.1", {{}, "", false});
          },
          {},
          false,
-         "firma"},
+         "manifiesto firmado"},
         {"archive changed after signing",
-         [](UpdateWorld& w) {
+         [&](UpdateWorld& w) {
              w.AddVersion("A", "1.1");
-             std::string zip = w.source + "/A/1.1/update.zip";
-             std::string sig = ReadFile(zip + ".p7s");
+             std::string manifest = ReadFile(w.source + zipOf11 + ".manifest");
+             std::string signature = ReadFile(w.source + zipOf11 + ".manifest.p7s");
              w.AddVersion("A", "1.1", {{{"payload.txt", "evil"}}, "", false});
-             WriteFile(zip + ".p7s", sig);
+             WriteFile(w.source + zipOf11 + ".manifest", manifest);
+             WriteFile(w.source + zipOf11 + ".manifest.p7s", signature);
+         },
+         {},
+         false,
+         "SHA-256"},
+        {"an older version's archive and manifest (rollback)",
+         [&](UpdateWorld& w) {
+             w.AddVersion("A", "1.0.5");
+             fs::create_directories(w.source + "/A/1.1");
+             for (const char* name :
+                  {"update.zip", "update.zip.manifest", "update.zip.manifest.p7s"})
+                 fs::copy_file(w.source + "/A/1.0.5/" + name, w.source + "/A/1.1/" + name);
+             fs::remove_all(w.source + "/A/1.0.5");
+         },
+         {},
+         false,
+         "otra versión"},
+        {"another application's archive and manifest",
+         [&](UpdateWorld& w) {
+             w.AddVersion("B", "1.1");
+             fs::create_directories(w.source + "/A/1.1");
+             for (const char* name :
+                  {"update.zip", "update.zip.manifest", "update.zip.manifest.p7s"})
+                 fs::copy_file(w.source + "/B/1.1/" + name, w.source + "/A/1.1/" + name);
+         },
+         {},
+         false,
+         "otra aplicación"},
+        {"manifest signed by another subscriber of the same authority",
+         [&](UpdateWorld& w) {
+             w.AddVersion("A", "1.1");
+             std::string manifest = w.source + zipOf11 + ".manifest";
+             w.SignAsOtherSubscriber(manifest, manifest + ".p7s");
+         },
+         {},
+         false,
+         "no tiene el uso"},
+        {"the pinned signer without the usage asked for",
+         [](UpdateWorld& w) { w.AddVersion("A", "1.1"); },
+         {{"SignerUsage", "1.3.6.1.5.5.7.3.4"}},
+         false,
+         "no tiene el uso 1.3.6.1.5.5.7.3.4"},
+        {"another signer pinned",
+         [](UpdateWorld& w) { w.AddVersion("A", "1.1"); },
+         {{"SignerKeyId", "00:11:22:33:44:55:66:77:88:99:aa:bb:cc:dd:ee:ff:00:11:22:33"}},
+         false,
+         "no es el configurado"},
+        {"no signer pinned",
+         [](UpdateWorld& w) { w.AddVersion("A", "1.1"); },
+         {{"SignerKeyId", ""}},
+         false,
+         "SignerKeyId"},
+        {"manifest signed by a key nobody certified",
+         [&](UpdateWorld& w) {
+             w.AddVersion("A", "1.1");
+             std::string manifest = w.source + zipOf11 + ".manifest";
+             ASSERT_TRUE(w.key.Sign(manifest));
          },
          {},
          false,
          "no es válida"},
-        {"signed by another key",
-         [](UpdateWorld& w) {
+        {"the old signature over the archive, not asked for",
+         [&](UpdateWorld& w) {
              w.AddVersion("A", "1.1", {{}, "", false});
-             fs::create_directories(w.local + "-keys");
-             SigningKey other = SigningKey::Make(w.local + "-keys", "other");
-             ASSERT_TRUE(other.Sign(w.source + "/A/1.1/update.zip"));
+             w.SignAsOtherSubscriber(w.source + zipOf11, w.source + zipOf11 + ".p7s");
          },
          {},
          false,
-         "no es válida"},
+         "manifiesto firmado"},
+        {"the old signature over the archive, asked for",
+         [&](UpdateWorld& w) {
+             w.AddVersion("A", "1.1", {{}, "", false});
+             w.SignAsOtherSubscriber(w.source + zipOf11, w.source + zipOf11 + ".p7s");
+         },
+         {{"AcceptArchiveSignature", "True"}},
+         true,
+         ""},
         {"check turned off",
          [](UpdateWorld& w) {
              w.AddVersion("A", "1.1", {{}, "", false});
@@ -275,8 +345,8 @@ TEST(RenewKitSession, ArchivesAreRefusedBeforeUnpacking) {
          true,
          ""},
         {"zip slip",
-         [](UpdateWorld& w) {
-             std::string zip = w.source + "/A/1.1/update.zip";
+         [&](UpdateWorld& w) {
+             std::string zip = w.source + zipOf11;
              fs::create_directories(w.source + "/A/1.1");
              fs::create_directories(w.local + "-z/inner");
              WriteFile(w.local + "-z/escaped.txt", "out");
@@ -284,7 +354,7 @@ TEST(RenewKitSession, ArchivesAreRefusedBeforeUnpacking) {
              ASSERT_EQ(
                  RunTool({"zip", "-q", zip, "update.scr", "../escaped.txt"}, w.local + "-z/inner"),
                  0);
-             ASSERT_TRUE(w.key.Sign(zip));
+             w.SignManifest(zip, "A", "1.1");
          },
          {},
          false,
@@ -299,13 +369,86 @@ TEST(RenewKitSession, ArchivesAreRefusedBeforeUnpacking) {
         if (c.downloaded) {
             EXPECT_TRUE(world.Errors().empty()) << c.name;
             EXPECT_TRUE(fs::exists(world.local + "/A/1.1/update.scr")) << c.name;
+            EXPECT_EQ(world.Host().Install(), 1) << c.name;
         } else {
             ASSERT_EQ(world.Errors().size(), 1u) << c.name;
             EXPECT_NE(world.Errors()[0].find(c.error), std::string::npos)
                 << c.name << ": " << world.Errors()[0];
-            EXPECT_TRUE(fs::is_empty(world.local + "/A/1.1")) << c.name;
-            EXPECT_FALSE(fs::exists(world.local + "/A/escaped.txt")) << c.name;
+            EXPECT_TRUE(fs::is_empty(world.local + "/A")) << c.name << ": nothing left";
             EXPECT_FALSE(fs::exists(world.local + "/escaped.txt")) << c.name;
+        }
+    }
+}
+
+TEST(RenewKitSession, InstallChecksWhatSitsInTheLocalFolderAgain) {
+    struct Case {
+        const char* name;
+        std::function<void(UpdateWorld&, const std::string& folder)> tamper;
+        const char* refused; // the version whose script must not run
+        const char* error;
+    } cases[] = {
+        {"a planted version without manifest",
+         [](UpdateWorld& w, const std::string&) {
+             fs::create_directories(w.local + "/A/9.9");
+             WriteFile(w.local + "/A/9.9/update.scr", "APPL|planted\n");
+         },
+         "9.9", "falta el manifiesto firmado"},
+        {"a version folder renamed to a newer version",
+         [](UpdateWorld& w, const std::string& folder) { fs::rename(folder, w.local + "/A/9.9"); },
+         "9.9", "otra versión"},
+        {"a manifest whose signature was swapped",
+         [](UpdateWorld& w, const std::string& folder) {
+             w.SignAsOtherSubscriber(folder + "update.zip.manifest",
+                                     folder + "update.zip.manifest.p7s");
+         },
+         "1.1", "no tiene el uso"},
+    };
+    for (const auto& c : cases) {
+        UpdateWorld world;
+        world.WriteConfig({{"A"}});
+        world.AddVersion("A", "1.1");
+        world.Init(kFolder);
+        ASSERT_EQ(world.Host().Download(), 1) << c.name;
+        c.tamper(world, world.local + "/A/1.1/");
+        EXPECT_EQ(world.Host().Install(), 0) << c.name;
+        ASSERT_FALSE(world.Errors().empty()) << c.name;
+        EXPECT_NE(world.Errors().back().find(c.error), std::string::npos)
+            << c.name << ": " << world.Errors().back();
+        for (const auto& s : world.seen)
+            EXPECT_FALSE(s.message == UPD_SCRIPT_BEGIN &&
+                         std::string(s.record.version) == c.refused)
+                << c.name << ": the script of " << c.refused << " ran";
+    }
+}
+
+TEST(RenewKitSession, TheLocalUpdateFolderMustBePrivate) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& local)> prepare;
+        bool accepted;
+    } cases[] = {
+        {"missing: made 0700", [](const std::string& local) { fs::remove_all(local); }, true},
+        {"open to others", [](const std::string& local) { fs::permissions(local, fs::perms::all); },
+         false},
+        {"a link to a private folder",
+         [](const std::string& local) {
+             fs::rename(local, local + "-real");
+             fs::create_directory_symlink(local + "-real", local);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        UpdateWorld world;
+        world.WriteConfig({{"A"}});
+        world.AddVersion("A", "1.1");
+        c.prepare(world.local);
+        world.Init(kFolder);
+        // Without a session every call answers 0.
+        EXPECT_EQ(world.Host().CheckDownload(), c.accepted ? 1 : 0) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(fs::symlink_status(world.local).permissions() & fs::perms::all,
+                      fs::perms::owner_all)
+                << c.name;
         }
     }
 }
@@ -354,9 +497,11 @@ TEST(RenewKitSession, SettingsAndProxiesReachTheModule) {
     };
     for (const auto& c : cases) {
         UpdateWorld world;
-        world.WriteConfig(
-            {{"A", "1.2", "1.1"}},
-            {{"PathUpdateFiles", ""}, {"Host", ""}, {"User", ""}, {"TrustAnchorFile", ""}});
+        world.WriteConfig({{"A", "1.2", "1.1"}}, {{"PathUpdateFiles", ""},
+                                                  {"Host", ""},
+                                                  {"User", ""},
+                                                  {"TrustAnchorFile", ""},
+                                                  {"SignerKeyId", ""}});
         auto key = platform::RegistryKey::Create(platform::kInternetSettingsKey);
         ASSERT_TRUE(key.ok());
         if (c.enable) {
@@ -389,6 +534,10 @@ TEST(RenewKitSession, SettingsAndProxiesReachTheModule) {
         EXPECT_EQ(module.UpdateFile, "update.zip");
         EXPECT_FALSE(module.UseAuthentication);
         EXPECT_TRUE(module.VerifySignature);
+        EXPECT_EQ(module.SignerKeyId, "");
+        EXPECT_EQ(module.SignerUsage, "1.3.6.1.5.5.7.3.3");
+        EXPECT_FALSE(module.AcceptArchiveSignature);
+        EXPECT_EQ(module.MaxUnpackedSize, uint64_t(8192) << 20);
         EXPECT_EQ(module.Password, "pw");
         EXPECT_EQ(module.Protocol, 2);
         ASSERT_EQ((*session)->Applications().size(), 1u);

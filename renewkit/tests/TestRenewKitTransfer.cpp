@@ -132,6 +132,93 @@ TEST(RenewKitTransfer, HttpFollowsRedirections) {
     EXPECT_EQ(ReadFile(world.local + "/A/1.1/payload.txt"), "A 1.1\n");
 }
 
+TEST(RenewKitTransfer, OnlyVersionNamesFromTheSourceReachAPath) {
+    UpdateWorld world;
+    world.AddVersion("A", "1.1");
+    // A hostile version list: a path that climbs out of the version folder,
+    // and names that are no versions.
+    world.WriteCurrentVersion("A", "1.1\r\n9../../../../victim\r\n2.0 beta\r\n1..2\r\n");
+    ScratchFolder serverScratch;
+    Source source = Serve(world, kHttp, serverScratch.path(), false);
+    ASSERT_TRUE(source.server);
+    world.WriteConfig({{"A"}}, source.settings);
+    world.Init(kHttp);
+    EXPECT_EQ(world.Host().Download(), 1) << testing::PrintToString(world.Errors());
+    ASSERT_EQ(world.Errors().size(), 1u) << "one line for the listing";
+    EXPECT_EQ(world.Errors()[0], "Nombres de versión no válidos en A: \"9../../../../victim\", "
+                                 "\"2.0 beta\", \"1..2\"");
+    EXPECT_EQ(ReadFile(world.local + "/A/1.1/payload.txt"), "A 1.1\n");
+    EXPECT_FALSE(fs::exists(world.local + "/../victim"));
+    EXPECT_FALSE(fs::exists(world.local + "/A/9.."));
+    world.Host().End();
+    EXPECT_EQ(world.ReadVersion("A", "DownVer"), "1.1");
+}
+
+TEST(RenewKitTransfer, HttpsSourcesAndRedirectionsUpToThem) {
+    UpdateWorld world;
+    world.AddVersion("A", "1.1");
+    world.WriteCurrentVersion("A", "1.1\r\n");
+    ScratchFolder serverScratch;
+    const TlsFiles tls = TlsFiles::Make(serverScratch.path());
+    ASSERT_FALSE(tls.ca.empty()) << "openssl could not make the certificates";
+    auto https = TestServer::Start(ServerKind::Http, world.source, "-", "", serverScratch.path(),
+                                   tls.cert, tls.key);
+    ASSERT_TRUE(https);
+    const std::string secure = "https://127.0.0.1:" + std::to_string(https->port());
+    // A plain server whose every answer sends the updater up to the HTTPS one.
+    const std::string up = serverScratch / "up";
+    for (const char* name : {"A/currentversion", "A/1.1/update.zip", "A/1.1/update.zip.manifest",
+                             "A/1.1/update.zip.manifest.p7s"}) {
+        fs::create_directories(fs::path(up + "/" + name).parent_path());
+        WriteFile(up + "/" + name + ".redirect", secure + "/" + name);
+    }
+    auto plain = TestServer::Start(ServerKind::Http, up, "-", "", serverScratch.path());
+    ASSERT_TRUE(plain);
+    struct Case {
+        const char* name;
+        std::string host;
+        bool trust;
+        bool downloaded;
+    } cases[] = {
+        {"an https host", secure, true, true},
+        {"redirected up from http", "127.0.0.1:" + std::to_string(plain->port()), true, true},
+        {"an authority nobody trusts", secure, false, false},
+    };
+    for (const auto& c : cases) {
+        UpdateWorld run; // a fresh local folder; the servers serve world's source
+        run.WriteConfig({{"A"}}, {{"Host", c.host}, {"HttpsCaFile", c.trust ? tls.ca : ""}});
+        run.Init(kHttp);
+        EXPECT_EQ(run.Host().Download(), c.downloaded ? 1 : 0)
+            << c.name << ": " << testing::PrintToString(run.Errors());
+        EXPECT_EQ(fs::exists(run.local + "/A/1.1/payload.txt"), c.downloaded) << c.name;
+    }
+}
+
+TEST(RenewKitTransfer, NoRedirectionDownFromHttps) {
+    UpdateWorld world;
+    world.AddVersion("A", "1.1");
+    ScratchFolder serverScratch;
+    const TlsFiles tls = TlsFiles::Make(serverScratch.path());
+    ASSERT_FALSE(tls.ca.empty());
+    auto plain = TestServer::Start(ServerKind::Http, world.source, "-", "", serverScratch.path());
+    ASSERT_TRUE(plain);
+    world.WriteCurrentVersion("A", "1.1\r\n");
+    // The HTTPS server sends the version list down to plain HTTP.
+    const std::string down = serverScratch / "down";
+    fs::create_directories(down + "/A");
+    WriteFile(down + "/A/currentversion.redirect",
+              "http://127.0.0.1:" + std::to_string(plain->port()) + "/A/currentversion");
+    auto https =
+        TestServer::Start(ServerKind::Http, down, "-", "", serverScratch.path(), tls.cert, tls.key);
+    ASSERT_TRUE(https);
+    world.WriteConfig({{"A"}}, {{"Host", "https://127.0.0.1:" + std::to_string(https->port())},
+                                {"HttpsCaFile", tls.ca}});
+    world.Init(kHttp);
+    EXPECT_EQ(world.Host().Download(), 0);
+    ASSERT_EQ(world.Errors().size(), 1u) << testing::PrintToString(world.Errors());
+    EXPECT_FALSE(fs::exists(world.local + "/A/1.1"));
+}
+
 TEST(RenewKitTransfer, LoginAndReachabilityFailures) {
     struct Case {
         const char* name;
@@ -190,7 +277,7 @@ TEST(RenewKitTransfer, CancelDuringAnFtpDownload) {
     EXPECT_EQ(world.Host().Download(), 0);
     ASSERT_GT(cancelledAt, 0u);
     EXPECT_TRUE(world.Errors().empty()) << testing::PrintToString(world.Errors());
-    EXPECT_TRUE(fs::is_empty(world.local + "/A/1.1")) << "the part received is gone";
+    EXPECT_TRUE(fs::is_empty(world.local + "/A")) << "the part received is gone, work folder too";
     for (const auto& s : world.seen)
         EXPECT_NE(s.message, UPD_DOWNLOAD_END);
     // Installing does nothing after a cancel until a download starts again.

@@ -53,6 +53,13 @@ TEST(ProxyServerList, NamedEntries) {
         {"proxy:8080", "ftp", false, "", 0},
         {"https=secure:443", "http", false, "", 0},
         {"", "ftp", false, "", 0},
+        {"http=proxy", "http", true, "proxy", 0},
+        // Found by fuzzing: ports that atoi read as out-of-range numbers.
+        {"ftp=h:99998;ftp=h:1", "ftp", false, "", 0},
+        {"ftp=h:-1", "ftp", false, "", 0},
+        {"ftp=h:21x", "ftp", false, "", 0},
+        {"ftp=h:99999999999999999999", "ftp", false, "", 0},
+        {"ftp=h:65535", "ftp", true, "h", 65535},
     };
     for (const auto& c : cases) {
         auto entry = FindProxyEntry(c.value, c.name);

@@ -38,6 +38,34 @@ TEST(CompareVersions, SortsAscendingKeepingEqualOnes) {
     EXPECT_EQ(versions, (std::vector<std::string>{"1.0", "1.0.0.0", "1.2.3", "1.9", "1.10", "2"}));
 }
 
+TEST(UpdUtils, VersionNames) {
+    struct Case {
+        const char* name;
+        bool accepted;
+    } cases[] = {
+        {"1", true},
+        {"1.0.2.15", true},
+        {"999999999.0", true},
+        {"0.0.0.0", true},
+        {"", false},
+        {"1.2.3.4.5", false},
+        {"1..2", false},
+        {".1", false},
+        {"1.", false},
+        {"1234567890", false},
+        {"9../../../../home/user", false},
+        {"9/../x", false},
+        {"1.0 ", false},
+        {"-1", false},
+        {"+1", false},
+        {"1e3", false},
+        {"notes.txt", false},
+        {"1.0\r", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsVersionName(c.name), c.accepted) << '"' << c.name << '"';
+}
+
 TEST(UpdUtils, GetFieldAndAddBackslash) {
     struct Case {
         const char* text;

@@ -40,6 +40,25 @@ TEST(UpdaterProgram, DownloadsInstallsAndReportsProgressLines) {
     EXPECT_EQ(RunTool({RENEWKIT_UPDATER, "--bogus"}, world.source, &output), 2);
 }
 
+TEST(UpdaterProgram, ScriptProgramsDoNotInheritThePassword) {
+    UpdateWorld world;
+    world.WriteConfig({{"A"}});
+    const std::string seen = world.target + "/environment.txt";
+    world.AddVersion("A", "1.1", {{}, "APPL|env\nRUNANDWAIT|env > " + seen + "\n", true});
+    ASSERT_TRUE(platform::WriteEnvironment("RENEWKIT_PASSWORD", "pw-in-env-7").ok());
+    std::string output;
+    const int code = RunTool({RENEWKIT_UPDATER, "--config-path", world.configDir, "--config-name",
+                              world.configName, "--library-folder", RENEWKIT_LIBRARY_FOLDER,
+                              "--protocol", "folder"},
+                             world.source, &output);
+    (void)platform::WriteEnvironment("RENEWKIT_PASSWORD", std::nullopt);
+    ASSERT_EQ(code, 0) << output;
+    const std::string environment = ReadFile(seen);
+    EXPECT_NE(environment.find("PATH="), std::string::npos) << "the script did run";
+    EXPECT_EQ(environment.find("RENEWKIT_PASSWORD"), std::string::npos);
+    EXPECT_EQ(environment.find("pw-in-env-7"), std::string::npos);
+}
+
 TEST(UpdaterProgram, CtrlCCancelsADownload) {
     UpdateWorld world;
     // Random bytes: the archive is as big, and as slow, as its content.
@@ -70,7 +89,8 @@ TEST(UpdaterProgram, CtrlCCancelsADownload) {
     EXPECT_NE(output.find("cancelling\n"), std::string::npos) << output;
     EXPECT_EQ(output.find("error"), std::string::npos) << output;
     EXPECT_EQ(output.find("downloaded"), std::string::npos) << output;
-    EXPECT_TRUE(std::filesystem::is_empty(world.local + "/A/1.1"));
+    EXPECT_TRUE(std::filesystem::is_empty(world.local + "/A"))
+        << "nothing of the cancelled version";
     EXPECT_EQ(world.ReadVersion("A", "DownVer"), "1.0.0.0");
 }
 

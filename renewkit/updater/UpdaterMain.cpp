@@ -8,8 +8,8 @@
 //                    [--library L] [--check]
 //
 // The password comes from the environment variable RENEWKIT_PASSWORD, never
-// from the command line. Exit codes: 0 done (or, with --check, something
-// new), 1 failed (or nothing new), 2 bad arguments, 130 cancelled.
+// from the command line; the variable is removed as soon as it is read. Exit codes: 0 done (or,
+// with --check, something new), 1 failed (or nothing new), 2 bad arguments, 130 cancelled.
 #include "platform/ApplicationHome.h"
 #include "platform/Environment.h"
 #include "platform/Path.h"
@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
         arguments.library = platform::JoinPath(
             arguments.libraryFolder, "librenewkit" + std::string(platform::kModuleSuffix));
     std::string password = platform::ReadEnvironment("RENEWKIT_PASSWORD").value_or("");
+    // Gone at once: the programs the update scripts start must not inherit it.
+    (void)platform::WriteEnvironment("RENEWKIT_PASSWORD", std::nullopt);
 
     std::signal(SIGINT, OnInterrupt);
     bool cancelled = false;

@@ -15,6 +15,7 @@ const char* host_case = "";
 static char home[4096];
 char authority_url[512];
 int authority_pid;
+char authority_token[128];
 
 const char* pki_path(const char* name, char* buffer, size_t size) {
     const char* pki = getenv("SEALKIT_PKI");
@@ -150,6 +151,8 @@ int start_timestamp_authority(int https) {
         line[strcspn(line, "\r\n")] = '\0';
         if (strncmp(line, "url ", 4) == 0)
             snprintf(authority_url, sizeof authority_url, "%s", line + 4);
+        if (strncmp(line, "token ", 6) == 0)
+            snprintf(authority_token, sizeof authority_token, "%s", line + 6);
         if (!https && strncmp(line, "url ", 4) == 0)
             snprintf(url, sizeof url, "%stsa", line + 4);
         if (https && strncmp(line, "tsa ", 4) == 0)

@@ -54,9 +54,11 @@ int store_count(void);
  * settings as the "Timestamp Service". https: the subscribers' address (the
  * signer's certificate opens it); else the plain one. 0 on success. */
 int start_timestamp_authority(int https);
-/* The admin address of that server ("http://127.0.0.1:N/"), and its
-   process (benchmarks read its CPU time). */
+/* The admin address of that server ("http://127.0.0.1:N/"), its process
+ * (benchmarks read its CPU time), and the token its admin actions (issue,
+ * revoke, ...) take in the X-Authority-Token header. */
 extern char authority_url[512];
 extern int authority_pid;
+extern char authority_token[128];
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "sealkit.h"
 
+#include <dirent.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -270,13 +271,15 @@ static int case_revoked_signer(void) {
         host_case = cases[i].name;
         snprintf(relative, sizeof relative, "%s.p12", cases[i].name);
         home_path(relative, pfx, sizeof pfx);
-        CHECK(run("curl -sf -o '%s' '%sissue?password=rev-secret&cn=Status+%s'", pfx, authority_url,
-                  cases[i].name) == 0);
+        CHECK(run("curl -sf -X POST -H 'X-Authority-Token: %s' -o '%s' "
+                  "'%sissue?password=rev-secret&cn=Status+%s'",
+                  authority_token, pfx, authority_url, cases[i].name) == 0);
         if (cases[i].revoke)
             CHECK(run("serial=$(openssl pkcs12 -in '%s' -passin pass:rev-secret -nokeys -clcerts "
                       "| openssl x509 -noout -serial | cut -d= -f2) && "
-                      "curl -sf -o /dev/null '%srevoke?serial='$serial",
-                      pfx, authority_url) == 0);
+                      "curl -sf -X POST -H 'X-Authority-Token: %s' -o /dev/null "
+                      "'%srevoke?serial='$serial",
+                      pfx, authority_token, authority_url) == 0);
         snprintf(relative, sizeof relative, "%s.slc", cases[i].name);
         home_path(relative, signed_path, sizeof signed_path);
         CHECK_CODE(
@@ -636,9 +639,37 @@ static pid_t spawn_host(int add_signature, const char* document) {
     return child;
 }
 
+/* The size of the replacement file being written beside target (a hidden
+ * ".<name>.<random>.part"), -1 while there is none. */
+static long partial_size(const char* target) {
+    char folder[PATH_SIZE], prefix[PATH_SIZE];
+    const char* slash = strrchr(target, '/');
+    long size = -1;
+    DIR* dir;
+    struct dirent* entry;
+    snprintf(folder, sizeof folder, "%.*s", (int)(slash - target), target);
+    snprintf(prefix, sizeof prefix, ".%s.", slash + 1);
+    dir = opendir(folder);
+    if (dir == NULL)
+        return -1;
+    while ((entry = readdir(dir)) != NULL) {
+        size_t length = strlen(entry->d_name);
+        if (strncmp(entry->d_name, prefix, strlen(prefix)) == 0 && length > 5 &&
+            strcmp(entry->d_name + length - 5, ".part") == 0) {
+            char path[PATH_SIZE * 2];
+            struct stat info;
+            snprintf(path, sizeof path, "%s/%s", folder, entry->d_name);
+            if (stat(path, &info) == 0)
+                size = (long)info.st_size;
+        }
+    }
+    closedir(dir);
+    return size;
+}
+
 static int case_kill_during_write(void) {
     const size_t size = 64u << 20;
-    char saved[PATH_SIZE], part[PATH_SIZE], target[PATH_SIZE];
+    char saved[PATH_SIZE], target[PATH_SIZE];
     pid_t child;
     int seen = 0, status = 0, i;
     if (make_home("kill_during_write") == NULL || start_timestamp_authority(1) != 0)
@@ -651,15 +682,13 @@ static int case_kill_during_write(void) {
     CHECK(child > 0 && waitpid(child, &status, 0) == child);
     CHECK(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     CHECK(copy_file(target, home_path("saved.slc", saved, sizeof saved)) == 0);
-    snprintf(part, sizeof part, "%s.~part", target);
 
     /* Add a signature to it, and kill the host once it writes. */
     child = spawn_host(1, target);
     CHECK(child > 0);
     for (i = 0; i < 120000 && !seen; ++i) {
-        struct stat info;
         struct timespec pause = {0, 1000000};
-        if (stat(part, &info) == 0 && info.st_size > 0)
+        if (partial_size(target) > 0)
             seen = 1;
         else if (waitpid(child, &status, WNOHANG) == child)
             break;

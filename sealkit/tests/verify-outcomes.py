@@ -66,8 +66,11 @@ class Authority:
         self.url = self.lines["url"]
 
     def admin(self, path, **fields):
+        # The admin actions take a POST with the token the server printed at start.
         body = urllib.parse.urlencode(fields).encode()
-        with urllib.request.urlopen(self.url.rstrip("/") + path, data=body, timeout=60) as answer:
+        request = urllib.request.Request(self.url.rstrip("/") + path, data=body,
+                                         headers={"X-Authority-Token": self.lines["token"]})
+        with urllib.request.urlopen(request, timeout=60) as answer:
             return answer.read()
 
     def stop(self):

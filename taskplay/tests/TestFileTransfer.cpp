@@ -6,7 +6,11 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace taskplay::test {
 namespace {
@@ -94,6 +98,52 @@ TEST(FileTransfer, MoveThatFailsKeepsTheOldTarget) {
     EXPECT_TRUE(codes.empty());
     EXPECT_EQ(folder.Read("dst/t.txt"), "new");
     EXPECT_EQ(folder.Read("temp/t.txt"), "old");
+}
+
+TEST(FileTransfer, MoveThatFailsWithoutBackupKeepsTheOldTarget) {
+    // The source on another file system makes the move a copy, which the
+    // size limit breaks; the backup folder is missing, so nothing backs up.
+    char pattern[] = "/dev/shm/taskplay-move-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string other = pattern;
+    ScratchFolder folder;
+    folder.Write("dst/t.txt", "old");
+    { std::ofstream(other + "/src.txt") << std::string(64 * 1024, 'n'); }
+    std::vector<int> codes;
+    {
+        FileSizeLimit limit(16 * 1024);
+        FileTransfer(folder / "missing-backup/")
+            .Run(TransferKind::Move, other + "/src.txt", folder / "dst/t.txt",
+                 [&](int code) { codes.push_back(code); });
+    }
+    EXPECT_EQ(codes, std::vector<int>{EFBIG});
+    EXPECT_EQ(folder.Read("dst/t.txt"), "old") << "the target outlives a failed move";
+    EXPECT_TRUE(std::filesystem::exists(other + "/src.txt")) << "the source stays too";
+    std::filesystem::remove_all(other);
+}
+
+TEST(FileTransfer, CopyReplacesALinkAndKeepsTheSourceMode) {
+    ScratchFolder folder;
+    folder.Write("src.txt", "new");
+    ASSERT_EQ(::chmod((folder / "src.txt").c_str(), 0640), 0);
+    folder.Write("elsewhere.txt", "keep");
+    std::filesystem::create_directories(folder / "dst");
+    std::filesystem::create_symlink(folder / "elsewhere.txt", folder / "dst/t.txt");
+    mode_t oldMask = ::umask(077);
+    std::vector<int> codes;
+    FileTransfer(folder / "temp/")
+        .Run(TransferKind::Copy, folder / "src.txt", folder / "dst/t.txt",
+             [&](int code) { codes.push_back(code); });
+    ::umask(oldMask);
+    EXPECT_TRUE(codes.empty());
+    EXPECT_EQ(folder.Read("elsewhere.txt"), "keep") << "never written through the link";
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "dst/t.txt"));
+    EXPECT_EQ(folder.Read("dst/t.txt"), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "dst/t.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u) << "the source's mode, whatever the umask";
+    EXPECT_EQ(ListEntries(folder / "dst", "*", EntryKind::Files), std::vector<std::string>{"t.txt"})
+        << "no temporary file left";
 }
 
 } // namespace

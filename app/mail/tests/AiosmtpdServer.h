@@ -31,15 +31,18 @@ inline std::string TestPython() {
 
 class AiosmtpdServer {
 public:
-    // cert and key: offer STARTTLS with them.
+    // cert and key: offer STARTTLS with them, or with implicit speak TLS
+    // from the first byte.
     AiosmtpdServer(std::string folder, const std::string& user, const std::string& password,
-                   const std::string& cert = {}, const std::string& key = {})
+                   const std::string& cert = {}, const std::string& key = {}, bool implicit = false)
         : m_folder(std::move(folder)) {
         std::vector<std::string> args = {TestPython(), TestDataPath("smtp_server.py"), m_folder,
                                          user, password};
         if (!cert.empty()) {
             args.push_back(cert);
             args.push_back(key);
+            if (implicit)
+                args.push_back("implicit");
         }
         auto started = platform::Process::Start(args);
         if (!started)
@@ -68,6 +71,7 @@ public:
     std::string MessagePath(int n) const {
         return m_folder + "/message-" + std::to_string(n) + ".eml";
     }
+    std::string TlsPath(int n) const { return m_folder + "/message-" + std::to_string(n) + ".tls"; }
     std::string EnvelopePath(int n) const {
         return m_folder + "/message-" + std::to_string(n) + ".envelope";
     }

@@ -12,6 +12,7 @@ public:
     explicit ScriptedTransport(std::shared_ptr<ScriptedSmtpPeer::State> state)
         : m_state(std::move(state)) {
         m_out = m_state->greeting;
+        m_state->silent = m_state->greeting.empty(); // a server that never greets
     }
 
     platform::Result<void> Send(std::string_view bytes) override {
@@ -23,10 +24,13 @@ public:
         return {};
     }
 
-    platform::Result<size_t> Receive(char* buffer, size_t size) override {
+    platform::Result<size_t> Receive(char* buffer, size_t size, int timeoutMs) override {
+        m_state->lastTimeoutMs = timeoutMs;
         if (m_out.empty()) {
             if (m_closed)
                 return size_t{0};
+            if (m_state->silent)
+                return platform::Error{ETIMEDOUT, "scripted peer stays silent"};
             m_state->problems.push_back("client waits for a reply the script does not have");
             return platform::Error{EAGAIN, "scripted peer has nothing to say"};
         }
@@ -40,6 +44,7 @@ public:
         if (!m_state->tlsFailure.empty())
             return platform::Error{EPROTO, m_state->tlsFailure};
         m_state->tlsStarted = true;
+        m_state->bytesBeforeTls = m_state->received.size();
         return {};
     }
 
@@ -57,6 +62,7 @@ private:
         m_out += step.reply;
         if (step.drop)
             m_closed = true;
+        m_state->silent = step.silent;
         m_inData = command == "DATA" && step.reply.rfind("354", 0) == 0;
     }
 

@@ -17,11 +17,13 @@ namespace mail::testing {
 class ScriptedSmtpPeer {
 public:
     struct Step {
-        std::string expect; // what the command starts with
-        std::string reply;  // sent back whole (CR LF included)
-        bool drop = false;  // close the connection after the reply
+        std::string expect;  // what the command starts with
+        std::string reply;   // sent back whole (CR LF included)
+        bool drop = false;   // close the connection after the reply
+        bool silent = false; // then say nothing: the client's wait times out
     };
 
+    // An empty greeting: the server never greets (the wait times out).
     ScriptedSmtpPeer(std::string greeting, std::vector<Step> steps);
 
     // Replies go out in pieces of at most this many bytes (1 = every byte alone).
@@ -37,6 +39,10 @@ public:
     const std::string& Data() const { return m_state->data; }
     const std::string& AllReceived() const { return m_state->received; }
     bool TlsStarted() const { return m_state->tlsStarted; }
+    // How many bytes the client had sent when TLS started (0: implicit TLS).
+    size_t BytesBeforeTls() const { return m_state->bytesBeforeTls; }
+    // The time-out the client gave its last wait for a reply.
+    int LastTimeoutMs() const { return m_state->lastTimeoutMs; }
     int Connections() const { return m_state->connections; }
     // Script mismatches; a test expects none.
     const std::vector<std::string>& Problems() const { return m_state->problems; }
@@ -48,6 +54,9 @@ public:
         size_t pieceSize = 1 << 20;
         std::string tlsFailure;
         bool tlsStarted = false;
+        size_t bytesBeforeTls = 0;
+        bool silent = false;
+        int lastTimeoutMs = 0;
         int connections = 0;
         std::vector<std::string> commands;
         std::string data;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using mail::Authenticate;
@@ -20,11 +22,21 @@ std::string B64(const std::string& s) {
     return mail::CBase64().Encode(s);
 }
 
-std::vector<Step> LoginSteps() {
+// The login after the upgrade to TLS, on a connection that is already TLS.
+std::vector<Step> AuthSteps() {
     return {{"EHLO ", "250-mail.test\r\n250-AUTH LOGIN\r\n250 8BITMIME\r\n"},
             {"AUTH LOGIN", "334 VXNlcm5hbWU6\r\n"},
             {B64(kUser), "334 UGFzc3dvcmQ6\r\n"},
             {B64(kPassword), "235 ok\r\n"}};
+}
+
+// A plain connection: STARTTLS first, then the login.
+std::vector<Step> LoginSteps() {
+    std::vector<Step> steps = {{"EHLO ", "250-mail.test\r\n250-STARTTLS\r\n250 AUTH LOGIN\r\n"},
+                               {"STARTTLS", "220 go ahead\r\n"}};
+    for (const Step& step : AuthSteps())
+        steps.push_back(step);
+    return steps;
 }
 
 std::vector<Step> Concat(std::vector<Step> a, const std::vector<Step>& b) {
@@ -67,21 +79,48 @@ TEST(CSMTP, ConnectFailures) {
          "501: Error en el servidor SMTP.",
          {"HELO"}},
         {"AUTH LOGIN not offered",
-         {{"EHLO ", "250 mail.test\r\n"}, {"AUTH LOGIN", "504 unknown\r\n"}},
+         Concat(Slice(LoginSteps(), 0, 3), {{"AUTH LOGIN", "504 unknown\r\n"}}),
          Authenticate::Yes,
          "504: No se puede autentificar.",
-         {"EHLO", "AUTH LOGIN"}},
+         {"EHLO", "STARTTLS", "EHLO", "AUTH LOGIN"}},
         {"password refused 535",
-         Concat(Slice(LoginSteps(), 0, 3), {{B64(kPassword), "535 5.7.8 bad\r\n"}}),
+         Concat(Slice(LoginSteps(), 0, 5), {{B64(kPassword), "535 5.7.8 bad\r\n"}}),
          Authenticate::Yes,
          "535: Error usuario/contraseña.",
-         {"EHLO", "AUTH LOGIN", B64(kUser), B64(kPassword)}},
+         {"EHLO", "STARTTLS", "EHLO", "AUTH LOGIN", B64(kUser), B64(kPassword)}},
         {"dropped after EHLO", {{"EHLO ", "", true}}, Authenticate::Yes, "Socket Error", {"EHLO"}},
+        {"STARTTLS not offered: no login",
+         {{"EHLO ", "250-mail.test\r\n250 AUTH LOGIN\r\n"}},
+         Authenticate::Yes,
+         "El servidor SMTP no ofrece una conexión segura (STARTTLS); no se envía la contraseña.",
+         {"EHLO"}},
+        {"STARTTLS only inside another keyword",
+         {{"EHLO ", "250-mail.test\r\n250 X-NOSTARTTLS\r\n"}},
+         Authenticate::Yes,
+         "El servidor SMTP no ofrece una conexión segura (STARTTLS); no se envía la contraseña.",
+         {"EHLO"}},
+        {"silent greeting",
+         {},
+         Authenticate::No,
+         "El servidor SMTP no ha respondido en 1 segundos.",
+         {},
+         ""},
+        {"silent after EHLO",
+         {{"EHLO ", "", false, true}},
+         Authenticate::Yes,
+         "El servidor SMTP no ha respondido en 1 segundos.",
+         {"EHLO"}},
     };
     for (const Case& c : cases) {
         ScriptedSmtpPeer peer(c.greeting, c.steps);
         CSMTP smtp("mail.test", 25, peer.Connector());
+        smtp.SetReplyTimeout(700);
         EXPECT_FALSE(smtp.ConnectServer(kUser, kPassword, c.auth)) << c.name;
+        EXPECT_EQ(peer.LastTimeoutMs(), 700) << c.name;
+        // Neither the login nor its secret went out in the clear.
+        if (!peer.TlsStarted()) {
+            EXPECT_EQ(peer.AllReceived().find("AUTH"), std::string::npos) << c.name;
+        }
         EXPECT_EQ(smtp.LastErrorText(), c.lastError) << c.name;
         EXPECT_FALSE(smtp.IsConnected()) << c.name;
         std::vector<std::string> verbs;
@@ -116,10 +155,10 @@ TEST(CSMTP, UnreachableServer) {
 TEST(CSMTP, DeliversWithRefusedRecipientAndStuffedData) {
     ScriptedSmtpPeer peer(
         "220 mail.test\r\n",
-        Concat(LoginSteps(), {{"MAIL From: <eva@x.es>", "250 ok\r\n"},
-                              {"RCPT TO: <a@x.es>", "250 ok\r\n"},
-                              {"RCPT TO: <refused@x.es>", "550 5.1.1 no such user\r\n"},
-                              {"RCPT TO: <b@x.es>", "250 ok\r\n"},
+        Concat(LoginSteps(), {{"MAIL FROM:<eva@x.es>", "250 ok\r\n"},
+                              {"RCPT TO:<a@x.es>", "250 ok\r\n"},
+                              {"RCPT TO:<refused@x.es>", "550 5.1.1 no such user\r\n"},
+                              {"RCPT TO:<b@x.es>", "250 ok\r\n"},
                               {"DATA", "354 go on\r\n"},
                               {"<data>", "250 queued\r\n"},
                               {"QUIT", "221 bye\r\n"}}));
@@ -132,6 +171,11 @@ TEST(CSMTP, DeliversWithRefusedRecipientAndStuffedData) {
     EXPECT_TRUE(smtp.SubmitMessage(message, Built::Yes)) << smtp.LastErrorText();
     EXPECT_TRUE(smtp.DisconnectServer()) << smtp.LastErrorText();
     EXPECT_TRUE(peer.Problems().empty()) << peer.Problems().front();
+    // RFC 5321 4.1.2: no blank between the colon and the path.
+    const std::vector<std::string> envelope(peer.Commands().begin() + 6,
+                                            peer.Commands().begin() + 10);
+    EXPECT_EQ(envelope, (std::vector<std::string>{"MAIL FROM:<eva@x.es>", "RCPT TO:<a@x.es>",
+                                                  "RCPT TO:<refused@x.es>", "RCPT TO:<b@x.es>"}));
     EXPECT_EQ(peer.Data(), message.m_header + "..\r\nprimera\r\n..\r\n..oculta\r\n\r\n");
     EXPECT_EQ(message.m_body,
               ".\r\nprimera\n.\n.oculta\r\n"); // the message itself is left as it was
@@ -144,7 +188,10 @@ TEST(CSMTP, TransmitFailures) {
         std::vector<Step> steps;
         std::string lastError;
     } cases[] = {
-        {"sender refused", {{"MAIL From", "553 no\r\n"}}, "553: Error en el servidor SMTP."},
+        {"sender refused", {{"MAIL FROM:", "553 no\r\n"}}, "553: Error en el servidor SMTP."},
+        {"silent after a recipient",
+         {{"MAIL", "250 ok\r\n"}, {"RCPT", "", false, true}},
+         "El servidor SMTP no ha respondido en 60 segundos."},
         {"DATA refused",
          {{"MAIL", "250 ok\r\n"},
           {"RCPT", "250 ok\r\n"},
@@ -202,10 +249,8 @@ TEST(CSMTP, MustBeConnectedAndQuitCodes) {
 }
 
 TEST(CSMTP, StartTlsBeforeTheLogin) {
-    const std::vector<Step> offer = {
-        {"EHLO ", "250-mail.test\r\n250-STARTTLS\r\n250 AUTH LOGIN\r\n"},
-        {"STARTTLS", "220 go ahead\r\n"}};
-    ScriptedSmtpPeer peer("220 mail.test\r\n", Concat(offer, LoginSteps()));
+    const std::vector<Step> offer = Slice(LoginSteps(), 0, 2);
+    ScriptedSmtpPeer peer("220 mail.test\r\n", LoginSteps());
     CSMTP smtp("mail.test", 25, peer.Connector());
     ASSERT_TRUE(smtp.ConnectServer(kUser, kPassword, Authenticate::Yes)) << smtp.LastErrorText();
     EXPECT_TRUE(peer.TlsStarted());
@@ -226,21 +271,105 @@ TEST(CSMTP, StartTlsBeforeTheLogin) {
     EXPECT_TRUE(failing.Problems().empty()) << failing.Problems().front();
 }
 
-TEST(CSMTP, NoTlsWithoutTheOfferOrWithoutLogin) {
-    ScriptedSmtpPeer plain("220 mail.test\r\n", LoginSteps());
-    CSMTP smtp("mail.test", 25, plain.Connector());
-    ASSERT_TRUE(smtp.ConnectServer(kUser, kPassword, Authenticate::Yes)) << smtp.LastErrorText();
-    EXPECT_FALSE(plain.TlsStarted());
+TEST(CSMTP, ImplicitTlsFromTheFirstByte) {
+    struct Case {
+        const char* name;
+        int port;
+        bool forced;
+    } cases[] = {{"port 465", 465, false}, {"asked for on another port", 2465, true}};
+    for (const auto& c : cases) {
+        ScriptedSmtpPeer peer("220 mail.test\r\n", AuthSteps());
+        CSMTP smtp("mail.test", c.port, peer.Connector());
+        if (c.forced)
+            smtp.SetImplicitTls(true);
+        ASSERT_TRUE(smtp.ConnectServer(kUser, kPassword, Authenticate::Yes))
+            << c.name << ": " << smtp.LastErrorText();
+        EXPECT_TRUE(peer.TlsStarted()) << c.name;
+        EXPECT_EQ(peer.BytesBeforeTls(), 0u) << c.name << ": TLS before the greeting";
+        EXPECT_TRUE(peer.Problems().empty()) << c.name << ": " << peer.Problems().front();
+    }
 
-    // "STARTTLS" inside another keyword's line is no offer.
-    ScriptedSmtpPeer other(
-        "220 mail.test\r\n",
-        Concat({{"EHLO ", "250-mail.test\r\n250 X-NOSTARTTLS\r\n"}}, Slice(LoginSteps(), 1, 4)));
-    CSMTP second("mail.test", 25, other.Connector());
-    EXPECT_TRUE(second.ConnectServer(kUser, kPassword, Authenticate::Yes))
-        << second.LastErrorText();
-    EXPECT_FALSE(other.TlsStarted());
-    EXPECT_TRUE(other.Problems().empty()) << other.Problems().front();
+    ScriptedSmtpPeer failing("220 mail.test\r\n", {});
+    failing.SetTlsFailure("certificate verify failed");
+    CSMTP refused("mail.test", 465, failing.Connector());
+    EXPECT_FALSE(refused.ConnectServer("", "", Authenticate::No));
+    EXPECT_NE(refused.LastErrorText().find("certificate verify failed"), std::string::npos);
+    EXPECT_TRUE(failing.AllReceived().empty());
+}
+
+TEST(CSMTP, WithoutLoginThePlainConnectionStays) {
+    ScriptedSmtpPeer plain("220 mail.test\r\n", {{"HELO ", "250-mail.test\r\n250 STARTTLS\r\n"}});
+    CSMTP smtp("mail.test", 25, plain.Connector());
+    ASSERT_TRUE(smtp.ConnectServer("", "", Authenticate::No)) << smtp.LastErrorText();
+    EXPECT_FALSE(plain.TlsStarted());
+    EXPECT_TRUE(plain.Problems().empty()) << plain.Problems().front();
+}
+
+TEST(CSMTP, LineBreaksInFieldsAndAddressesAreRefusedBeforeSending) {
+    struct Case {
+        const char* name;
+        std::function<void(mail::CMailMessage&)> spoil;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"recipient address",
+         [](mail::CMailMessage& m) {
+             m.AppendRecipient("a@x.es>\r\nRCPT TO:<evil@x.es", "", mail::CMailMessage::kTo);
+         },
+         "To"},
+        {"blind copy address",
+         [](mail::CMailMessage& m) {
+             m.AppendRecipient("b@x.es\nDATA", "", mail::CMailMessage::kBcc);
+         },
+         "Bcc"},
+        {"recipient name",
+         [](mail::CMailMessage& m) {
+             m.AppendRecipient("c@x.es", "C\r\nBcc: d@x.es", mail::CMailMessage::kCc);
+         },
+         "Cc"},
+        {"sender", [](mail::CMailMessage& m) { m.m_senderAddress = "eva@x.es\r\nRSET"; }, "From"},
+        {"subject", [](mail::CMailMessage& m) { m.m_subject = "Hola\nContent-Type: text/html"; },
+         "Subject"},
+        {"reply-to with NUL",
+         [](mail::CMailMessage& m) { m.m_replyTo = std::string("r@x.es\0x", 8); }, "Reply-To"},
+    };
+    for (const auto& c : cases) {
+        ScriptedSmtpPeer peer("220 mail.test\r\n", {{"HELO", "250 hi\r\n"}});
+        mail::CMailMessage message;
+        message.m_senderAddress = "eva@x.es";
+        message.m_subject = "S";
+        message.m_body = "cuerpo\r\n";
+        c.spoil(message);
+        CSMTP smtp("mail.test", 25, peer.Connector());
+        ASSERT_TRUE(smtp.ConnectServer("", "", Authenticate::No)) << c.name;
+        EXPECT_FALSE(smtp.SubmitMessage(message, Built::No)) << c.name;
+        EXPECT_EQ(smtp.LastErrorText(), std::string("El campo ") + c.field +
+                                            " del mensaje contiene un salto de línea o un carácter "
+                                            "nulo.")
+            << c.name;
+        EXPECT_EQ(peer.Commands(), std::vector<std::string>{"HELO " + mail::LocalHostName()})
+            << c.name << ": nothing after the greeting";
+        EXPECT_TRUE(peer.Problems().empty()) << c.name;
+    }
+}
+
+TEST(CSMTP, TheHeaderBlockGetsTheBodysRepair) {
+    ScriptedSmtpPeer peer("220 mail.test\r\n", {{"HELO", "250 hi\r\n"},
+                                                {"MAIL", "250 ok\r\n"},
+                                                {"RCPT", "250 ok\r\n"},
+                                                {"DATA", "354 go\r\n"},
+                                                {"<data>", "250 queued\r\n"}});
+    mail::CMailMessage message;
+    message.m_senderAddress = "eva@x.es";
+    message.AppendRecipient("a@x.es", "", mail::CMailMessage::kTo);
+    // A header built elsewhere, with bare line feeds and a line that is a lone period.
+    message.m_header = "Subject: x\n.\nX-Other: y\r\n\r\n";
+    message.m_body = "cuerpo\r\n";
+    CSMTP smtp("mail.test", 25, peer.Connector());
+    ASSERT_TRUE(smtp.ConnectServer("", "", Authenticate::No));
+    ASSERT_TRUE(smtp.SubmitMessage(message, Built::Yes)) << smtp.LastErrorText();
+    EXPECT_EQ(peer.Data(), "Subject: x\r\n..\r\nX-Other: y\r\n\r\ncuerpo\r\n\r\n");
+    EXPECT_TRUE(peer.Problems().empty()) << peer.Problems().front();
 }
 
 } // namespace

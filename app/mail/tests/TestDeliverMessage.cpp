@@ -36,9 +36,9 @@ std::unique_ptr<mail::CMailMessage> Message() {
 }
 
 const std::vector<Step> kHelo = {{"HELO", "250 hi\r\n"}};
-const std::vector<Step> kTransmit = {{"MAIL From: <s@x.es>", "250 ok\r\n"},
-                                     {"RCPT TO: <a@x.es>", "250 ok\r\n"},
-                                     {"RCPT TO: <b@x.es>", "550 no\r\n"},
+const std::vector<Step> kTransmit = {{"MAIL FROM:<s@x.es>", "250 ok\r\n"},
+                                     {"RCPT TO:<a@x.es>", "250 ok\r\n"},
+                                     {"RCPT TO:<b@x.es>", "550 no\r\n"},
                                      {"DATA", "354 go\r\n"},
                                      {"<data>", "250 queued\r\n"}};
 
@@ -120,7 +120,10 @@ TEST_F(DeliverMessageTest, FailuresAndTheirMessages) {
 }
 
 TEST_F(DeliverMessageTest, PasswordRefusedIsAConnectionFailure) {
-    ScriptedSmtpPeer peer("220 x\r\n", {{"EHLO", "250 x\r\n"},
+    // The login goes over TLS: STARTTLS first.
+    ScriptedSmtpPeer peer("220 x\r\n", {{"EHLO", "250-x\r\n250 STARTTLS\r\n"},
+                                        {"STARTTLS", "220 go\r\n"},
+                                        {"EHLO", "250 x\r\n"},
                                         {"AUTH LOGIN", "334 VXNlcm5hbWU6\r\n"},
                                         {"dQ==", "334 UGFzc3dvcmQ6\r\n"},
                                         {"cHc=", "535 5.7.8 no\r\n"}});

@@ -74,6 +74,33 @@ struct TestCertificates {
     }
 };
 
+// A server that offers STARTTLS (or, implicit, TLS from the first byte)
+// with a certificate of a test authority that the client trusts while this
+// object lives: a login only ever goes over TLS.
+class TrustedTlsServer {
+public:
+    TrustedTlsServer(const ScratchFolder& dir, bool implicit = false)
+        : m_certificates(dir), m_server(dir.Path(""), kUser, kPassword, m_certificates.cert,
+                                        m_certificates.key, implicit) {
+        m_previous = platform::ReadEnvironment("CORVANE_MAIL_CA_FILE");
+        (void)platform::WriteEnvironment("CORVANE_MAIL_CA_FILE",
+                                         std::string_view(m_certificates.ca));
+    }
+    ~TrustedTlsServer() {
+        (void)platform::WriteEnvironment("CORVANE_MAIL_CA_FILE",
+                                         m_previous ? std::optional<std::string_view>(*m_previous)
+                                                    : std::nullopt);
+    }
+    bool Made() const { return m_certificates.made && m_server.Port() != 0; }
+    int Port() const { return m_server.Port(); }
+    const AiosmtpdServer& Server() const { return m_server; }
+
+private:
+    TestCertificates m_certificates;
+    AiosmtpdServer m_server;
+    std::optional<std::string> m_previous;
+};
+
 class RealServerTest : public ::testing::Test {
 protected:
     ui::HeadlessBackend backend;
@@ -82,8 +109,9 @@ protected:
 
 TEST_F(RealServerTest, DeliversAttachmentsThatDecodeToTheOriginalBytes) {
     ScratchFolder dir("real");
-    AiosmtpdServer server(dir.Path(""), kUser, kPassword);
-    ASSERT_NE(server.Port(), 0) << "aiosmtpd did not start";
+    TrustedTlsServer tls(dir);
+    ASSERT_TRUE(tls.Made()) << "openssl or aiosmtpd did not start";
+    const AiosmtpdServer& server = tls.Server();
 
     const std::string firma = mail::testing::PatternBytes(100000);
     const std::string exact = mail::testing::PatternBytes(54);
@@ -145,8 +173,9 @@ TEST_F(RealServerTest, PlainSinglePartWithoutLogin) {
 
 TEST_F(RealServerTest, HtmlBodyInMultipartMixed) {
     ScratchFolder dir("html");
-    AiosmtpdServer server(dir.Path(""), kUser, kPassword);
-    ASSERT_NE(server.Port(), 0) << "aiosmtpd did not start";
+    TrustedTlsServer tls(dir);
+    ASSERT_TRUE(tls.Made()) << "openssl or aiosmtpd did not start";
+    const AiosmtpdServer& server = tls.Server();
     EXPECT_TRUE(mail::ComposeAndSend("127.0.0.1", "eva@example.org", "", "ana@example.org",
                                      "Factura", "<html><body><p>Factura</p></body></html>", {}, "",
                                      kUser, kPassword, true, "x", mail::kBodyHtml,
@@ -165,11 +194,83 @@ TEST_F(RealServerTest, HtmlBodyInMultipartMixed) {
 
 TEST_F(RealServerTest, WrongPasswordIsRefused) {
     ScratchFolder dir("wrong");
+    TrustedTlsServer tls(dir);
+    ASSERT_TRUE(tls.Made()) << "openssl or aiosmtpd did not start";
+    mail::CSMTP smtp("127.0.0.1", tls.Port());
+    EXPECT_FALSE(smtp.ConnectServer(kUser, "otra", mail::Authenticate::Yes));
+    EXPECT_EQ(smtp.LastErrorText(), "535: Error usuario/contraseña.");
+}
+
+TEST_F(RealServerTest, NoLoginWhereTheServerOffersNoTls) {
+    ScratchFolder dir("cleartext");
     AiosmtpdServer server(dir.Path(""), kUser, kPassword);
     ASSERT_NE(server.Port(), 0) << "aiosmtpd did not start";
     mail::CSMTP smtp("127.0.0.1", server.Port());
-    EXPECT_FALSE(smtp.ConnectServer(kUser, "otra", mail::Authenticate::Yes));
-    EXPECT_EQ(smtp.LastErrorText(), "535: Error usuario/contraseña.");
+    EXPECT_FALSE(smtp.ConnectServer(kUser, kPassword, mail::Authenticate::Yes));
+    EXPECT_EQ(smtp.LastErrorText(),
+              "El servidor SMTP no ofrece una conexión segura (STARTTLS); no se envía la "
+              "contraseña.");
+    // Without a login the plain connection still delivers.
+    mail::CSMTP plain("127.0.0.1", server.Port());
+    ASSERT_TRUE(plain.ConnectServer("", "", mail::Authenticate::No)) << plain.LastErrorText();
+    mail::CMailMessage message;
+    message.m_senderAddress = "eva@example.org";
+    message.m_subject = "En claro";
+    message.AppendRecipient("ana@example.org", "", mail::CMailMessage::kTo);
+    message.m_body = "sin cifrar\r\n";
+    EXPECT_TRUE(plain.SubmitMessage(message, mail::Built::No)) << plain.LastErrorText();
+    EXPECT_TRUE(plain.DisconnectServer());
+    EXPECT_EQ(mail::testing::ReadFile(server.TlsPath(1)), "no");
+}
+
+TEST_F(RealServerTest, ImplicitTlsDeliversWithALogin) {
+    ScratchFolder dir("implicit");
+    TrustedTlsServer tls(dir, true);
+    ASSERT_TRUE(tls.Made()) << "openssl or aiosmtpd did not start";
+    // Port 465 turns implicit TLS on by itself; the test server has a free port.
+    mail::CSMTP smtp("127.0.0.1", tls.Port());
+    smtp.SetImplicitTls(true);
+    ASSERT_TRUE(smtp.ConnectServer(kUser, kPassword, mail::Authenticate::Yes))
+        << smtp.LastErrorText();
+    mail::CMailMessage message;
+    message.m_senderAddress = "eva@example.org";
+    message.m_subject = "Implicito";
+    message.AppendRecipient("ana@example.org", "", mail::CMailMessage::kTo);
+    message.m_body = "por TLS\r\n";
+    EXPECT_TRUE(smtp.SubmitMessage(message, mail::Built::No)) << smtp.LastErrorText();
+    EXPECT_TRUE(smtp.DisconnectServer());
+    EXPECT_EQ(mail::testing::ReadFile(tls.Server().TlsPath(1)), "yes");
+    EXPECT_EQ(mail::testing::ReadFile(tls.Server().EnvelopePath(1)),
+              "eva@example.org\nana@example.org\n");
+}
+
+TEST_F(RealServerTest, ASilentServerTimesOut) {
+    // A listener that takes the connection and never says a word.
+    ScratchFolder dir("silent");
+    const std::string script = "import socket, sys, time, os\n"
+                               "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen()\n"
+                               "open(sys.argv[1] + '.tmp', 'w').write(str(s.getsockname()[1]))\n"
+                               "os.rename(sys.argv[1] + '.tmp', sys.argv[1])\n"
+                               "c = s.accept(); time.sleep(30)\n";
+    auto listener =
+        platform::Process::Start({mail::testing::TestPython(), "-c", script, dir.Path("port")});
+    ASSERT_TRUE(listener);
+    int port = 0;
+    for (int i = 0; i < 400 && port == 0; ++i) {
+        std::ifstream(dir.Path("port")) >> port;
+        if (port == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(port, 0);
+    mail::CSMTP smtp("127.0.0.1", port);
+    smtp.SetReplyTimeout(400);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(smtp.ConnectServer("", "", mail::Authenticate::No));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(smtp.LastErrorText(), "El servidor SMTP no ha respondido en 1 segundos.");
+    EXPECT_LT(waited, std::chrono::seconds(10)) << "it gave up instead of waiting for ever";
+    ::kill(listener->Id(), SIGTERM);
+    (void)listener->Wait();
 }
 
 TEST_F(RealServerTest, StartTlsWithTheServerCertificateChecked) {

@@ -38,7 +38,9 @@ static std::string SourceDir() {
 
 std::unique_ptr<TestServer> TestServer::Start(ServerKind kind, const std::string& root,
                                               const std::string& user, const std::string& password,
-                                              const std::string& scratch) {
+                                              const std::string& scratch,
+                                              const std::string& tlsCert,
+                                              const std::string& tlsKey) {
     static int serial = 0;
     std::string tag = std::to_string(++serial);
     std::string portFile = scratch + "/server" + tag + ".port";
@@ -47,9 +49,15 @@ std::unique_ptr<TestServer> TestServer::Start(ServerKind kind, const std::string
         SourceDir() + (kind == ServerKind::Ftp ? "/renewkit/tests/servers/ftp_server.py"
                                                : "/renewkit/tests/servers/http_server.py");
     (void)platform::WriteEnvironment("RENEWKIT_TEST_PASSWORD", password);
+    if (!tlsCert.empty()) {
+        (void)platform::WriteEnvironment("RENEWKIT_TEST_TLS_CERT", tlsCert);
+        (void)platform::WriteEnvironment("RENEWKIT_TEST_TLS_KEY", tlsKey);
+    }
     auto process = platform::Process::Start(
         {"/usr/bin/python3", script, root, user, portFile, stopFile, "600"});
-    (void)platform::WriteEnvironment("RENEWKIT_TEST_PASSWORD", std::nullopt);
+    for (const char* name :
+         {"RENEWKIT_TEST_PASSWORD", "RENEWKIT_TEST_TLS_CERT", "RENEWKIT_TEST_TLS_KEY"})
+        (void)platform::WriteEnvironment(name, std::nullopt);
     if (!process)
         return nullptr;
     for (int i = 0; i < 200; ++i) {
@@ -119,6 +127,26 @@ SigningKey SigningKey::Make(const std::string& folder, const std::string& name) 
 bool SigningKey::Sign(const std::string& file) const {
     return RunTool({"openssl", "cms", "-sign", "-binary", "-outform", "DER", "-md", "sha256", "-in",
                     file, "-signer", certificate, "-inkey", key, "-out", file + ".p7s"}) == 0;
+}
+
+TlsFiles TlsFiles::Make(const std::string& folder) {
+    TlsFiles made{folder + "/ca.pem", folder + "/server.pem", folder + "/server.key"};
+    const std::string caKey = folder + "/ca.key", request = folder + "/server.csr";
+    const std::string extensions = folder + "/server.ext";
+    WriteFile(extensions, "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n");
+    const std::vector<std::vector<std::string>> steps = {
+        {"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256",
+         "-nodes", "-keyout", caKey, "-out", made.ca, "-days", "2", "-subj",
+         "/CN=renewkit test CA"},
+        {"openssl", "req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes",
+         "-keyout", made.key, "-out", request, "-subj", "/CN=127.0.0.1"},
+        {"openssl", "x509", "-req", "-in", request, "-CA", made.ca, "-CAkey", caKey,
+         "-CAcreateserial", "-out", made.cert, "-days", "2", "-extfile", extensions},
+    };
+    for (const auto& step : steps)
+        if (RunTool(step) != 0)
+            return {};
+    return made;
 }
 
 bool ZipFolder(const std::string& folder, const std::string& archive) {

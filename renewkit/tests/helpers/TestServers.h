@@ -33,9 +33,12 @@ class TestServer {
 public:
     // user "-" (HTTP only): no authentication. The password travels in the
     // server's environment, not on its command line.
+    // tlsCert and tlsKey (HTTP only): speak HTTPS with them.
     static std::unique_ptr<TestServer> Start(ServerKind kind, const std::string& root,
                                              const std::string& user, const std::string& password,
-                                             const std::string& scratch);
+                                             const std::string& scratch,
+                                             const std::string& tlsCert = {},
+                                             const std::string& tlsKey = {});
     ~TestServer();
     int port() const { return m_port; }
 
@@ -62,6 +65,13 @@ struct SigningKey {
     static SigningKey Make(const std::string& folder, const std::string& name);
     // openssl cms -sign -binary -outform DER: file + ".p7s".
     bool Sign(const std::string& file) const;
+};
+
+// A test authority (ca) and a server certificate for 127.0.0.1 made by
+// openssl in folder; empty texts when openssl failed.
+struct TlsFiles {
+    std::string ca, cert, key;
+    static TlsFiles Make(const std::string& folder);
 };
 
 // zip -r of every entry of folder into archive (made afresh).

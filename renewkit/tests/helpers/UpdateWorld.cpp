@@ -11,12 +11,94 @@ namespace fs = std::filesystem;
 
 namespace renewkit::test {
 
+namespace {
+
+// One authority data folder for the whole test program: made on first use.
+struct Publisher {
+    ScratchFolder folder;
+    std::string data = folder / "authority";
+    std::string root = folder / "root.pem";
+    std::string keyId;
+    std::string other = folder / "other.pem";        // key and certificate of a subscriber
+    std::string otherCas = folder / "other-cas.pem"; // its issuing CA and root
+
+    Publisher() {
+        std::string output;
+        if (RunTool({RENEWKIT_AUTHORITY_COMMAND, "root", "--data", data}, {}, &output) != 0) {
+            ADD_FAILURE() << "authority root: " << output;
+            return;
+        }
+        WriteFile(root, output);
+        // The signer's key identifier: a first manifest made in passing.
+        WriteFile(folder / "probe.zip", "probe");
+        Sign(folder / "probe.zip", "probe", "1");
+    }
+
+    void Sign(const std::string& zip, const std::string& app, const std::string& version) {
+        std::string output;
+        int code = RunTool({RENEWKIT_AUTHORITY_COMMAND, "sign-update", "--data", data, "--app", app,
+                            "--version", version, "--archive", zip},
+                           {}, &output);
+        ASSERT_EQ(code, 0) << output;
+        size_t at = output.find("keyid ");
+        ASSERT_NE(at, std::string::npos) << output;
+        keyId = output.substr(at + 6, output.find_first_of("\r\n", at) - at - 6);
+    }
+
+    void MakeOther() {
+        if (fs::exists(other))
+            return;
+        std::string p12 = folder / "other.p12";
+        ASSERT_EQ(RunTool({RENEWKIT_AUTHORITY_COMMAND, "issue", "--data", data, "--out", p12,
+                           "--password", "pw", "--cn", "Another Subscriber"}),
+                  0);
+        ASSERT_EQ(RunTool({"openssl", "pkcs12", "-in", p12, "-passin", "pass:pw", "-nodes",
+                           "-clcerts", "-out", other}),
+                  0);
+        ASSERT_EQ(RunTool({"openssl", "pkcs12", "-in", p12, "-passin", "pass:pw", "-nokeys",
+                           "-cacerts", "-out", otherCas}),
+                  0);
+    }
+};
+
+Publisher& ThePublisher() {
+    static Publisher publisher;
+    return publisher;
+}
+
+} // namespace
+
+const std::string& UpdateWorld::AuthorityRoot() {
+    return ThePublisher().root;
+}
+
+const std::string& UpdateWorld::SignerKeyId() {
+    return ThePublisher().keyId;
+}
+
+void UpdateWorld::SignManifest(const std::string& zip, const std::string& app,
+                               const std::string& version) {
+    ThePublisher().Sign(zip, app, version);
+}
+
+void UpdateWorld::SignAsOtherSubscriber(const std::string& file, const std::string& signature) {
+    Publisher& publisher = ThePublisher();
+    publisher.MakeOther();
+    ASSERT_EQ(RunTool({"openssl", "cms", "-sign", "-binary", "-outform", "DER", "-md", "sha256",
+                       "-in", file, "-signer", publisher.other, "-certfile", publisher.otherCas,
+                       "-out", signature}),
+              0);
+}
+
 UpdateWorld::UpdateWorld() {
     source = m_scratch / "source";
     local = m_scratch / "local";
     configDir = m_scratch / "config";
     target = m_scratch / "installed";
     fs::create_directories(source);
+    // PathUpdateFiles must be private to the user.
+    fs::create_directories(local);
+    fs::permissions(local, fs::perms::owner_all);
     fs::create_directories(configDir);
     fs::create_directories(target);
     fs::create_directories(m_scratch / "registry");
@@ -59,9 +141,8 @@ void UpdateWorld::AddVersion(const std::string& app, const std::string& version,
     std::string folder = source + "/" + app + "/" + version;
     fs::create_directories(folder);
     ASSERT_TRUE(ZipFolder(staging, folder + "/update.zip"));
-    if (contents.sign) {
-        ASSERT_TRUE(key.Sign(folder + "/update.zip"));
-    }
+    if (contents.sign)
+        SignManifest(folder + "/update.zip", app, version);
 }
 
 void UpdateWorld::WriteCurrentVersion(const std::string& app, const std::string& text) {
@@ -77,7 +158,8 @@ void UpdateWorld::WriteConfig(const std::vector<Application>& apps,
     std::map<std::string, std::string> main = {{"PathUpdateFiles", local},
                                                {"Host", "127.0.0.1"},
                                                {"User", "updater"},
-                                               {"TrustAnchorFile", key.certificate}};
+                                               {"TrustAnchorFile", AuthorityRoot()},
+                                               {"SignerKeyId", SignerKeyId()}};
     for (const auto& [name, value] : settings)
         main[name] = value;
     std::string text = "[" + configName + "]\n";

@@ -36,11 +36,12 @@ public:
     std::string configDir; // ConfigPath
     std::string configName = "updates";
     std::string password = "s3cret-pw";
-    SigningKey key;
+    SigningKey key; // a self-signed key of openssl's: no signer the updater trusts
 
     // Puts version V of an application on the source: the files, a script
     // (update.scr) that copies payload.txt to <target>/<app>.txt and logs,
-    // zipped and signed (unless told not to).
+    // zipped, with its manifest signed by the local authority's update
+    // signer (unless told not to).
     struct Version {
         std::map<std::string, std::string> files;
         std::string script; // empty: the default script
@@ -52,6 +53,16 @@ public:
     }
     std::string DefaultScript(const std::string& app, const std::string& version) const;
     void WriteCurrentVersion(const std::string& app, const std::string& text);
+    // The authority's signed manifest for the archive at zip, naming app and version.
+    void SignManifest(const std::string& zip, const std::string& app, const std::string& version);
+    // A detached signature (DER) of file into signature by another
+    // certificate of the same authority (no code-signing usage, not pinned).
+    void SignAsOtherSubscriber(const std::string& file, const std::string& signature);
+
+    // The local authority that publishes (one per test program): its root,
+    // the trust anchor, and the pinned update signer's key identifier.
+    static const std::string& AuthorityRoot();
+    static const std::string& SignerKeyId();
 
     // The INI configuration: main section settings (key=value) and the
     // applications in order.

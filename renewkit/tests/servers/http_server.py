@@ -5,9 +5,10 @@
 # same path without it; a file F with a companion F + ".redirect" answers
 # 302 to the path that file holds. Binds 127.0.0.1 on a free port (written to the port
 # file); stops when the stop file appears, when its parent ends, or after
-# its lifetime.
+# its lifetime. With RENEWKIT_TEST_TLS_CERT and RENEWKIT_TEST_TLS_KEY in its
+# environment it speaks HTTPS with that certificate.
 #   http_server.py ROOT USER|- PORTFILE STOPFILE [LIFETIME]
-import base64, os, shutil, sys, threading, time
+import base64, os, shutil, ssl, sys, threading, time
 from http.server import ThreadingHTTPServer, BaseHTTPRequestHandler
 
 root, user, portfile, stopfile = sys.argv[1:5]
@@ -61,6 +62,10 @@ class Handler(BaseHTTPRequestHandler):
 
 server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
 server.daemon_threads = True
+if os.environ.get("RENEWKIT_TEST_TLS_CERT"):
+    tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    tls.load_cert_chain(os.environ["RENEWKIT_TEST_TLS_CERT"], os.environ["RENEWKIT_TEST_TLS_KEY"])
+    server.socket = tls.wrap_socket(server.socket, server_side=True)
 port = server.server_address[1]
 with open(portfile + ".tmp", "w") as f:
     f.write(str(port))

@@ -34,6 +34,13 @@ import java.util.Map;
  *   /pages/        test pages that use the engine's local web servers from a browser
  * Failures answer 400 with the reason as text.
  *
+ * /issue, /install, /trust, /builtin-key and /revoke change what a home or the authority
+ * trusts, so they take POST only, with the token the server makes at start (token(), printed
+ * by "serve") in the X-Authority-Token header, and only when the Host header and an Origin
+ * header, if any, name this server (127.0.0.1 or localhost and its port). A web page the
+ * person happens to visit can send neither the header nor its own origin as ours, so it
+ * cannot overwrite a real home's built-in key or trust store.
+ *
  * A second server, HTTPS on its own port, offers /tsa to subscribers only: the client
  * must present a valid, unrevoked certificate of the issuing CA, else it gets 403.
  */
@@ -54,6 +61,7 @@ public final class AdminServer {
     private final TimeStampAuthority tsa;
     private final OcspResponder ocsp;
     private final SubscriberTls subscribers;
+    private final String token = newToken();
 
     public AdminServer(CertificationAuthority authority) throws Exception {
         this(authority, 0, 0);
@@ -67,17 +75,17 @@ public final class AdminServer {
         this.ocsp = new OcspResponder(authority);
         this.subscribers = new SubscriberTls(authority);
         server = HttpServer.create(new InetSocketAddress(InetAddress.getLoopbackAddress(), port), 16);
-        server.createContext("/revoke", guard(this::revoke));
+        server.createContext("/revoke", adminOnly(this::revoke));
         server.createContext("/tsa", binary("application/timestamp-reply", tsa::respond, null));
         server.createContext("/ocsp", binary("application/ocsp-response", ocsp::respond, null));
         tlsServer = HttpsServer.create(new InetSocketAddress(InetAddress.getLoopbackAddress(), tlsPort), 16);
         tlsServer.setHttpsConfigurator(subscribers.configurator());
         tlsServer.createContext("/tsa", binary("application/timestamp-reply", tsa::respond, subscribers));
         authority.setOcspUrl("http://127.0.0.1:" + port() + "/ocsp");
-        server.createContext("/issue", guard(this::issue));
-        server.createContext("/install", guard(this::install));
-        server.createContext("/trust", guard(this::trust));
-        server.createContext("/builtin-key", guard(this::builtinKey));
+        server.createContext("/issue", adminOnly(this::issue));
+        server.createContext("/install", adminOnly(this::install));
+        server.createContext("/trust", adminOnly(this::trust));
+        server.createContext("/builtin-key", adminOnly(this::builtinKey));
         server.createContext("/root", guard(this::root));
         EnrollmentService enrollment = new EnrollmentService(authority);
         enrollment.registerSubscriberRoutes(server);
@@ -92,6 +100,11 @@ public final class AdminServer {
 
     public HttpServer httpServer() {
         return server;
+    }
+
+    /** The token that the POSTs to the admin actions must carry (X-Authority-Token). */
+    public String token() {
+        return token;
     }
 
     public int port() {
@@ -165,6 +178,51 @@ public final class AdminServer {
 
     private interface Action {
         void handle(Map<String, String> params, HttpExchange ex) throws Exception;
+    }
+
+    static final String TOKEN_HEADER = "X-Authority-Token";
+
+    private static String newToken() {
+        byte[] bytes = new byte[24];
+        new java.security.SecureRandom().nextBytes(bytes);
+        return java.util.HexFormat.of().formatHex(bytes);
+    }
+
+    /** Why a request may not use an admin action, or null when it may. */
+    String refusal(HttpExchange ex) {
+        if (!"POST".equalsIgnoreCase(ex.getRequestMethod())) return "POST only";
+        String[] own = {"127.0.0.1:" + port(), "localhost:" + port()};
+        String host = ex.getRequestHeaders().getFirst("Host");
+        if (host == null || !java.util.Arrays.asList(own).contains(host.toLowerCase(java.util.Locale.ROOT))) {
+            return "not addressed to this server";
+        }
+        String origin = ex.getRequestHeaders().getFirst("Origin");
+        if (origin != null && !origin.equalsIgnoreCase("http://" + own[0]) && !origin.equalsIgnoreCase("http://" + own[1])) {
+            return "foreign origin";
+        }
+        String given = ex.getRequestHeaders().getFirst(TOKEN_HEADER);
+        if (given == null || !java.security.MessageDigest.isEqual(given.getBytes(StandardCharsets.UTF_8),
+                token.getBytes(StandardCharsets.UTF_8))) {
+            return "missing or wrong " + TOKEN_HEADER;
+        }
+        return null;
+    }
+
+    private HttpHandler adminOnly(Action action) {
+        HttpHandler guarded = guard(action);
+        return ex -> {
+            String why = refusal(ex);
+            if (why == null) {
+                guarded.handle(ex);
+                return;
+            }
+            try {
+                reply(ex, why.equals("POST only") ? 405 : 403, "text/plain; charset=utf-8",
+                        ("refused: " + why + "\n").getBytes(StandardCharsets.UTF_8));
+            } finally {
+                ex.close();
+            }
+        };
     }
 
     private static HttpHandler guard(Action action) {

@@ -30,6 +30,7 @@ import java.util.Map;
  *                               unlock key's fixed parts from H's engine settings); prints
  *                               "reference R"
  *   enrollment-issue [--id ID | --reference R]   issues pending enrolment requests
+ *   sign-update --app A --version V --archive F   F.manifest and F.manifest.p7s for renewkit
  *
  * --ocsp-url URL names the OCSP responder in the certificates issued (serve names its own).
  *
@@ -109,6 +110,15 @@ public final class AuthorityMain {
                     System.out.println("reference " + opts.get("reference"));
                     break;
                 }
+                case "sign-update": {
+                    String app = opts.remove("app");
+                    String version = opts.remove("version");
+                    String archive = opts.remove("archive");
+                    if (app == null || version == null || archive == null)
+                        usage("--app, --version and --archive are required");
+                    System.out.println("keyid " + new UpdateManifests(ca).sign(app, version, Paths.get(archive)));
+                    break;
+                }
                 case "enrollment-issue":
                     for (String line : new EnrollmentOffice(ca).issue(opts.get("id"), opts.get("reference"))) {
                         System.out.println(line);
@@ -138,6 +148,7 @@ public final class AuthorityMain {
         Runtime.getRuntime().addShutdownHook(new Thread(server::stop));
         System.out.println("port " + server.port());
         System.out.println("url http://127.0.0.1:" + server.port() + "/");
+        System.out.println("token " + server.token());
         System.out.println("tls-port " + server.tlsPort());
         System.out.println("tsa https://127.0.0.1:" + server.tlsPort() + "/tsa");
         System.out.println("ocsp http://127.0.0.1:" + server.port() + "/ocsp");
@@ -152,7 +163,7 @@ public final class AuthorityMain {
 
     private static void usage(String why) {
         System.err.println("authority: " + why);
-        System.err.println("usage: authority serve|issue|install|trust|builtin-key|root|revoke|request-file|enrollment-issue --data DIR [--name value ...]");
+        System.err.println("usage: authority serve|issue|install|trust|builtin-key|root|revoke|request-file|enrollment-issue|sign-update --data DIR [--name value ...]");
         System.exit(2);
     }
 }

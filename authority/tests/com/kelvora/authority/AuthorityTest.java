@@ -2,6 +2,7 @@ package com.kelvora.authority;
 
 import static org.junit.Assert.assertArrayEquals;
 import static org.junit.Assert.assertEquals;
+import static org.junit.Assert.assertFalse;
 import static org.junit.Assert.assertTrue;
 
 import com.kelvora.crypto.CryptoService;
@@ -130,7 +131,7 @@ public class AuthorityTest {
         server.start();
         try {
             String base = "http://127.0.0.1:" + server.port();
-            HttpURLConnection c = (HttpURLConnection) new URL(base + "/issue?cn=Http%20User&key=ec&password=pw&ext.1.3.6.1.4.1.18332.19=H1").openConnection();
+            HttpURLConnection c = adminPost(base + "/issue?cn=Http%20User&key=ec&password=pw&ext.1.3.6.1.4.1.18332.19=H1", server.token());
             assertEquals(200, c.getResponseCode());
             Path p12 = work.resolve("http.p12");
             try (InputStream in = c.getInputStream()) {
@@ -141,9 +142,71 @@ public class AuthorityTest {
             assertEquals("H1", CertificateUtil.getExtensionForOIDAsString(chain.getMainCertificate(), "1.3.6.1.4.1.18332.19"));
             String[] bad = {"/issue?password=pw", "/issue?cn=x", "/issue?cn=x&password=pw&bogus=1", "/install?cn=x&password=pw"};
             for (String b : bad) {
-                HttpURLConnection e = (HttpURLConnection) new URL(base + b).openConnection();
+                HttpURLConnection e = adminPost(base + b, server.token());
                 assertEquals(b, 400, e.getResponseCode());
             }
+        } finally {
+            server.stop();
+        }
+    }
+
+    private static HttpURLConnection adminPost(String url, String token) throws Exception {
+        HttpURLConnection c = (HttpURLConnection) new URL(url).openConnection();
+        c.setRequestMethod("POST");
+        c.setDoOutput(true);
+        if (token != null) c.setRequestProperty(AdminServer.TOKEN_HEADER, token);
+        c.getOutputStream().close();
+        return c;
+    }
+
+    /** One raw request (the Host header is ours to choose); the status code. */
+    private static int rawStatus(int port, String method, String path, String host, String origin, String token)
+            throws Exception {
+        try (java.net.Socket s = new java.net.Socket("127.0.0.1", port)) {
+            String request = method + " " + path + " HTTP/1.1\r\nHost: " + host + "\r\n"
+                    + (origin == null ? "" : "Origin: " + origin + "\r\n")
+                    + (token == null ? "" : AdminServer.TOKEN_HEADER + ": " + token + "\r\n")
+                    + "Content-Length: 0\r\nConnection: close\r\n\r\n";
+            s.getOutputStream().write(request.getBytes(StandardCharsets.US_ASCII));
+            String status = new String(s.getInputStream().readNBytes(12), StandardCharsets.US_ASCII);
+            return Integer.parseInt(status.substring(9, 12));
+        }
+    }
+
+    @Test
+    public void adminActionsNeedTheTokenAndTheirOwnHostAndOrigin() throws Exception {
+        AdminServer server = new AdminServer(ca);
+        server.start();
+        Path home = work.resolve("victim-home");
+        Files.createDirectories(home.resolve("jre"));
+        try {
+            int port = server.port();
+            String own = "127.0.0.1:" + port;
+            String t = server.token();
+            assertTrue(t, t.matches("[0-9a-f]{48}"));
+            String action = "/builtin-key?home=" + home + "&cn=Evil";
+            String[][] refused = {
+                {"POST", own, null, null, "403"},                                  // no token
+                {"POST", own, null, "0" + t.substring(1), "403"},                  // a wrong one
+                {"GET", own, null, t, "405"},                                      // not POST
+                {"POST", "evil.example", null, t, "403"},                          // DNS rebinding
+                {"POST", "127.0.0.1:" + (port + 1), null, t, "403"},
+                {"POST", own, "http://evil.example", t, "403"},                    // a web page
+                {"POST", own, "null", t, "403"},
+            };
+            for (String[] r : refused) {
+                String what = String.join(" ", java.util.Arrays.asList(r));
+                assertEquals(what, Integer.parseInt(r[4]), rawStatus(port, r[0], action, r[1], r[2], r[3]));
+                assertFalse(what, Files.exists(home.resolve("jre/builtin-key.p12")));
+            }
+            for (String path : new String[] {"/issue?cn=x&password=pw", "/install?cn=x&password=pw&home=" + home,
+                    "/trust?home=" + home, "/revoke?serial=1"}) {
+                assertEquals(path, 403, rawStatus(port, "POST", path, own, null, null));
+            }
+            assertFalse(Files.exists(home.resolve("jre/trust")));
+            // The same request with everything in order does its work.
+            assertEquals(200, rawStatus(port, "POST", action, "localhost:" + port, "http://localhost:" + port, t));
+            assertTrue(Files.exists(home.resolve("jre/builtin-key.p12")));
         } finally {
             server.stop();
         }

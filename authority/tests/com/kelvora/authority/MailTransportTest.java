@@ -30,7 +30,7 @@ import org.junit.Test;
 
 /**
  * Mail transport against a real SMTP server (aiosmtpd under Debian's python3) with a login,
- * plain and with STARTTLS under the authority's TLS certificate.
+ * with STARTTLS under the authority's TLS certificate; a server without STARTTLS gets no login.
  */
 public class MailTransportTest {
     private static final String USER = "firmante";
@@ -139,18 +139,17 @@ public class MailTransportTest {
             }
         }
         Case[] cases = {
-            new Case(plain, true, "no"),
-            new Case(plain, false, "no"),
             new Case(startTls, true, "yes"),
+            new Case(startTls, false, "yes"),
         };
         int[] sent = new int[2];
         for (Case c : cases) {
-            String name = (c.server == plain ? "plain" : "starttls") + (c.attach ? " attached" : " inline");
+            String name = "starttls" + (c.attach ? " attached" : " inline");
             TransportSignatureService t = CryptoService.getTransportSignatureService(service);
             t.connect(account(c.server.port, PASSWORD, c.attach));
             assertTrue(name, t.send(signed, "destino@example.test, copia@example.test"));
             t.disconnect();
-            int n = ++sent[c.server == plain ? 0 : 1];
+            int n = ++sent[c.server == startTls ? 1 : 0];
             Path base = c.server.folder.resolve("message-" + n);
             assertEquals(name, "firmante@127.0.0.1\ndestino@example.test\ncopia@example.test\n",
                     Files.readString(Path.of(base + ".envelope")));
@@ -174,16 +173,29 @@ public class MailTransportTest {
     }
 
     @Test
+    public void aServerWithoutStartTlsGetsNoLogin() throws Exception {
+        try {
+            CryptoService.getTransportSignatureService(service).connect(account(plain.port, PASSWORD, true));
+            fail("logged in over a plain connection");
+        } catch (IOException e) {
+            assertTrue(e.getMessage(), String.valueOf(e.getMessage()).contains("STARTTLS")
+                    || String.valueOf(e.getCause()).contains("STARTTLS"));
+            assertFalse(e.getMessage(), String.valueOf(e.getMessage()).contains(PASSWORD));
+        }
+        assertFalse("nothing was delivered", Files.exists(plain.folder.resolve("message-1.eml")));
+    }
+
+    @Test
     public void aWrongLoginFailsAtConnectAndNeverShowsThePassword() throws Exception {
         TransportSignatureService t = CryptoService.getTransportSignatureService(service);
         String wrong = "otra-clave-secreta";
         try {
-            t.connect(account(plain.port, wrong, true));
+            t.connect(account(startTls.port, wrong, true));
             fail("logged in with a wrong password");
         } catch (IOException e) {
             assertFalse(e.getMessage(), e.getMessage().contains(wrong));
         }
-        assertFalse(account(plain.port, wrong, true).toString().contains(wrong));
+        assertFalse(account(startTls.port, wrong, true).toString().contains(wrong));
     }
 
     @Test
@@ -213,7 +225,7 @@ public class MailTransportTest {
             // expected
         }
         TransportSignatureService t = CryptoService.getTransportSignatureService(service);
-        t.connect(account(plain.port, PASSWORD, true));
+        t.connect(account(startTls.port, PASSWORD, true));
         try {
             for (String to : new String[] {"", "no es una direccion", "a@b.test\r\nRCPT TO:<x@y.test>"}) {
                 try {

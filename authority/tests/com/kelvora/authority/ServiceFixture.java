@@ -98,6 +98,7 @@ final class ServiceFixture {
         HttpURLConnection c = (HttpURLConnection) new URL(base() + path).openConnection();
         c.setDoOutput(true);
         c.setRequestMethod("POST");
+        c.setRequestProperty(AdminServer.TOKEN_HEADER, server.token());
         try (OutputStream out = c.getOutputStream()) {
             out.write(form.getBytes(StandardCharsets.UTF_8));
         }

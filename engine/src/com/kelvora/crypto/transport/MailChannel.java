@@ -28,7 +28,8 @@ import org.bouncycastle.cms.CMSException;
  * Mail for transport: one SMTP session (RFC 5321), opened by connect and kept until
  * disconnect. STARTTLS (RFC 3207) is used whenever the server offers it, and then the
  * server must present a certificate of the engine's trust store for its name; the
- * login follows when a user is set. Each send is one message from the account (the user
+ * login follows when a user is set, and only over TLS: with a user, a server that does
+ * not offer STARTTLS is refused. Port 465 speaks TLS from the first byte (RFC 8314). Each send is one message from the account (the user
  * when it is an address, else user@host) to the destination's addresses, carrying the
  * signed file as an S/MIME signed-data entity (RFC 8551 3.5.2): attached to a short text,
  * or as the message itself. The password reaches JavaMail only; nothing logs it.
@@ -75,6 +76,9 @@ final class MailChannel implements Channel {
         props.setProperty(p + "timeout", timeout);
         props.setProperty(p + "writetimeout", timeout);
         props.setProperty(p + "starttls.enable", "true");
+        // A login never goes over a plain connection: without STARTTLS (offered
+        // and done) the connection fails before the password is sent.
+        if (!implicitTls && !user.isEmpty()) props.setProperty(p + "starttls.required", "true");
         // The socket factory checks the server's name itself (see IdentifyingSocketFactory).
         props.put(p + "ssl.socketFactory", new IdentifyingSocketFactory(TrustStoreTls.create(settings)));
         props.setProperty(p + "auth", user.isEmpty() ? "false" : "true");

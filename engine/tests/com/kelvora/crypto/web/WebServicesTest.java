@@ -163,6 +163,10 @@ public class WebServicesTest {
             "name=C%3Aboot.ini",
             "name=a%5Cb.txt",
             "name=a%00b.txt",
+            "name=factura%E2%80%AEfdp.exe",        // U+202E: shown as "factura" + "exe.pdf"
+            "name=a%E2%80%8Bb.txt",                // U+200B zero-width space
+            "name=%EF%BB%BFa.txt",                 // U+FEFF
+            "name=-rf.txt",                        // read as an option
             "name=a.txt&name=b.txt",               // ambiguous
             "name=a.txt&sendTo=file%3A%2F%2F%2Fetc%2Fpasswd",
             "name=a.txt&via=http&sendTo=javascript%3Aalert(1)",
@@ -176,6 +180,18 @@ public class WebServicesTest {
             PageClient.Answer a = PageClient.post(port, "/sign?" + q, PAGE, new byte[] {1, 2});
             assertEquals(q + ": " + a.body, 400, a.status);
             assertEquals(q, PAGE, a.header("Access-Control-Allow-Origin"));
+        }
+        assertNull(signature.getPendentPetition());
+    }
+
+    @Test
+    public void withoutTheSettingNoOriginIsAllowed() throws IOException {
+        Files.writeString(home.home.resolve("jre/engine.properties"), "web.pending.max = 3\n");
+        int port = startSignature();
+        for (String origin : new String[] {PAGE, "http://localhost:3180"}) {
+            PageClient.Answer post = PageClient.post(port, "/sign?name=a.txt", origin, new byte[] {1});
+            assertEquals(origin, 403, post.status);
+            assertNull(origin, post.header("Access-Control-Allow-Origin"));
         }
         assertNull(signature.getPendentPetition());
     }

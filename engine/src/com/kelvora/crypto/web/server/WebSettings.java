@@ -10,7 +10,8 @@ import java.util.Locale;
  * The settings of the local request servers, keys of {@code <home>/jre/engine.properties}:
  * <ul>
  * <li>{@code web.allowed.origins}: the origins (scheme://host[:port]) whose pages may use the
- * servers, separated by blanks or commas; default the local authority's pages.</li>
+ * servers, separated by blanks or commas; none by default (the demo and the tests name the
+ * local authority's pages).</li>
  * <li>{@code web.request.max.bytes}: the largest request body (a document) accepted.</li>
  * <li>{@code web.identification.timeout.ms}: how long a page waits for its identification
  * before it is answered that nobody answered.</li>
@@ -23,7 +24,8 @@ public final class WebSettings {
     public static final String IDENTIFICATION_TIMEOUT = "web.identification.timeout.ms";
     public static final String MAX_PENDING = "web.pending.max";
 
-    static final String DEFAULT_ORIGINS = "http://127.0.0.1:3180 http://localhost:3180";
+    // None: the pages that may use the servers are named by whoever installs them.
+    static final String DEFAULT_ORIGINS = "";
     static final long DEFAULT_MAX_REQUEST_BYTES = 20L << 20;
     static final long DEFAULT_IDENTIFICATION_TIMEOUT = 120_000;
     static final int DEFAULT_MAX_PENDING = 4;

@@ -12,7 +12,9 @@ import java.util.Map;
  * result goes. Everything a page sends is checked here, because the application writes the
  * document under its name into a folder of its own and publishes the result to the address:
  * a name with a folder part, an address of another scheme, or a text with line breaks (it
- * becomes a header of the publication) is refused.
+ * becomes a header of the publication) is refused, and so is a name that could be shown as
+ * another one (Unicode format characters such as bidi overrides) or read as an option (a
+ * leading "-").
  */
 final class SigningRequestReader {
     static final int MAX_NAME = 255;
@@ -71,13 +73,20 @@ final class SigningRequestReader {
     static void checkName(String name) {
         if (name.isEmpty()) throw new IllegalArgumentException("name is required");
         if (name.length() > MAX_NAME) throw new IllegalArgumentException("name longer than " + MAX_NAME);
-        if (name.equals(".") || name.equals("..") || name.endsWith(".") || name.endsWith(" ") || name.startsWith(" ")) {
+        // A leading "-" reads as an option to the programs that open the file.
+        if (name.equals(".") || name.equals("..") || name.endsWith(".") || name.endsWith(" ") || name.startsWith(" ")
+                || name.startsWith("-")) {
             throw new IllegalArgumentException("name is not a plain file name");
         }
         for (int i = 0; i < name.length(); i++) {
             char c = name.charAt(i);
             if (Character.isISOControl(c) || FORBIDDEN_IN_NAME.indexOf(c) >= 0) {
                 throw new IllegalArgumentException("name is not a plain file name");
+            }
+            // Format characters (bidi overrides such as U+202E, zero-width joiners) make
+            // the name shown to the person differ from the file's: "invoice\u202Efdp.exe".
+            if (Character.getType(c) == Character.FORMAT) {
+                throw new IllegalArgumentException("name holds an invisible formatting character");
             }
         }
     }

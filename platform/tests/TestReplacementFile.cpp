@@ -1,0 +1,124 @@
+#include "platform/ReplacementFile.h"
+
+#include "ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+unsigned ModeOf(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+size_t EntriesIn(const std::string& folder) {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+TEST(ReplacementFile, ModesOfNewAndReplacedFiles) {
+    const mode_t oldMask = ::umask(077); // the modes must not depend on it
+    struct Case {
+        const char* name;
+        int existingMode; // -1: no file yet
+        FileAccess access;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {"new shared", -1, FileAccess::Shared, 0644},
+        {"new private", -1, FileAccess::Private, 0600},
+        {"replaced keeps its mode", 0640, FileAccess::Shared, 0640},
+        {"a key is private even over an open file", 0644, FileAccess::Private, 0600},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        const std::string target = folder / "out.bin";
+        if (c.existingMode >= 0) {
+            ScratchFolder::Write(target, "old");
+            ::chmod(target.c_str(), static_cast<mode_t>(c.existingMode));
+        }
+        auto file = ReplacementFile::Create(target, c.access);
+        ASSERT_TRUE(file) << c.name << ": " << file.error().context;
+        ASSERT_TRUE(file->Write("new"));
+        ASSERT_TRUE(file->Commit()) << c.name;
+        EXPECT_EQ(ScratchFolder::Read(target), "new") << c.name;
+        EXPECT_EQ(ModeOf(target), c.expected) << c.name;
+        EXPECT_EQ(EntriesIn(folder.path()), 1u) << c.name << ": no temporary file left";
+    }
+    ::umask(oldMask);
+}
+
+TEST(ReplacementFile, AnotherWriterReachesTheSameFileThroughItsPath) {
+    ScratchFolder folder;
+    const std::string target = folder / "signed.pdf";
+    auto file = ReplacementFile::Create(target, FileAccess::Shared);
+    ASSERT_TRUE(file);
+    // What the engine does: open the path for writing, truncating.
+    std::FILE* stream = std::fopen(file->WritePath().c_str(), "wb");
+    ASSERT_NE(stream, nullptr);
+    std::fputs("from the engine", stream);
+    std::fclose(stream);
+    EXPECT_FALSE(std::filesystem::exists(target)) << "nothing in place before the commit";
+    ASSERT_TRUE(file->Commit());
+    EXPECT_EQ(ScratchFolder::Read(target), "from the engine");
+}
+
+TEST(ReplacementFile, LinksAreReplacedNeverFollowed) {
+    ScratchFolder folder;
+    ScratchFolder::Write(folder / "victim", "keep");
+    const std::string target = folder / "out.p12";
+    std::filesystem::create_symlink(folder / "victim", target);
+    // The name the old writer used, laid as a trap.
+    std::filesystem::create_symlink(folder / "victim", target + ".~part");
+    auto file = ReplacementFile::Create(target, FileAccess::Private);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->Write("key"));
+    ASSERT_TRUE(file->Commit());
+    EXPECT_EQ(ScratchFolder::Read(folder / "victim"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(ScratchFolder::Read(target), "key");
+}
+
+TEST(ReplacementFile, AbandonedFilesLeaveTheTargetAsItWas) {
+    ScratchFolder folder;
+    const std::string target = folder / "doc.txt";
+    ScratchFolder::Write(target, "old");
+    {
+        auto file = ReplacementFile::Create(target, FileAccess::Shared);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->Write("half"));
+        EXPECT_EQ(EntriesIn(folder.path()), 2u);
+    }
+    EXPECT_EQ(ScratchFolder::Read(target), "old");
+    EXPECT_EQ(EntriesIn(folder.path()), 1u);
+
+    auto missing = ReplacementFile::Create(folder / "no/such/doc.txt", FileAccess::Shared);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code, ENOENT);
+}
+
+TEST(ReplacementFile, CopyOverFileKeepsTheSourceMode) {
+    ScratchFolder folder;
+    ScratchFolder::Write(folder / "src", std::string(200000, 's'));
+    ::chmod((folder / "src").c_str(), 0750);
+    ScratchFolder::Write(folder / "dst", "old");
+    ASSERT_TRUE(CopyOverFile(folder / "src", folder / "dst"));
+    EXPECT_EQ(ScratchFolder::Read(folder / "dst"), std::string(200000, 's'));
+    EXPECT_EQ(ModeOf(folder / "dst"), 0750u);
+
+    const auto fromFolder = CopyOverFile(folder.path(), folder / "dst");
+    ASSERT_FALSE(fromFolder);
+    EXPECT_EQ(fromFolder.error().code, EISDIR);
+}
