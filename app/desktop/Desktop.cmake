@@ -12,11 +12,8 @@ include(GNUInstallDirs)
 set(CORVANE_INSTALL_HOME "${CMAKE_INSTALL_LIBDIR}/corvane" CACHE STRING
     "Where the application home installs, below the prefix")
 
-# The program and its home: when app/ builds the program `corvane`, install it
-# here, component "program", for example
-#   install(TARGETS corvane RUNTIME DESTINATION ${CORVANE_INSTALL_HOME} COMPONENT program)
-#   install(DIRECTORY ${CORVANE_HOME_JRE} DESTINATION ${CORVANE_INSTALL_HOME} COMPONENT program)
-# (the JVM link below jre/lib/server must stay a symbolic link).
+# The program and its home install with the program target in app/CMakeLists.txt,
+# component "program" (the JVM link below jre/lib/server stays a symbolic link).
 
 foreach(size 16 24 32 48 64 128 256)
   install(FILES ${corvane_pictures_dir}/hicolor/${size}x${size}/apps/corvane.png
