@@ -82,6 +82,7 @@ bool CCorvaneApp::InitInstance() {
         window.DoModal();
         m_mainWindow = nullptr;
     }
+    m_splash.Destroy();
     return false;
 }
 

@@ -34,8 +34,14 @@ std::optional<ui::Size> PictureSize(const ui::Image& picture) {
 }
 
 SPLASH::~SPLASH() {
-    if (m_window)
+    Destroy();
+}
+
+void SPLASH::Destroy() {
+    if (m_window && m_window->IsCreated())
         m_window->Destroy();
+    m_window.reset();
+    m_shown = false;
 }
 
 void SPLASH::Create(long ownerHandle, const ui::Image& picture) {

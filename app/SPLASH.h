@@ -22,6 +22,9 @@ public:
     void Create(long ownerHandle, const ui::Image& picture);
     void Show();
     void Hide();
+    // Destroys the window now (the program does so before its window
+    // system goes, which happens before the application object ends).
+    void Destroy();
 
     bool Shown() const { return m_shown; }
     long OwnerHandle() const { return m_owner; }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The scripted tour (what scripts/corvane plays without a display) runs to its
 # end in a home of its own and writes a picture of every window it shows:
-# the main window, the action dialog, the about box and two messages.
+# the splash, the main window, the action dialog, the about box and two
+# messages.
 # Arguments: the tour program, the staged home, a scratch folder.
 set -euo pipefail
 tour=$1 staged=$2 scratch=$3
@@ -14,7 +15,7 @@ printf '%%PDF-1.4\n' > "$scratch/factura.pdf"
 HOME=$scratch QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch/runtime \
   "$tour" "$scratch/home" "$scratch/out" "$scratch/contrato.slc" "$scratch/factura.pdf" \
   > "$scratch/printed" 2> "$scratch/errors"
-expected=(01-main-window 02-actions 03-message 04-about 05-message)
+expected=(01-splash 02-main-window 03-actions 04-message 05-about 06-message)
 for name in "${expected[@]}"; do
   picture=$scratch/out/$name.png
   grep -qx "$picture" "$scratch/printed" || { echo "not printed: $picture"; cat "$scratch/printed"; exit 1; }
