@@ -47,8 +47,8 @@ corvane_picture(bitmap 162 state-pending.svg  12  12) # activation pending (red)
 corvane_picture(bitmap 207 mark-done.svg      16  16) # progress step done (green)
 corvane_picture(bitmap 208 mark-pending.svg   16  16) # progress step to come (grey)
 corvane_picture(bitmap 209 mark-failed.svg    16  16) # progress step failed (red)
-corvane_picture(bitmap 241 header.svg        460  64) # main window header
-corvane_picture(bitmap 242 logo.svg          168  48) # main window logo
+corvane_picture(bitmap 241 header.svg        540  75) # main window header (300 x 46 units)
+corvane_picture(bitmap 242 logo.svg          140  40) # logo: main window, about box
 corvane_picture(bitmap 245 splash.svg        480 300) # splash
 
 set(corvane_pictures_rc ${corvane_pictures_dir}/Pictures.rc.txt)
