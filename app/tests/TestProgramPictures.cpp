@@ -36,8 +36,8 @@ TEST(ProgramPictures, EveryPictureIsAPngOfItsSizeInsideTheProgram) {
         std::uint32_t width, height;
     } cases[] = {
         {true, 133, 256, 256}, {false, 163, 164, 314}, {false, 161, 12, 12}, {false, 162, 12, 12},
-        {false, 207, 16, 16},  {false, 208, 16, 16},   {false, 209, 16, 16}, {false, 241, 460, 64},
-        {false, 242, 168, 48}, {false, 245, 480, 300},
+        {false, 207, 16, 16},  {false, 208, 16, 16},   {false, 209, 16, 16}, {false, 241, 540, 75},
+        {false, 242, 140, 40}, {false, 245, 480, 300},
     };
     const ui::ResourceSet& program = ProgramResources();
     for (const Case& c : cases) {
