@@ -89,7 +89,7 @@ void CCorvaneDlg::OnInitDialog() {
         AppendSystemMenu(kFirstAboutCommand, about);
         AppendSystemMenu(0, {});
     }
-    if (const ui::Image* icon = ProgramResources().Bitmap(133))
+    if (const ui::Image* icon = ProgramResources().Icon(133)) // icons are numbered apart
         SetIcon(*icon);
     if (m_startHeartbeat)
         m_startHeartbeat();
