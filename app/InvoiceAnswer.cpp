@@ -1,19 +1,11 @@
 #include "app/InvoiceAnswer.h"
 
+#include "platform/Text.h"
+
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Split at single blanks: two blanks in a row make an empty field.
 std::vector<std::string> Fields(std::string_view text, size_t most) {
@@ -40,8 +32,8 @@ std::string DecodeResponderName(std::string_view encoded) {
         if (c == '+') {
             text += ' ';
         } else if (c == '%') {
-            const int high = i + 1 < encoded.size() ? HexValue(encoded[i + 1]) : -1;
-            const int low = i + 2 < encoded.size() ? HexValue(encoded[i + 2]) : -1;
+            const int high = i + 1 < encoded.size() ? platform::HexDigitValue(encoded[i + 1]) : -1;
+            const int low = i + 2 < encoded.size() ? platform::HexDigitValue(encoded[i + 2]) : -1;
             if (high >= 0 && low >= 0) {
                 text += static_cast<char>(high * 16 + low);
                 i += 2;

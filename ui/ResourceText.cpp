@@ -5,6 +5,8 @@
 
 #include "ui/ResourceText.h"
 
+#include "platform/Text.h"
+
 #include <cerrno>
 #include <charconv>
 #include <fstream>
@@ -24,16 +26,6 @@ struct Token {
 
 platform::Error FormatError(int line, const std::string& what) {
     return platform::Error{EINVAL, "line " + std::to_string(line) + ": " + what};
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 platform::Result<std::vector<Token>> Tokenize(std::string_view line, int lineNumber) {
@@ -79,8 +71,8 @@ platform::Result<std::vector<Token>> Tokenize(std::string_view line, int lineNum
                     token.text += '\\';
                     break;
                 case 'x': {
-                    const int high = i < line.size() ? HexValue(line[i]) : -1;
-                    const int low = i + 1 < line.size() ? HexValue(line[i + 1]) : -1;
+                    const int high = i < line.size() ? platform::HexDigitValue(line[i]) : -1;
+                    const int low = i + 1 < line.size() ? platform::HexDigitValue(line[i + 1]) : -1;
                     if (high < 0 || low < 0)
                         return FormatError(lineNumber, "\\x needs two hexadecimal digits");
                     token.text += static_cast<char>(high * 16 + low);
