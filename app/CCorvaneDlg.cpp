@@ -179,7 +179,9 @@ void CCorvaneDlg::OnSelectDocument() {
 }
 
 void CCorvaneDlg::OnConfiguration() {
-    m_workflows.runConfiguration(*this);
+    m_workflows.runConfiguration(
+        *this,
+        ConfigurationRequest{m_paths.settingsFile, m_paths.languageFolder, m_invoiceToolPresent});
     ApplyProxySettings();
     m_languages = LoadLanguageModules(m_paths.settingsFile, m_paths.languageFolder);
     BuildToolsMenu(false);

@@ -32,7 +32,9 @@ CorvaneWorkflows NotAvailableWorkflows() {
     };
     w.showCertificateList = [](ui::Dialog& owner) { ShowNotAvailable(owner); };
     w.reloadCertificateList = [] {};
-    w.runConfiguration = [](ui::Dialog& owner) { ShowNotAvailable(owner); };
+    w.runConfiguration = [](ui::Dialog& owner, const ConfigurationRequest&) {
+        ShowNotAvailable(owner);
+    };
     w.certificateActivationPass = [](CorvaneServices&) {
         NotBuiltYet("the start-up certificate pass");
     };

@@ -3,7 +3,7 @@
 // parts of the application build: the signing wizard, verification, the
 // certificate list, the configuration dialog, the start-up passes and the
 // local web servers' requests. One function each; the program wires the
-// real ones (CorvaneWiring.h). Until a workflow exists its function is the
+// real ones (ProgramWorkflows() of CorvaneWiring.h). Until a workflow exists its function is the
 // stand-in of NotAvailableWorkflows(): an action the user asked for says
 // plainly that it is not available (message 330), a start-up pass writes
 // one diagnostic line and does nothing. Nothing pretends to sign or verify.
@@ -18,6 +18,13 @@ namespace ui {
 class Dialog;
 }
 
+// What the configuration dialog is opened with.
+struct ConfigurationRequest {
+    std::string settingsFile;
+    std::string languageFolder;
+    bool invoiceToolPresent = false;
+};
+
 struct CorvaneWorkflows {
     // The signing wizard (CWizardDlgFirma).
     std::function<SigningOutcome(ui::Dialog& owner, const SigningRequest&)> runSigningWizard;
@@ -28,7 +35,7 @@ struct CorvaneWorkflows {
     // Loads the certificate list again (start-up step 10).
     std::function<void()> reloadCertificateList;
     // The configuration dialog (CConfiguracion); whatever button closed it.
-    std::function<void(ui::Dialog& owner)> runConfiguration;
+    std::function<void(ui::Dialog& owner, const ConfigurationRequest&)> runConfiguration;
 
     // Start-up passes, in the order the main window runs them.
     // Renewal offers and activation of issued certificates (CInitCertificateDialog).

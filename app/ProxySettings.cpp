@@ -9,11 +9,12 @@
 
 std::optional<ProxyPlan> PlanProxySettings(const ProxyRecord& record,
                                            const std::string& windowsFlag) {
-    if (record.host.empty()) {
-        if (windowsFlag == "1")
-            return std::nullopt;
+    // "1" is the configuration page's "use the system's proxy settings": it
+    // wins over a host kept in proxy.cfg (the page keeps the manual texts).
+    if (windowsFlag == "1")
+        return std::nullopt;
+    if (record.host.empty())
         return ProxyPlan{"", 8080, "", ""};
-    }
     ProxyPlan plan{record.host, static_cast<int>(std::strtol(record.port.c_str(), nullptr, 10)), "",
                    ""};
     if (record.requiresLogin) {

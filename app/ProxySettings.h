@@ -1,11 +1,12 @@
 #pragma once
 // What ApplyProxySettings hands to the engine, from proxy.cfg and
 // PROXY/WINDOWS of corvane.ini:
-//   - a host in proxy.cfg: that host and the decimal value of its port, with
-//     the user and password when the record asks for a login, else empty;
-//   - no host and WINDOWS not "1": no proxy (empty host, port 8080, empty login);
-//   - no host and WINDOWS "1": nothing (the engine keeps the system proxy
-//     it was started with).
+//   - WINDOWS "1" (the system's proxy settings): nothing (the engine keeps
+//     the system proxy it was started with), whatever proxy.cfg holds;
+//   - otherwise a host in proxy.cfg: that host and the decimal value of its
+//     port, with the user and password when the record asks for a login,
+//     else empty;
+//   - otherwise no proxy (empty host, port 8080, empty login).
 
 #include "app/settings/ProxyRecord.h"
 

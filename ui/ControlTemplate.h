@@ -20,6 +20,7 @@ struct ControlTemplate {
     Rect rect;
     Style style = Style::None;
     int maxLength = 0; // edits: most characters accepted, 0 = no limit
+    int maxBytes = 0;  // edits: most UTF-8 bytes accepted (a fixed-size field), 0 = no limit
     int imageId = 0;   // bitmaps: number of the bitmap resource, 0 = none
     Image image;       // bitmaps: the picture, bound by ResourceSet::Dialog
 

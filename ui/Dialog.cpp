@@ -651,6 +651,13 @@ std::string Dialog::FitEditText(const ControlTemplate& edit, std::string text) {
             }
         }
     }
+    if (edit.maxBytes > 0 && text.size() > static_cast<size_t>(edit.maxBytes)) {
+        // Cut before the character that would cross the limit, never inside it.
+        size_t end = static_cast<size_t>(edit.maxBytes);
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        text.resize(end);
+    }
     return text;
 }
 

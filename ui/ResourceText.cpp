@@ -375,6 +375,8 @@ private:
                     return FormatError(m_line, "bad value in '" + flag + "'");
                 if (key == "maxlength")
                     item.maxLength = *value;
+                else if (key == "maxbytes")
+                    item.maxBytes = *value;
                 else if (key == "image")
                     item.imageId = *value;
                 else
@@ -501,6 +503,8 @@ std::string WriteResourceText(const ResourceSet& resources) {
                 out += " " + flags;
             if (item.maxLength > 0)
                 out += " maxlength=" + std::to_string(item.maxLength);
+            if (item.maxBytes > 0)
+                out += " maxbytes=" + std::to_string(item.maxBytes);
             if (item.imageId > 0)
                 out += " image=" + std::to_string(item.imageId);
             out += "\n";

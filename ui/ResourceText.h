@@ -33,7 +33,8 @@
 //
 // KIND: button checkbox radio group label edit list combo tab progress bitmap
 // browser animation frame. FLAG: hidden disabled default password readonly
-// multiline digits ownerdraw tabstop group sorted, maxlength=N (edits),
+// multiline digits ownerdraw tabstop group sorted, maxlength=N (edits: most
+// characters), maxbytes=N (edits: most bytes of UTF-8, for fixed-size fields),
 // image=N (bitmap resource shown by a bitmap control).
 //
 // Example:

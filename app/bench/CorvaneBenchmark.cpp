@@ -9,7 +9,7 @@
 // (/proc/self/stat), idles two seconds, reads its peak resident memory
 // (VmHWM) and presses "Salir".
 #include "app/CCorvaneApp.h"
-#include "app/CorvaneWorkflows.h"
+#include "app/CorvaneWiring.h"
 #include "app/language/CorvaneIds.h"
 #include "platform/ApplicationHome.h"
 #include "platform/ProcessCapture.h"
@@ -76,7 +76,7 @@ private:
 
 int Child(const char* home, char* program) {
     (void)platform::SetHomeOverride(home);
-    CCorvaneApp app(NotAvailableWorkflows());
+    CCorvaneApp app(ProgramWorkflows());
     int argc = 1;
     char* argv[] = {program, nullptr};
     QApplication qt(argc, argv);

@@ -3,7 +3,7 @@
 // arguments. Its file version travels in its version note
 // (platform/FileVersion.h; `readelf -n corvane`).
 #include "app/CCorvaneApp.h"
-#include "app/CorvaneWorkflows.h"
+#include "app/CorvaneWiring.h"
 #include "platform/FileVersion.h"
 #include "ui/MessageQueueBinding.h"
 #include "ui/qt/QtBackend.h"
@@ -13,8 +13,8 @@
 KELVORA_FILE_VERSION_NOTE(CORVANE_FILE_VERSION)
 
 int main(int argc, char** argv) {
-    // The workflows that exist so far; later parts fill their seams here.
-    CCorvaneApp app(NotAvailableWorkflows());
+    // The workflows that exist so far; later parts fill their seams in CorvaneWiring.cpp.
+    CCorvaneApp app(ProgramWorkflows());
     QApplication qt(argc, argv);
     QApplication::setApplicationName("Corvane");
     ui::qt::QtBackend backend;

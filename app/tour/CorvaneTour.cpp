@@ -6,7 +6,7 @@
 // a PDF dropped to be signed; "Salir".
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDlg.h"
-#include "app/CorvaneWorkflows.h"
+#include "app/CorvaneWiring.h"
 #include "app/language/CorvaneIds.h"
 #include "platform/ApplicationHome.h"
 #include "ui/MessageQueueBinding.h"
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "corvane-tour: home too long\n");
         return 2;
     }
-    CCorvaneApp app(NotAvailableWorkflows());
+    CCorvaneApp app(ProgramWorkflows());
     int qtArgc = 1;
     QApplication qt(qtArgc, argv);
     TourBackend backend(argv[2], argv[3], argv[4]);

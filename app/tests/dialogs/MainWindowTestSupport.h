@@ -79,7 +79,9 @@ inline CorvaneWorkflows RecordingWorkflows(Recorded& recorded) {
     w.verifySignedFile = [&recorded](ui::Dialog&, const VerificationRequest& request) {
         recorded.verification.push_back(request);
     };
-    w.runConfiguration = [&recorded](ui::Dialog&) { ++recorded.configurations; };
+    w.runConfiguration = [&recorded](ui::Dialog&, const ConfigurationRequest&) {
+        ++recorded.configurations;
+    };
     w.webSignatureServer = {[](int port) { return port == 8887; }, [] {}};
     w.webIdentificationServer = {[](int port) { return port == 8889; }, [] {}};
     return w;

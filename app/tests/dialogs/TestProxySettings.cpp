@@ -13,7 +13,9 @@ TEST(ProxySettings, WhatTheEngineIsGiven) {
         {{}, "1", false, {}},                // the system proxy stays
         {{}, "0", true, {"", 8080, "", ""}}, // no proxy at all
         {{}, "", true, {"", 8080, "", ""}},
-        {{"proxy.lan", "3128", "ana", "secreto", false}, "1", true, {"proxy.lan", 3128, "", ""}},
+        // The system's settings win over a manual host the page kept.
+        {{"proxy.lan", "3128", "ana", "secreto", true}, "1", false, {}},
+        {{"proxy.lan", "3128", "ana", "secreto", false}, "", true, {"proxy.lan", 3128, "", ""}},
         {{"proxy.lan", "3128", "ana", "secreto", true},
          "0",
          true,
