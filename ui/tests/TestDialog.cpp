@@ -7,20 +7,24 @@ namespace {
 using testing::HeadlessTest;
 
 DialogTemplate Form() {
-    return DialogBuilder(300, "Form", 200, 120)
-        .Radio(11, "a", {0, 0, 10, 10}, Style::Group)
-        .Radio(12, "b", {0, 10, 10, 10})
-        .Radio(13, "c", {0, 20, 10, 10})
-        .Radio(21, "x", {0, 30, 10, 10}, Style::Group) // a second group right after the first
-        .Radio(22, "y", {0, 40, 10, 10})
-        .CheckBox(30, "box", {0, 50, 10, 10})
-        .Edit(40, "", {0, 60, 10, 10}, Style::Digits, 5)
-        .Edit(41, "", {0, 70, 10, 10}, Style::TabStop, 3)
-        .ListBox(50, {0, 80, 10, 10}, Style::Sorted)
-        .ListBox(51, {0, 90, 10, 10})
-        .Button(1, "OK", {0, 100, 10, 10}, Style::DefaultButton)
-        .Button(60, "hidden", {0, 100, 10, 10}, Style::Hidden | Style::Disabled)
-        .Build();
+    DialogTemplate form =
+        DialogBuilder(300, "Form", 200, 120)
+            .Radio(11, "a", {0, 0, 10, 10}, Style::Group)
+            .Radio(12, "b", {0, 10, 10, 10})
+            .Radio(13, "c", {0, 20, 10, 10})
+            .Radio(21, "x", {0, 30, 10, 10}, Style::Group) // a second group right after the first
+            .Radio(22, "y", {0, 40, 10, 10})
+            .CheckBox(30, "box", {0, 50, 10, 10})
+            .Edit(40, "", {0, 60, 10, 10}, Style::Digits, 5)
+            .Edit(41, "", {0, 70, 10, 10}, Style::TabStop, 3)
+            .ListBox(50, {0, 80, 10, 10}, Style::Sorted)
+            .ListBox(51, {0, 90, 10, 10})
+            .Button(1, "OK", {0, 100, 10, 10}, Style::DefaultButton)
+            .Button(60, "hidden", {0, 100, 10, 10}, Style::Hidden | Style::Disabled)
+            .Edit(42, "", {0, 110, 10, 10})
+            .Build();
+    form.items.back().maxBytes = 5; // a fixed-size field of five bytes
+    return form;
 }
 
 class DialogModel : public HeadlessTest {};
@@ -83,8 +87,17 @@ TEST_F(DialogModel, TypedTextKeepsDigitsAndTheLengthLimit) {
         const char* typed;
         const char* kept;
     } cases[] = {
-        {40, "12a34", "1234"}, {40, "1234567", "12345"}, {40, "abc", ""},
-        {41, "ñañ", "ñañ"},    {41, "ñañas", "ñañ"},     {41, "abcd", "abc"},
+        {40, "12a34", "1234"},
+        {40, "1234567", "12345"},
+        {40, "abc", ""},
+        {41, "ñañ", "ñañ"},
+        {41, "ñañas", "ñañ"},
+        {41, "abcd", "abc"},
+        // Bytes, never half a character.
+        {42, "abcdef", "abcde"},
+        {42, "abcñ", "abcñ"},
+        {42, "abcdñ", "abcd"},
+        {42, "€€", "€"},
     };
     Dialog dialog(Form());
     ASSERT_TRUE(dialog.CreateModeless().ok());

@@ -22,7 +22,7 @@ icon 163 "\x89PNG icon"
 dialog 143 "Password" 180 60
   font "DejaVu Serif" 9
   label -1 "Introduzca su password" 7 7 160 8
-  edit 1024 "" 7 18 166 12 password tabstop maxlength=30
+  edit 1024 "" 7 18 166 12 password tabstop maxlength=30 maxbytes=49
   bitmap 1070 "" 0 0 10 10 image=163
   button 1 "Aceptar" 69 38 50 14 default tabstop
 end
@@ -51,6 +51,10 @@ end
     EXPECT_EQ(dialog->items[0].id, -1);
     EXPECT_EQ(dialog->items[1].id, 1024);
     EXPECT_EQ(dialog->items[1].maxLength, 30);
+    EXPECT_EQ(dialog->items[1].maxBytes, 49);
+    auto again = ParseResourceText(WriteResourceText(set));
+    ASSERT_TRUE(again.ok()) << again.error().context;
+    EXPECT_EQ(again->Dialog(143)->items[1].maxBytes, 49);
     EXPECT_TRUE(dialog->items[1].Is(Style::Password));
     EXPECT_FALSE(dialog->items[1].Is(Style::MultiLine));
     EXPECT_EQ(dialog->items[1].rect, (Rect{7, 18, 166, 12}));
