@@ -3,11 +3,14 @@
 // writes a PNG of every window and message it shows into OUTDIR, printing
 // each path. The visit: the main window; a signed file dropped (the action
 // dialog, then "Verificar documento"); the about box from the system menu;
-// a PDF dropped to be signed; "Salir".
+// a PDF dropped to be signed; "Configuración" with each of its pages
+// (cancelled); the mail dialog for the signed file with its account editor
+// (cancelled); "Salir".
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDlg.h"
 #include "app/CorvaneWiring.h"
 #include "app/language/CorvaneIds.h"
+#include "app/mail/CEnvioEmail.h"
 #include "platform/ApplicationHome.h"
 #include "ui/MessageQueueBinding.h"
 #include "ui/qt/QtBackend.h"
@@ -80,6 +83,10 @@ private:
             main.UserDropFiles({m_signed});
             main.UserSystemCommand(16);
             main.UserDropFiles({m_pdf});
+            main.UserClick(ids::IDC_CONFIGURATION);
+            mail::CEnvioEmail mail;
+            mail.SetFirstAttachment(m_signed);
+            (void)mail.DoModal(&main);
             main.UserClick(ids::IDC_EXIT);
             return;
         }
@@ -90,6 +97,37 @@ private:
         case ids::IDD_ABOUTBOX:
             Save(window, "about");
             dialog.UserClick(ids::IDOK);
+            return;
+        case ids::IDD_CONFIGURATION: {
+            const char* pages[] = {"configuration-mail", "configuration-proxy", "configuration-pdf",
+                                   "configuration-language", "configuration-invoice-mail"};
+            for (int tab = 0; tab < dialog.ItemCount(ids::IDC_CONFIGURATION_TABS); ++tab) {
+                dialog.UserSelect(ids::IDC_CONFIGURATION_TABS, tab);
+                QApplication::processEvents();
+                Save(window, pages[tab]);
+            }
+            dialog.UserClick(ids::IDCANCEL);
+            return;
+        }
+        case ids::IDD_SEND_MAIL:
+            dialog.UserEdit(ids::IDC_SEND_NAME, "Lucía Fernández");
+            dialog.UserEdit(ids::IDC_SEND_ADDRESS, "lucia@ejemplo.es");
+            dialog.UserEdit(ids::IDC_SEND_SUBJECT, "Contrato firmado");
+            dialog.UserEdit(
+                ids::IDC_SEND_COMMENTS,
+                "Hola Lucía:\nTe envío el contrato firmado electrónicamente.\nUn saludo.");
+            QApplication::processEvents();
+            Save(window, "mail");
+            dialog.UserClick(ids::IDC_SEND_ACCOUNT); // the account editor, cancelled
+            dialog.UserClick(ids::IDCANCEL);
+            return;
+        case ids::IDD_MAIL_ACCOUNT:
+            dialog.UserEdit(ids::IDC_MAIL_SERVER, "smtp.ejemplo.es");
+            dialog.UserEdit(ids::IDC_MAIL_NAME, "Notaría Gómez");
+            dialog.UserEdit(ids::IDC_MAIL_ADDRESS, "notaria@ejemplo.es");
+            QApplication::processEvents();
+            Save(window, "mail-account");
+            dialog.UserClick(ids::IDCANCEL);
             return;
         default:
             Save(window, "dialog-" + std::to_string(dialog.Id()));

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The scripted tour (what scripts/corvane plays without a display) runs to its
 # end in a home of its own and writes a picture of every window it shows:
-# the splash, the main window, the action dialog, the about box and two
-# messages.
+# the splash, the main window, the action dialog, the about box, two
+# messages, the configuration dialog's four pages, the mail dialog and its
+# account editor.
 # Arguments: the tour program, the staged home, a scratch folder.
 set -euo pipefail
 tour=$1 staged=$2 scratch=$3
@@ -15,7 +16,9 @@ printf '%%PDF-1.4\n' > "$scratch/factura.pdf"
 HOME=$scratch QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch/runtime \
   "$tour" "$scratch/home" "$scratch/out" "$scratch/contrato.slc" "$scratch/factura.pdf" \
   > "$scratch/printed" 2> "$scratch/errors"
-expected=(01-splash 02-main-window 03-actions 04-message 05-about 06-message)
+expected=(01-splash 02-main-window 03-actions 04-message 05-about 06-message
+  07-configuration-mail 08-configuration-proxy 09-configuration-pdf 10-configuration-language
+  11-mail 12-mail-account)
 for name in "${expected[@]}"; do
   picture=$scratch/out/$name.png
   grep -qx "$picture" "$scratch/printed" || { echo "not printed: $picture"; cat "$scratch/printed"; exit 1; }
