@@ -1,6 +1,7 @@
 #include "app/mail/DeliverMessage.h"
 
 #include "app/mail/MailTexts.h"
+#include "app/mail/SmtpServerAddress.h"
 #include "ui/DialogResult.h"
 #include "ui/MessageBox.h"
 
@@ -24,7 +25,8 @@ std::string RecipientListText(const CMailMessage& message) {
 int DeliverMessage(std::unique_ptr<CMailMessage>& message, const std::string& server,
                    const std::string& user, const std::string& password, Authenticate authenticate,
                    const SmtpEndpoint& endpoint) {
-    CSMTP smtp(server, endpoint.port, endpoint.connector);
+    const SmtpServerAddress address = ParseSmtpServer(server);
+    CSMTP smtp(address.host, address.port ? address.port : endpoint.port, endpoint.connector);
     if (!smtp.ConnectServer(user, password, authenticate)) {
         const int answer = ui::ShowMessageBox(
             nullptr, FillPlaceholders(MailText(kConnectFailedText), {smtp.LastErrorText()}),

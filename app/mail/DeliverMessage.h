@@ -3,6 +3,9 @@
 // feature shares: connect (and log in), transmit, disconnect, with message
 // boxes through the dialog framework.
 //
+// The server may name its port ("smtp.example.es:587", SmtpServerAddress.h);
+// otherwise endpoint.port is used.
+//
 // Results: kDelivered (0); kRetry (333) when the connection failed and the
 // user chose to try again (the caller calls again with the same message);
 // kFailed (-1) otherwise. A transmitted message is destroyed (message is

@@ -1,6 +1,7 @@
 #include "app/mail/ComposeAndSend.h"
 #include "app/mail/DeliverMessage.h"
 #include "app/mail/MailTexts.h"
+#include "app/mail/SmtpServerAddress.h"
 
 #include "app/language/LanguageModules.h"
 
@@ -211,3 +212,31 @@ TEST(MailTexts, FillPlaceholdersNeverReadsValuesAsFormats) {
 }
 
 } // namespace
+
+TEST(SmtpServerAddress, HostAndOptionalPort) {
+    struct Case {
+        const char* text;
+        const char* host;
+        int port;
+    } cases[] = {
+        {"smtp.correo.es", "smtp.correo.es", 0},
+        {"smtp.correo.es:587", "smtp.correo.es", 587},
+        {"10.0.0.5:465", "10.0.0.5", 465},
+        {"[::1]:2525", "::1", 2525},
+        {"[2001:db8::5]", "2001:db8::5", 0},
+        {"2001:db8::5", "2001:db8::5", 0}, // bare IPv6: no port
+        // Not a port: the text stays the host, and the connection fails on it.
+        {"smtp.correo.es:", "smtp.correo.es:", 0},
+        {"smtp.correo.es:0", "smtp.correo.es:0", 0},
+        {"smtp.correo.es:65536", "smtp.correo.es:65536", 0},
+        {"smtp.correo.es:25x", "smtp.correo.es:25x", 0},
+        {"smtp.correo.es:-25", "smtp.correo.es:-25", 0},
+        {"[::1]:99999", "[::1]:99999", 0},
+        {"", "", 0},
+    };
+    for (const auto& c : cases) {
+        const mail::SmtpServerAddress parsed = mail::ParseSmtpServer(c.text);
+        EXPECT_EQ(parsed.host, c.host) << c.text;
+        EXPECT_EQ(parsed.port, c.port) << c.text;
+    }
+}

@@ -173,10 +173,13 @@ TEST_F(MailDialogs, AccountEditorOfAnInvoiceAccountAndCancel) {
 }
 
 TEST_F(MailDialogs, SendsTheMailThenTheCopyAndCloses) {
-    WriteAccount({"127.0.0.1", "Notaría Gómez", "notaria@correo.es", "", "", false});
+    // The account names the server's port; the default port leads nowhere.
+    WriteAccount({"127.0.0.1:" + std::to_string(s_server->Port()), "Notaría Gómez",
+                  "notaria@correo.es", "", "", false});
     const int before = StoredMessages();
     CEnvioEmail dialog;
     PrepareSend(dialog);
+    dialog.SetEndpoint({1, {}});
     dialog.SetSecondAttachment(home.Write("contrato.pdf", "original"));
     backend.On(ids::IDD_SEND_MAIL)
         .Do([](ui::Dialog& d) {
