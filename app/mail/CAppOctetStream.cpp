@@ -1,6 +1,7 @@
 #include "app/mail/CAppOctetStream.h"
 
 #include "app/mail/CBase64.h"
+#include "platform/MemoryAdvice.h"
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -57,8 +58,10 @@ int CAppOctetStream::WritePart(CMIMEMessage::CMIMEPart& part, CMIMEMessage& mess
         return 0;
     if (std::fseek(file.get(), 0, SEEK_END) == 0) {
         const long size = std::ftell(file.get());
-        if (size > 0)
+        if (size > 0) {
             body.reserve(body.size() + EncodedSize(size));
+            platform::AdviseSequentialFill(body.data(), body.capacity());
+        }
         std::rewind(file.get());
     }
 
@@ -69,24 +72,33 @@ int CAppOctetStream::WritePart(CMIMEMessage::CMIMEPart& part, CMIMEMessage& mess
     std::vector<unsigned char> buffer(kBlockSize * kBlocksPerRead);
     long total = 0;
     long reportedUnits = 0;
-    const auto writeLine = [&](const unsigned char* block, size_t length) {
-        CBase64::AppendEncoded(block, length, body);
-        body.append("\r\n");
-        total += static_cast<long>(length);
-        if (total / kProgressUnit != reportedUnits) {
-            reportedUnits = total / kProgressUnit;
-            message.ReportProgress(static_cast<int>(10 * reportedUnits), 0);
+    // The lines of one read are written straight into the body, grown once.
+    const auto writeLines = [&](const unsigned char* data, size_t size, bool last) {
+        const size_t full = size / kBlockSize;
+        const size_t rest = size - full * kBlockSize;
+        const size_t lines = full + (last ? 1 : 0);
+        const size_t old = body.size();
+        body.resize(old + full * (CBase64::EncodedLength(kBlockSize) + 2) +
+                    (last ? CBase64::EncodedLength(rest) + 2 : 0));
+        char* out = body.data() + old;
+        for (size_t line = 0; line < lines; ++line) {
+            const size_t length = line < full ? kBlockSize : rest;
+            out = CBase64::EncodeTo(data + line * kBlockSize, length, out);
+            *out++ = '\r';
+            *out++ = '\n';
+            total += static_cast<long>(length);
+            if (total / kProgressUnit != reportedUnits) {
+                reportedUnits = total / kProgressUnit;
+                message.ReportProgress(static_cast<int>(10 * reportedUnits), 0);
+            }
         }
     };
     while (true) {
         const size_t got = ReadFull(file.get(), buffer.data(), buffer.size());
-        size_t at = 0;
-        for (; at + kBlockSize <= got; at += kBlockSize)
-            writeLine(buffer.data() + at, kBlockSize);
-        if (got < buffer.size()) {
-            writeLine(buffer.data() + at, got - at);
+        const bool last = got < buffer.size();
+        writeLines(buffer.data(), got, last);
+        if (last)
             break;
-        }
     }
     body.append("\r\n");
     return 1;

@@ -22,33 +22,53 @@ int ValueOf(char c) {
 
 } // namespace
 
-void CBase64::AppendEncoded(const unsigned char* data, size_t length, std::string& out) {
-    // Four characters per three bytes, written in pieces of up to 256.
-    char piece[256];
-    size_t used = 0;
+namespace {
+
+// Two characters for each 12-bit value: one lookup per half of a group of
+// three bytes.
+struct PairTable {
+    char pairs[4096][2];
+    constexpr PairTable() : pairs() {
+        for (int v = 0; v < 4096; ++v) {
+            pairs[v][0] = kAlphabet[v >> 6];
+            pairs[v][1] = kAlphabet[v & 63];
+        }
+    }
+};
+constexpr PairTable kPairs;
+
+} // namespace
+
+char* CBase64::EncodeTo(const unsigned char* data, size_t length, char* out) {
     size_t i = 0;
     for (; i + 3 <= length; i += 3) {
         const unsigned v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-        piece[used++] = kAlphabet[(v >> 18) & 63];
-        piece[used++] = kAlphabet[(v >> 12) & 63];
-        piece[used++] = kAlphabet[(v >> 6) & 63];
-        piece[used++] = kAlphabet[v & 63];
-        if (used + 4 > sizeof piece) {
-            out.append(piece, used);
-            used = 0;
-        }
+        const char* high = kPairs.pairs[v >> 12];
+        const char* low = kPairs.pairs[v & 4095];
+        out[0] = high[0];
+        out[1] = high[1];
+        out[2] = low[0];
+        out[3] = low[1];
+        out += 4;
     }
     const size_t rest = length - i;
     if (rest > 0) {
         unsigned v = data[i] << 16;
         if (rest == 2)
             v |= data[i + 1] << 8;
-        piece[used++] = kAlphabet[(v >> 18) & 63];
-        piece[used++] = kAlphabet[(v >> 12) & 63];
-        piece[used++] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
-        piece[used++] = '=';
+        out[0] = kAlphabet[(v >> 18) & 63];
+        out[1] = kAlphabet[(v >> 12) & 63];
+        out[2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
+        out[3] = '=';
+        out += 4;
     }
-    out.append(piece, used);
+    return out;
+}
+
+void CBase64::AppendEncoded(const unsigned char* data, size_t length, std::string& out) {
+    const size_t old = out.size();
+    out.resize(old + EncodedLength(length));
+    EncodeTo(data, length, out.data() + old);
 }
 
 std::string CBase64::Encode(const unsigned char* data, size_t length) const {

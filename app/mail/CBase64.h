@@ -20,6 +20,11 @@ public:
     }
     // Appends the encoding to out, without building a temporary text.
     static void AppendEncoded(const unsigned char* data, size_t length, std::string& out);
+    // Characters the encoding of length bytes takes.
+    static constexpr size_t EncodedLength(size_t length) { return (length + 2) / 3 * 4; }
+    // Writes the encoding at out (EncodedLength(length) characters); gives
+    // the end of what was written.
+    static char* EncodeTo(const unsigned char* data, size_t length, char* out);
 };
 
 } // namespace mail
