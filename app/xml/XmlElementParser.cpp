@@ -82,14 +82,21 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
     bool valueEmpty = IsEmptyValue(node.value);
 
     while (pos < m_end) {
-        auto child = std::make_unique<XmlNode>();
-        child->parent = &node;
-        child->kind = node.kind;
-        const char* next = Parse(*child, pos, depth + 1);
-        if (!child->name.empty())
-            node.children.push_back(std::move(child));
+        // An end tag next would leave a child unfilled: no child is made
+        // for it (what Parse would return for it, without the allocation).
+        const char* next = Find(pos, m_end, "<");
         if (next == nullptr)
             return nullptr;
+        if (!StartsWith(next, m_end, "</")) {
+            auto child = std::make_unique<XmlNode>();
+            child->parent = &node;
+            child->kind = node.kind;
+            next = Parse(*child, pos, depth + 1);
+            if (!child->name.empty())
+                node.children.push_back(std::move(child));
+            if (next == nullptr)
+                return nullptr;
+        }
         pos = next;
 
         if (StartsWith(pos, m_end, "</")) {

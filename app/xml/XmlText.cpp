@@ -29,8 +29,25 @@ const char* FindAny(const char* pos, const char* end, std::string_view stops) {
 }
 
 const char* ScanProtected(const char* pos, const char* end, std::string_view stops) {
-    while (pos < end && stops.find(*pos) == std::string_view::npos) {
-        // A final backslash has nothing to protect: stop at the end.
+    if (stops.size() == 1 && stops[0] != '\\') {
+        // One stop (text up to "<"): jump between the stop and backslashes.
+        while (pos < end) {
+            const auto length = static_cast<std::size_t>(end - pos);
+            const char* stop = static_cast<const char*>(std::memchr(pos, stops[0], length));
+            const char* limit = stop ? stop : end;
+            const char* backslash = static_cast<const char*>(
+                std::memchr(pos, '\\', static_cast<std::size_t>(limit - pos)));
+            if (backslash == nullptr)
+                return limit;
+            // A final backslash has nothing to protect: stop at the end.
+            pos = end - backslash >= 2 ? backslash + 2 : end;
+        }
+        return end;
+    }
+    bool isStop[256] = {};
+    for (char c : stops)
+        isStop[static_cast<unsigned char>(c)] = true;
+    while (pos < end && !isStop[static_cast<unsigned char>(*pos)]) {
         if (*pos == '\\' && end - pos >= 2)
             pos += 2;
         else
@@ -47,6 +64,17 @@ bool IsEmptyValue(std::string_view value) {
     return true;
 }
 
+namespace {
+
+bool MayHoldReference(const char* begin, const char* end, const XmlEntityTable& table) {
+    for (const char* p = begin; p < end; ++p)
+        if (table.MayStartReference(*p))
+            return true;
+    return false;
+}
+
+} // namespace
+
 void CopyValue(const char* begin, const char* end, const XmlParseOptions& options,
                std::string& target) {
     if (options.trimValues) {
@@ -56,6 +84,14 @@ void CopyValue(const char* begin, const char* end, const XmlParseOptions& option
     }
     if (begin == end)
         return;
+    const auto length = static_cast<std::size_t>(end - begin);
+    const bool decode = options.decodeEntities && options.entityTable != nullptr;
+    if ((options.escapeCharacter == 0 ||
+         std::memchr(begin, options.escapeCharacter, length) == nullptr) &&
+        (!decode || !MayHoldReference(begin, end, *options.entityTable))) {
+        target.assign(begin, end); // nothing to take out or decode
+        return;
+    }
 
     std::string copy;
     const char escape = options.escapeCharacter;
