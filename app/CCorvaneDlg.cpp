@@ -56,7 +56,7 @@ CCorvaneDlg::CCorvaneDlg(CorvaneServices& services, CorvaneWorkflows workflows,
     m_invoiceToolPresent = IsFile(m_invoiceToolPath);
     m_workflows.reloadCertificateList();
     const std::string today = UpdateCheckDayText(std::time(nullptr));
-    if (UpdateCheckDue(m_paths.updateCheckFile, today) && m_workflows.updateCheck())
+    if (UpdateCheckDue(m_paths.updateCheckFile, today) && m_workflows.updateCheck(m_services))
         RecordUpdateCheck(m_paths.updateCheckFile, today);
     InstallDeviceWatcher(m_paths.toolsFolder, platform::DocumentsFolder());
 }

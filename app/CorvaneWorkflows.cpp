@@ -40,7 +40,7 @@ CorvaneWorkflows NotAvailableWorkflows() {
     };
     w.pendingRequestPass = [](CorvaneServices&) { NotBuiltYet("the pending-request pass"); };
     w.renewalContractPass = [](CorvaneServices&) { NotBuiltYet("the renewal-contract pass"); };
-    w.updateCheck = [] {
+    w.updateCheck = [](CorvaneServices&) {
         NotBuiltYet("the update check");
         return false;
     };

@@ -46,7 +46,7 @@ struct CorvaneWorkflows {
     std::function<void(CorvaneServices&)> renewalContractPass;
     // The update check, run when ConfigTest.ini says it is due.
     // True when it checked (ConfigTest.ini then records the day).
-    std::function<bool()> updateCheck;
+    std::function<bool(CorvaneServices&)> updateCheck;
 
     // The local web servers' turns (PollWebServers).
     std::function<void()> serveSigningRequest;

@@ -61,6 +61,14 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    // The admin token the authority printed at its start (for POST actions).
+    std::string Token() const {
+        std::smatch m;
+        const std::string text = Log();
+        static const std::regex line("(^|\n)token ([^\n]+)\n");
+        return std::regex_search(text, m, line) ? std::string(m[2]) : std::string();
+    }
+
 private:
     // The number after "<key> " in the log, 0 if it does not come in 20 s.
     int WaitFor(const std::string& key) {

@@ -7,6 +7,7 @@ import java.io.OutputStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.security.cert.X509Certificate;
 import java.nio.file.StandardCopyOption;
 import java.security.PrivateKey;
 import java.util.Arrays;
@@ -40,7 +41,7 @@ import org.bouncycastle.operator.jcajce.JcaDigestCalculatorProviderBuilder;
  * version 1.0.0 with a small updater script when nothing was published yet.
  *
  * The admin interface's /publish (parameters version, updater, updaterName, signer) signs and
- * publishes new files and answers their paths.
+ * publishes new files and answers their paths and "signer SERIAL" (hexadecimal).
  */
 final class UpdatePublication implements HttpHandler {
     static final String PREFIX = "/security/recursos/";
@@ -58,15 +59,15 @@ final class UpdatePublication implements HttpHandler {
         this.folder = ca.dataFolder().resolve("published");
     }
 
-    /** Signs and writes both files; returns the folder they were written to. */
-    synchronized Path publish(String version, byte[] updater, String updaterName, String signer) throws Exception {
+    /** Signs and writes both files; returns the signing certificate. */
+    synchronized X509Certificate publish(String version, byte[] updater, String updaterName, String signer) throws Exception {
         Map<String, String> fields = new LinkedHashMap<>();
         fields.put("cn", signer);
         fields.put("key", "ec");
         IssuedChain chain = ca.issue(SubjectRequest.from(fields));
         write(VERSION_PATH, sign(version.getBytes(StandardCharsets.UTF_8), "serial.txt", chain));
         write(UPDATER_PATH, sign(updater, updaterName, chain));
-        return folder;
+        return chain.chain[0];
     }
 
     /** The admin handler of /publish: parameters from the query or a form body. */
@@ -78,11 +79,13 @@ final class UpdatePublication implements HttpHandler {
                 if ("POST".equalsIgnoreCase(ex.getRequestMethod())) {
                     AdminServer.parse(new String(ex.getRequestBody().readNBytes(1 << 20), StandardCharsets.UTF_8), p);
                 }
-                publish(p.getOrDefault("version", DEFAULT_VERSION),
+                X509Certificate signer = publish(p.getOrDefault("version", DEFAULT_VERSION),
                         p.getOrDefault("updater", DEFAULT_UPDATER).getBytes(StandardCharsets.UTF_8),
                         p.getOrDefault("updaterName", "ActualizadorCorvane"), p.getOrDefault("signer", MAKER));
+                // The signer's serial lets a test revoke it (/revoke).
                 reply(ex, 200, "text/plain; charset=utf-8",
-                        (VERSION_PATH + "\n" + UPDATER_PATH + "\n").getBytes(StandardCharsets.UTF_8));
+                        (VERSION_PATH + "\n" + UPDATER_PATH + "\nsigner " + signer.getSerialNumber().toString(16) + "\n")
+                                .getBytes(StandardCharsets.UTF_8));
             } catch (Exception e) {
                 reply(ex, 400, "text/plain; charset=utf-8", ("error: " + e.getMessage() + "\n").getBytes(StandardCharsets.UTF_8));
             } finally {
