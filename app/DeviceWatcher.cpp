@@ -1,5 +1,6 @@
 #include "app/DeviceWatcher.h"
 
+#include "app/update/ReleaseVersion.h"
 #include "platform/FileVersion.h"
 #include "platform/Path.h"
 #include "platform/ProcessCapture.h"
@@ -11,9 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-platform::FileVersion VersionOf(const std::string& path) {
+// The version note's text; a file without one counts as 0.0.0.0.
+std::string VersionOf(const std::string& path) {
     auto version = platform::ReadFileVersion(path);
-    return version ? *version : platform::FileVersion{};
+    return (version ? *version : platform::FileVersion{}).Text();
 }
 
 bool CopyOver(const std::string& source, const std::string& target) {
@@ -45,7 +47,8 @@ WatcherResult InstallDeviceWatcher(const std::string& toolsFolder,
     if (!fs::exists(target, error)) {
         if (fs::is_regular_file(source, error) && CopyOver(source, target))
             result.install = WatcherInstall::Copied;
-    } else if (fs::is_regular_file(source, error) && VersionOf(target) < VersionOf(source)) {
+    } else if (fs::is_regular_file(source, error) &&
+               CompareReleaseVersions(VersionOf(target), VersionOf(source)) == -1) {
         char output[256];
         platform::RunAndCapture({target, "/c"}, output, sizeof output);
         result.install = CopyOver(source, target) ? WatcherInstall::Replaced : WatcherInstall::Kept;

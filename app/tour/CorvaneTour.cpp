@@ -37,10 +37,12 @@ public:
         QtBackend::ShowWindow(dialog, shown);
         if (!shown || dialog.Role() == ui::WindowRole::Child)
             return;
-        if (dialog.Id() == 0) { // the splash: gone before the event loop runs again
+        // The splash and the update check's progress window are gone
+        // before the event loop runs again.
+        if (dialog.Id() == 0 || dialog.Id() == ids::IDD_UPDATE_PROGRESS) {
             QApplication::processEvents();
             if (QWidget* window = WindowOf(dialog))
-                Save(window, "splash");
+                Save(window, dialog.Id() == 0 ? "splash" : "update-progress");
             return;
         }
         QTimer::singleShot(kSettle, [this, &dialog] { Visit(dialog); });

@@ -30,9 +30,9 @@ public:
         : CDialogLanguage(ids::IDD_UPDATE_PROGRESS) {
         if (!CreateModeless(owner).ok())
             return;
-        ShowWindow(true);
         SetText(ids::IDC_UPDATE_PROGRESS_TEXT, text);
         PlayAnimation(ids::IDC_UPDATE_PROGRESS_ANIMATION, true);
+        ShowWindow(true);
         Repaint();
     }
     ~UpdateProgressWindow() override {

@@ -10,7 +10,13 @@ tour=$1 staged=$2 scratch=$3
 rm -rf "$scratch" && mkdir -p "$scratch/home/jre" "$scratch/out" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 ln -s "$staged/jre/lib" "$scratch/home/jre/lib"
-ln -s "$staged/jre/bincv" "$scratch/home/jre/bincv"
+# The tools folder entry by entry, with a ConfigTest.ini of its own that
+# turns the daily update check off (no maker's server here).
+mkdir -p "$scratch/home/jre/bincv"
+for entry in "$staged/jre/bincv/"*; do
+  [[ $(basename "$entry") == ConfigTest.ini ]] || ln -s "$entry" "$scratch/home/jre/bincv/"
+done
+printf '[Inicio]\nUpdate=0\n' > "$scratch/home/jre/bincv/ConfigTest.ini"
 printf 'firmado\n' > "$scratch/contrato.slc"
 printf '%%PDF-1.4\n' > "$scratch/factura.pdf"
 HOME=$scratch QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch/runtime \
