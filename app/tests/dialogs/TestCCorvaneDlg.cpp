@@ -2,12 +2,14 @@
 // tools menu, the invoice answer, the configuration's aftermath, the busy
 // guard, the about box and the exit work.
 #include "app/CCorvaneDlg.h"
+#include "app/CorvaneWiring.h"
 
 #include "app/FileKind.h"
 #include "app/ProgramVersion.h"
 #include "app/language/CorvaneIds.h"
 #include "app/services/CorvaneServices.h"
 #include "app/settings/IniFile.h"
+#include "app/settings/UpdateCheckSettings.h"
 #include "app/tests/dialogs/MainWindowTestSupport.h"
 #include "bridge/signature/SignatureCertificateChain.h"
 #include "bridge/signature/SignedData.h"
@@ -422,3 +424,26 @@ TEST_F(MainWindow, TheLogoFileReplacesTheBuiltInLogo) {
         window->Destroy();
     }
 }
+
+namespace {
+
+TEST_F(MainWindow, TheDailyUpdateCheckRecordsItsDayWhateverItFinds) {
+    // The program's own update check against a server that is not there:
+    // nothing is offered, and the day is recorded all the same.
+    const std::string properties = home + "/jre/engine.properties";
+    const std::string before = ReadText(properties);
+    WriteText(properties, before + "\nupdate.server = https://127.0.0.1:1\n");
+    fs::create_directories(paths.toolsFolder); // ConfigTest.ini lies there
+    fs::remove(paths.updateCheckFile);
+    {
+        CCorvaneDlg window(Services(), ProgramWorkflows(), paths);
+        EXPECT_TRUE(backend.Messages().empty());
+    }
+    WriteText(properties, before);
+    IniFile check;
+    check.SetFile(paths.updateCheckFile);
+    EXPECT_EQ(check.GetValue("LastUpdate", "Inicio"), UpdateCheckDayText(std::time(nullptr)));
+    EXPECT_FALSE(UpdateCheckDue(paths.updateCheckFile, UpdateCheckDayText(std::time(nullptr))));
+}
+
+} // namespace
