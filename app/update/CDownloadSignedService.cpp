@@ -167,8 +167,8 @@ void CDownloadVersionUpdate::ReadVersionText() {
     in.read(bytes, sizeof bytes);
     const auto got = static_cast<size_t>(in.gcount());
     m_versionText.assign(bytes, got);
-    m_versionText.resize(m_versionText.find('\0') == std::string::npos ? got
-                                                                       : m_versionText.find('\0'));
+    if (const size_t zero = m_versionText.find('\0'); zero != std::string::npos)
+        m_versionText.resize(zero);
 }
 
 bool CDownloadVersionUpdate::IsUpToDate(const std::string& runningVersion) {
