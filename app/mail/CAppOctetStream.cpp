@@ -1,6 +1,7 @@
 #include "app/mail/CAppOctetStream.h"
 
 #include "app/mail/CBase64.h"
+#include "app/mail/FileNameParameter.h"
 #include "platform/MemoryAdvice.h"
 #include "platform/Path.h"
 
@@ -48,9 +49,10 @@ int CAppOctetStream::WritePart(CMIMEMessage::CMIMEPart& part, CMIMEMessage& mess
         body += "Content-ID: <" + part.m_parameters + ">\r\n\r\n";
     } else {
         body += "Content-Type: " + ContentTypeText() +
-                (part.m_contentIsPath ? "; file=" + name : "") + "\r\n";
+                (part.m_contentIsPath ? FileNameParameter("file", name) : "") + "\r\n";
         body += "Content-Transfer-Encoding: base64\r\n";
-        body += "Content-Disposition: attachment; filename=" + name + "\r\n\r\n";
+        body +=
+            "Content-Disposition: attachment" + FileNameParameter("filename", name) + "\r\n\r\n";
     }
 
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(part.m_content.c_str(), "rb"));

@@ -1,6 +1,8 @@
 #include "app/mail/CMailMessage.h"
 
+#include "app/mail/HeaderWords.h"
 #include "app/mail/MailDate.h"
+#include "app/mail/MailboxHeader.h"
 
 namespace mail {
 
@@ -76,29 +78,40 @@ void CMailMessage::CloseHeader() {
 }
 
 void CMailMessage::ComposeHeader() {
-    AppendHeaderLine("From: " + m_senderName + m_senderAddress);
-    if (!m_replyTo.empty())
-        AppendHeaderLine("Reply-To: " + m_replyTo);
+    // Texts beyond ASCII are encoded (display names, subject); addresses
+    // and ASCII texts that already read right go out as they are.
+    std::string from = "From: ";
+    AppendMailboxText(from, m_senderName + m_senderAddress);
+    AppendHeaderLine(from);
+    if (!m_replyTo.empty()) {
+        std::string replyTo = "Reply-To: ";
+        AppendMailboxText(replyTo, m_replyTo);
+        AppendHeaderLine(replyTo);
+    }
 
     // Bcc recipients get the mail but appear in no line.
-    std::string to, cc;
+    std::string to = "To: ", cc = "Cc: ";
     for (const CRecipient& r : m_recipients) {
         std::string* line = r.kind == kTo ? &to : r.kind == kCc ? &cc : nullptr;
         if (!line)
             continue;
-        if (!line->empty())
+        if (line->size() > 4)
             line->push_back(',');
-        *line += r.name + "<" + r.address + ">";
+        AppendMailbox(*line, r.name, "<" + r.address + ">");
     }
-    if (!to.empty())
-        AppendHeaderLine("To: " + to);
-    if (!cc.empty())
-        AppendHeaderLine("Cc: " + cc);
+    if (to.size() > 4)
+        AppendHeaderLine(to);
+    if (cc.size() > 4)
+        AppendHeaderLine(cc);
 
     m_time = std::time(nullptr);
     AppendHeaderLine("Date: " + FormatMailDate(m_time));
-    AppendHeaderLine("Subject: " + m_subject);
-    AppendHeaderLine("X-Mailer: " + m_mailer);
+    std::string subject = "Subject: ";
+    AppendHeaderText(subject, m_subject);
+    AppendHeaderLine(subject);
+    std::string mailer = "X-Mailer: ";
+    AppendHeaderText(mailer, m_mailer);
+    AppendHeaderLine(mailer);
 }
 
 } // namespace mail

@@ -2,7 +2,9 @@
 // A mail message: header fields, recipients and a body, turned into the
 // header text and body text that the SMTP client sends after DATA.
 //
-// Texts are 8-bit and go into the header as they are (no encoded words).
+// Texts are UTF-8. A subject or display name beyond ASCII goes into the
+// header as encoded-words (RFC 2047); ASCII texts and addresses go as they
+// are.
 // BuildMessageText is meant to run once: subclasses consume their parts
 // while building. ReportProgress is a hook for callers that show progress;
 // it does nothing here.
@@ -53,7 +55,7 @@ public:
     std::string m_header;
     std::time_t m_time = 0;
     std::string m_body;
-    int m_lineLength = 76;
+    int m_lineLength = 76; // width of the encoded lines of text parts
 
     virtual void ReportProgress(int stage, long value);
 

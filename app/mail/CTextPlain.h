@@ -1,6 +1,8 @@
 #pragma once
-// Text parts (text/plain, and text/html in ISO-8859-1): written as they are,
-// "7Bit", wrapped at the line length.
+// Text parts (text/plain and text/html): UTF-8, which the program's texts
+// are, in quoted-printable, so accents arrive intact through any server and
+// long lines are cut by soft breaks that readers join (no line is
+// re-wrapped). The line length is the width of the encoded lines.
 
 #include "app/mail/CMIMEContentAgent.h"
 
@@ -17,11 +19,6 @@ public:
 
     std::string ContentTypeText() const;
     std::string PartHeaderText(const std::string& parameters, int encoding) const;
-
-    // Breaks lines longer than lineLength at the last blank seen. A line
-    // without a blank of its own is left whole (a long address or link
-    // stays usable).
-    static std::string WrapText(std::string text, int lineLength);
 
 private:
     int m_lineLength;

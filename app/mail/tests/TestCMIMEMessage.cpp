@@ -44,10 +44,10 @@ std::string Decode(const std::vector<std::string>& lines) {
 
 TEST(CMIMEMessage, PlainBodyAloneIsOnePart) {
     auto m = mail::ComposeMessage("s@x.es", "", "a@x.es", "Asunto", "hola", {}, "", 0);
-    EXPECT_EQ(Built(*m),
-              Join({"From:  s@x.es", "To: <a@x.es>", "Date: *", "Subject: Asunto",
-                    "X-Mailer: RAD Udired", "MIME-Version: 1.0", "Content-Type: text/plain",
-                    "Content-Transfer-Encoding: 7Bit", "", "hola", ""}));
+    EXPECT_EQ(Built(*m), Join({"From:  s@x.es", "To: <a@x.es>", "Date: *", "Subject: Asunto",
+                               "X-Mailer: RAD Udired", "MIME-Version: 1.0",
+                               "Content-Type: text/plain;", "\tcharset=\"UTF-8\"",
+                               "Content-Transfer-Encoding: quoted-printable", "", "hola", ""}));
 }
 
 TEST(CMIMEMessage, PlainBodyWithAttachmentLayout) {
@@ -69,31 +69,53 @@ TEST(CMIMEMessage, PlainBodyWithAttachmentLayout) {
                                "",
                                "",
                                "--_0" + kB,
-                               "Content-Type: text/plain",
-                               "Content-Transfer-Encoding: 7Bit",
+                               "Content-Type: text/plain;",
+                               "\tcharset=\"UTF-8\"",
+                               "Content-Transfer-Encoding: quoted-printable",
                                "",
                                "hola",
                                "",
                                "",
                                "--_0" + kB,
-                               "Content-Type: application/octet-stream; file=doc.pdf.slc",
+                               "Content-Type: application/octet-stream; file=\"doc.pdf.slc\"",
                                "Content-Transfer-Encoding: base64",
-                               "Content-Disposition: attachment; filename=doc.pdf.slc",
+                               "Content-Disposition: attachment; filename=\"doc.pdf.slc\"",
                                "",
                                "YWJj",
                                "",
                                "--_0" + kB + "--"}));
 }
 
+TEST(CMIMEMessage, TextsBeyondAsciiAreEncoded) {
+    mail::testing::ScratchFolder dir("names");
+    const std::string path = dir.Write("factura telemática.pdf", "abc");
+    auto m = mail::ComposeMessage("\"José Núñez\"<jose@x.es>", "\"Begoña\"<b@x.es>",
+                                  "\"Ana\"<a@x.es>;María López <m@x.es>",
+                                  "Envio factura telemática", "Adjunto la factura.", {path}, "", 0);
+    const std::string text = Built(*m);
+    const auto lines = Lines(text);
+    for (const std::string line : {
+             "From: =?UTF-8?B?Sm9zw6kgTsO6w7Fleg==?= <jose@x.es>",
+             "Reply-To: =?UTF-8?Q?Bego=C3=B1a?= <b@x.es>",
+             "To: \"Ana\"<a@x.es>, =?UTF-8?B?TWFyw61hIEzDs3Bleg==?= <m@x.es>",
+             "Subject: =?UTF-8?Q?Envio_factura_telem=C3=A1tica?=",
+             "Content-Type: application/octet-stream; file*=UTF-8''factura%20telem%C3%A1tica.pdf",
+             "Content-Disposition: attachment; filename*=UTF-8''factura%20telem%C3%A1tica.pdf",
+         })
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << text;
+    // Nothing 8-bit is left for a server to mangle.
+    EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char c) { return c & 0x80; }), 0) << text;
+}
+
 TEST(CMIMEMessage, HtmlBodyIsWrappedInMultipartMixed) {
     auto m =
         mail::ComposeMessage("s@x.es", "", "a@x.es", "S", "<p>hola</p>", {}, "", mail::kBodyHtml);
     const std::string text = Built(*m);
-    const std::string expectedTail =
-        Join({"MIME-Version: 1.0", "Content-Type: multipart/mixed;", "\tboundary=_0" + kB, "",
-              "This is a multi-part message in MIME format.", "", "", "--_0" + kB,
-              "Content-Type: text/html;", "\tcharset=\"iso-8859-1\"",
-              "Content-Transfer-Encoding: 7Bit", "", "<p>hola</p>", "", "--_0" + kB + "--"});
+    const std::string expectedTail = Join(
+        {"MIME-Version: 1.0", "Content-Type: multipart/mixed;", "\tboundary=_0" + kB, "",
+         "This is a multi-part message in MIME format.", "", "", "--_0" + kB,
+         "Content-Type: text/html;", "\tcharset=\"UTF-8\"",
+         "Content-Transfer-Encoding: quoted-printable", "", "<p>hola</p>", "", "--_0" + kB + "--"});
     ASSERT_GE(text.size(), expectedTail.size());
     EXPECT_EQ(text.substr(text.size() - expectedTail.size()), expectedTail);
 }
@@ -115,8 +137,8 @@ TEST(CMIMEMessage, AttachmentSizesAroundTheBlock) {
         auto m = mail::ComposeMessage("s@x.es", "", "a@x.es", "S", "", {path}, "", 0);
         const auto lines = Lines(Built(*m));
         const auto start = std::find(lines.begin(), lines.end(),
-                                     "Content-Disposition: attachment; filename=f" +
-                                         std::to_string(c.size) + ".bin");
+                                     "Content-Disposition: attachment; filename=\"f" +
+                                         std::to_string(c.size) + ".bin\"");
         ASSERT_NE(start, lines.end()) << c.size;
         ASSERT_EQ(*(start + 1), "") << c.size;
         std::vector<std::string> data(start + 2,
@@ -137,9 +159,9 @@ TEST(CMIMEMessage, UnreadableAttachmentKeepsItsHeaderOnly) {
     auto m = mail::ComposeMessage("s@x.es", "", "a@x.es", "S", "x",
                                   {"/nonexistent/folder/gone.bin"}, "", 0);
     const std::string text = Built(*m);
-    EXPECT_NE(
-        text.find("Content-Disposition: attachment; filename=gone.bin\r\n\r\n--_0" + kB + "--\r\n"),
-        std::string::npos)
+    EXPECT_NE(text.find("Content-Disposition: attachment; filename=\"gone.bin\"\r\n\r\n--_0" + kB +
+                        "--\r\n"),
+              std::string::npos)
         << text;
 }
 
@@ -154,7 +176,7 @@ TEST(CMIMEMessage, NestedContainerUsesTheNextNestingCharacter) {
     };
     const long outer = at("Content-Type: multipart/alternative;");
     const long inner = at("Content-Type: multipart/related;");
-    const long text = at("Content-Type: text/plain");
+    const long text = at("Content-Type: text/plain;");
     ASSERT_LT(outer, static_cast<long>(lines.size()));
     ASSERT_LT(inner, static_cast<long>(lines.size()));
     // The body text goes first.
