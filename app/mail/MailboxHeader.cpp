@@ -61,17 +61,27 @@ std::string DisplayName(std::string_view name) {
     return out;
 }
 
+// A line that holds encoded-words keeps within 76 characters: what
+// follows them starts a continuation line when it would pass that.
+void FoldForEncodedWords(std::string& line, size_t length) {
+    const size_t column = HeaderColumn(line);
+    if (column + length > 76 && line.find("?=", line.size() - column) != line.npos)
+        line.append("\r\n ");
+}
+
 } // namespace
 
 void AppendMailbox(std::string& line, std::string_view name, std::string_view rest) {
     const std::string_view trimmed = Trimmed(name);
     if (trimmed.empty() || (IsPlainHeaderText(name) && ReadsRight(trimmed))) {
+        FoldForEncodedWords(line, name.size() + rest.size());
         line.append(name);
         line.append(rest);
         return;
     }
     const std::string display = DisplayName(trimmed);
     if (IsPlainHeaderText(display)) {
+        FoldForEncodedWords(line, display.size() + 2 + rest.size());
         line.push_back('"');
         for (char c : display) {
             if (c == '"' || c == '\\')

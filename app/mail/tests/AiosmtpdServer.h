@@ -68,6 +68,13 @@ public:
     }
 
     int Port() const { return m_port; } // 0 when it did not start
+    // How many messages it has stored; the last is MessagePath(MessageCount()).
+    int MessageCount() const {
+        int count = 0;
+        while (std::filesystem::exists(MessagePath(count + 1)))
+            ++count;
+        return count;
+    }
     std::string MessagePath(int n) const {
         return m_folder + "/message-" + std::to_string(n) + ".eml";
     }
@@ -82,15 +89,18 @@ private:
     int m_port = 0;
 };
 
-// What Python's email package reads from a stored message (parse_mail.py).
-inline std::vector<std::string> ParseStoredMail(const std::string& path) {
+// What Python's email package reads from a stored message: parse_mail.py
+// (the headers as they are, the parts), or decode_mail.py (the texts a
+// reader sees).
+inline std::vector<std::string> ParseStoredMail(const std::string& path,
+                                                const std::string& script = "parse_mail.py") {
     std::vector<char> out(1 << 16);
-    const int code = platform::RunAndCapture({TestPython(), TestDataPath("parse_mail.py"), path},
-                                             out.data(), out.size());
+    const int code =
+        platform::RunAndCapture({TestPython(), TestDataPath(script), path}, out.data(), out.size());
     std::vector<std::string> lines;
     std::string text(out.data());
     if (code != 0)
-        return {"parse_mail.py failed: " + text};
+        return {script + " failed: " + text};
     size_t start = 0;
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(text.substr(start, end - start));

@@ -32,6 +32,11 @@ TEST(MailboxHeader, DisplayNames) {
         {"semicolon quoted", "To: ", "a;b", "To: \"a;b\"<a@x.es>"},
         {"folded before a name that does not fit", "To: " + std::string(60, 'b'), "Iñigo ",
          "To: " + std::string(60, 'b') + "\r\n =?UTF-8?B?ScOxaWdv?= <a@x.es>"},
+        {"a line with encoded-words folds before an entry that does not fit",
+         "To: =?UTF-8?B?w4FuZ2Vs?= <b@x.es>,", "\"" + std::string(40, 'c') + "\"",
+         "To: =?UTF-8?B?w4FuZ2Vs?= <b@x.es>,\r\n \"" + std::string(40, 'c') + "\"<a@x.es>"},
+        {"an ASCII line is never folded", "To: " + std::string(60, 'b') + ",", "Ana ",
+         "To: " + std::string(60, 'b') + ",Ana <a@x.es>"},
     };
     for (const Case& c : cases) {
         std::string line = c.line;

@@ -103,8 +103,24 @@ private:
 
 class RealServerTest : public ::testing::Test {
 protected:
+    // One plain server (no TLS) serves the tests that need no certificate;
+    // each reads the last message it stored.
+    static void SetUpTestSuite() {
+        s_plainFolder = new ScratchFolder("plain");
+        s_plain = new AiosmtpdServer(s_plainFolder->Path(""), kUser, kPassword);
+    }
+    static void TearDownTestSuite() {
+        delete s_plain;
+        delete s_plainFolder;
+    }
+    static const AiosmtpdServer& PlainServer() { return *s_plain; }
+
     ui::HeadlessBackend backend;
     ui::ScopedBackend installed{backend};
+
+private:
+    static inline ScratchFolder* s_plainFolder = nullptr;
+    static inline AiosmtpdServer* s_plain = nullptr;
 };
 
 TEST_F(RealServerTest, DeliversAttachmentsThatDecodeToTheOriginalBytes) {
@@ -150,25 +166,125 @@ TEST_F(RealServerTest, DeliversAttachmentsThatDecodeToTheOriginalBytes) {
         << Dump(parsed);
     EXPECT_TRUE(Contains(parsed, "part application/octet-stream - vacio.txt " + Sha256("")))
         << Dump(parsed);
-    // The text part arrives whole: dots kept, the long line wrapped (Python
-    // gives line ends as "\n").
+    // The text part arrives whole: dots kept, the long line in one piece
+    // (Python gives line ends as "\n").
     EXPECT_TRUE(Contains(
         parsed, "text 'Adjunto el documento.\\n.\\n.linea con punto\\n" + std::string(30, '-') +
                     "\\nUna frase larga que pasa de setenta y seis caracteres para que el texto se"
-                    "\\nparta en dos lineas.\\n\\n'"))
+                    " parta en dos lineas.\\n\\n'"))
         << Dump(parsed);
 }
 
 TEST_F(RealServerTest, PlainSinglePartWithoutLogin) {
-    ScratchFolder dir("plain");
-    AiosmtpdServer server(dir.Path(""), kUser, kPassword);
+    const AiosmtpdServer& server = PlainServer();
     ASSERT_NE(server.Port(), 0) << "aiosmtpd did not start";
     EXPECT_TRUE(mail::ComposeAndSend("127.0.0.1", "eva@example.org", "respuesta@example.org",
                                      "ana@example.org", "Hola", "Sin adjuntos", {}, "", "", "",
                                      false, "Enviado", 0, {server.Port(), {}}));
-    const auto parsed = ParseStoredMail(server.MessagePath(1));
+    const auto parsed = ParseStoredMail(server.MessagePath(server.MessageCount()));
     EXPECT_TRUE(Contains(parsed, "multipart: False")) << Dump(parsed);
     EXPECT_TRUE(Contains(parsed, "text 'Sin adjuntos\\n\\n\\n'")) << Dump(parsed);
+}
+
+// A JSON string as decode_mail.py prints it (json.dumps, UTF-8 kept).
+std::string Json(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (c < 0x20) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out += escaped;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+std::string LineFeeds(std::string text) {
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.erase(at, 1);
+    return text;
+}
+
+std::string Mailbox(const char* field, const std::string& name, const std::string& address) {
+    return std::string(field) + " [" + Json(name) + ", " + Json(address) + "]";
+}
+
+// What a reader sees decodes to exactly what was sent: subject, display
+// names, body and attachment names beyond ASCII, read back by Python's
+// email package with its default policy.
+TEST_F(RealServerTest, TextsBeyondAsciiDecodeToWhatWasSent) {
+    const AiosmtpdServer& server = PlainServer();
+    ASSERT_NE(server.Port(), 0) << "aiosmtpd did not start";
+    ScratchFolder dir("accents");
+    const std::string subject = "Envio factura telemática nº 2026/0042 — acuse de recepción y "
+                                "conformidad de Begoña Muñoz \xF0\x9F\x93\x84 (copia)";
+    const std::string body =
+        "Estimada señora Núñez:\r\n"
+        "Le adjunto la factura telemática firmada electrónicamente; la línea siguiente es larga y "
+        "no debe partirse en ningún sitio, aunque pase con creces de setenta y seis caracteres.\r\n"
+        "https://descargas.example.org/vistora/instalador-del-visor-de-documentos-firmados-"
+        "versión-2.4.1.exe\r\n"
+        ".punto al principio, espacio al final \r\n"
+        "a=b, =?UTF-8?Q?no_es_cabecera?=, ¿sí? ¡también! €\r\n" +
+        std::string(30, '-');
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"factura telemática.pdf", mail::testing::PatternBytes(3000)},
+        {"informe \"final\"; v2.txt", mail::testing::PatternBytes(54)},
+        {"año; \"copia\".txt", mail::testing::PatternBytes(55)},
+        {"dos\nlíneas.txt", "x"},
+        {"Contrato de renovación del certificado electrónico cualificado — señor Núñez Ibáñez.slc",
+         mail::testing::PatternBytes(100)},
+    };
+    std::vector<std::string> paths;
+    for (const auto& [name, bytes] : files)
+        paths.push_back(dir.Write(name, bytes));
+
+    const int before = server.MessageCount();
+    EXPECT_TRUE(mail::ComposeAndSend(
+        "127.0.0.1", "\"José Núñez Ibáñez\"<jose@example.org>",
+        "\"Begoña Peña\"<begona@example.org>",
+        "\"Ángel Muñoz\"<angel@example.org>;María del Carmen Sáez <carmen@example.org>;"
+        "\"Ruiz, Ana\"<ana@example.org>;luis@example.org",
+        subject, body, paths, "", "", "", false, "Enviado", 0, {server.Port(), {}}));
+    ASSERT_EQ(server.MessageCount(), before + 1);
+
+    const std::string stored = mail::testing::ReadFile(server.MessagePath(before + 1));
+    EXPECT_EQ(std::count_if(stored.begin(), stored.end(), [](char c) { return c & 0x80; }), 0)
+        << "8-bit bytes sent: " << stored;
+    const auto decoded = ParseStoredMail(server.MessagePath(before + 1), "decode_mail.py");
+    std::vector<std::string> expected = {
+        "subject " + Json(subject),
+        Mailbox("from", "José Núñez Ibáñez", "jose@example.org"),
+        Mailbox("reply-to", "Begoña Peña", "begona@example.org"),
+        Mailbox("to", "Ángel Muñoz", "angel@example.org"),
+        Mailbox("to", "María del Carmen Sáez", "carmen@example.org"),
+        Mailbox("to", "Ruiz, Ana", "ana@example.org"),
+        Mailbox("to", "", "luis@example.org"),
+        "body " + Json(LineFeeds(body + "\r\n\r\n")),
+    };
+    for (const auto& [name, bytes] : files)
+        expected.push_back("attachment " + Json(name) + " " + Sha256(bytes));
+    EXPECT_EQ(decoded, expected) << stored;
 }
 
 TEST_F(RealServerTest, HtmlBodyInMultipartMixed) {
@@ -184,10 +300,9 @@ TEST_F(RealServerTest, HtmlBodyInMultipartMixed) {
     EXPECT_TRUE(Contains(parsed, "multipart: True")) << Dump(parsed);
     EXPECT_TRUE(Contains(parsed, "text '<html><body><p>Factura</p></body></html>\\n'"))
         << Dump(parsed);
-    EXPECT_EQ(std::count_if(parsed.begin(), parsed.end(),
-                            [](const std::string& l) {
-                                return l.rfind("part text/html iso-8859-1 - ", 0) == 0;
-                            }),
+    EXPECT_EQ(std::count_if(
+                  parsed.begin(), parsed.end(),
+                  [](const std::string& l) { return l.rfind("part text/html utf-8 - ", 0) == 0; }),
               1)
         << Dump(parsed);
 }
@@ -202,8 +317,7 @@ TEST_F(RealServerTest, WrongPasswordIsRefused) {
 }
 
 TEST_F(RealServerTest, NoLoginWhereTheServerOffersNoTls) {
-    ScratchFolder dir("cleartext");
-    AiosmtpdServer server(dir.Path(""), kUser, kPassword);
+    const AiosmtpdServer& server = PlainServer();
     ASSERT_NE(server.Port(), 0) << "aiosmtpd did not start";
     mail::CSMTP smtp("127.0.0.1", server.Port());
     EXPECT_FALSE(smtp.ConnectServer(kUser, kPassword, mail::Authenticate::Yes));
@@ -220,7 +334,7 @@ TEST_F(RealServerTest, NoLoginWhereTheServerOffersNoTls) {
     message.m_body = "sin cifrar\r\n";
     EXPECT_TRUE(plain.SubmitMessage(message, mail::Built::No)) << plain.LastErrorText();
     EXPECT_TRUE(plain.DisconnectServer());
-    EXPECT_EQ(mail::testing::ReadFile(server.TlsPath(1)), "no");
+    EXPECT_EQ(mail::testing::ReadFile(server.TlsPath(server.MessageCount())), "no");
 }
 
 TEST_F(RealServerTest, ImplicitTlsDeliversWithALogin) {
