@@ -101,9 +101,9 @@ void AppendEncodedWords(std::string& line, std::string_view text, bool apart) {
     const size_t room = RoomAt(column + blank);
     const size_t whole = length(text);
     if (whole > room && !AtFieldStart(line) &&
-        (whole <= RoomAt(1) || length(text.substr(0, Utf8SequenceLength(text, 0))) > room))
+        (whole <= RoomAt(1) || length(text.substr(0, Utf8SequenceLength(text, 0))) > room)) {
         fold();
-    else if (blank) {
+    } else if (blank) {
         line.push_back(' ');
         ++column;
     }
