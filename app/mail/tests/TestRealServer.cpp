@@ -101,26 +101,20 @@ private:
     std::optional<std::string> m_previous;
 };
 
+// One plain server (no TLS) for the tests that need no certificate: the
+// first of them starts it (ctest runs each test alone, so no other test
+// pays for it), the program's end stops it. Each test reads the last
+// message it stored.
+const AiosmtpdServer& PlainServer() {
+    static const ScratchFolder folder("plain");
+    static const AiosmtpdServer server(folder.Path(""), kUser, kPassword);
+    return server;
+}
+
 class RealServerTest : public ::testing::Test {
 protected:
-    // One plain server (no TLS) serves the tests that need no certificate;
-    // each reads the last message it stored.
-    static void SetUpTestSuite() {
-        s_plainFolder = new ScratchFolder("plain");
-        s_plain = new AiosmtpdServer(s_plainFolder->Path(""), kUser, kPassword);
-    }
-    static void TearDownTestSuite() {
-        delete s_plain;
-        delete s_plainFolder;
-    }
-    static const AiosmtpdServer& PlainServer() { return *s_plain; }
-
     ui::HeadlessBackend backend;
     ui::ScopedBackend installed{backend};
-
-private:
-    static inline ScratchFolder* s_plainFolder = nullptr;
-    static inline AiosmtpdServer* s_plain = nullptr;
 };
 
 TEST_F(RealServerTest, DeliversAttachmentsThatDecodeToTheOriginalBytes) {
