@@ -35,7 +35,12 @@ std::string ReadText(const fs::path& path) {
 
 class UpdateCheck : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Once per process, in the first test: the home is then named after
+    // that test, so test processes running side by side never share one.
+    static void StartOnce() {
+        if (s_started)
+            return;
+        s_started = true;
         if (!fs::exists(BRIDGE_AUTHORITY_COMMAND))
             return;
         ASSERT_NE(bridge::test::OpenTestSession(), nullptr);
@@ -59,7 +64,8 @@ protected:
     }
 
     void SetUp() override {
-        if (!s_authority)
+        StartOnce();
+        if (!s_authority || !s_signatures)
             GTEST_SKIP() << "the local authority is not built";
         backend.SetFailureHandler([](const std::string& why) { ADD_FAILURE() << why; });
         fs::remove(Record());
@@ -113,6 +119,7 @@ protected:
     static std::unique_ptr<AuthorityServer> s_authority;
     static std::unique_ptr<bridge::Signature::SignatureService> s_signatures;
     static fs::path s_dir;
+    static bool s_started;
     ui::HeadlessBackend backend;
     ui::ScopedBackend installed{backend};
 };
@@ -120,6 +127,7 @@ protected:
 std::unique_ptr<AuthorityServer> UpdateCheck::s_authority;
 std::unique_ptr<bridge::Signature::SignatureService> UpdateCheck::s_signatures;
 fs::path UpdateCheck::s_dir;
+bool UpdateCheck::s_started = false;
 
 TEST_F(UpdateCheck, ANewerVersionIsOfferedAndYesStartsTheCheckedUpdater) {
     Publish("version=2.0.10.0&updaterName=..%2F..%2Fescape.sh&" + RecordingUpdater());
@@ -141,7 +149,9 @@ TEST_F(UpdateCheck, ANewerVersionIsOfferedAndYesStartsTheCheckedUpdater) {
     struct stat info {};
     ASSERT_EQ(::stat(updater.c_str(), &info), 0);
     EXPECT_NE(info.st_mode & S_IXUSR, 0u);
-    for (int i = 0; i < 100 && !fs::exists(Record()); ++i)
+    // Started, not waited for: it writes a moment later (the shell creates
+    // the file before printf fills it).
+    for (int i = 0; i < 600 && ReadText(Record()).empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     // One argument: the drive that holds the home.
     EXPECT_EQ(ReadText(Record()), "H:");
