@@ -54,7 +54,7 @@ CCorvaneDlg::CCorvaneDlg(CorvaneServices& services, CorvaneWorkflows workflows,
     m_workflows.renewalContractPass(m_services);
     m_invoiceToolPath = m_paths.toolsFolder + "teleinvoice/teleinvoice";
     m_invoiceToolPresent = IsFile(m_invoiceToolPath);
-    m_workflows.reloadCertificateList();
+    m_workflows.reloadCertificateList(m_services);
     const std::string today = UpdateCheckDayText(std::time(nullptr));
     if (UpdateCheckDue(m_paths.updateCheckFile, today) && m_workflows.updateCheck(m_services))
         RecordUpdateCheck(m_paths.updateCheckFile, today);
@@ -66,7 +66,7 @@ CCorvaneDlg::~CCorvaneDlg() = default;
 void CCorvaneDlg::WireControls() {
     On(ids::IDC_EXIT, ui::Notify::Click, [this] { OnExit(); });
     On(ids::IDC_CERTIFICATES, ui::Notify::Click,
-       [this] { m_workflows.showCertificateList(*this); });
+       [this] { m_workflows.showCertificateList(*this, m_services); });
     On(ids::IDC_SELECT_DOCUMENT, ui::Notify::Click, [this] { OnSelectDocument(); });
     On(ids::IDC_WEB_SIGNATURE, ui::Notify::Click, [this] { OnWebSignature(); });
     On(ids::IDC_WEB_IDENTIFICATION, ui::Notify::Click, [this] { OnWebIdentification(); });

@@ -2,9 +2,12 @@
 
 #include "app/CConfiguracion.h"
 #include "app/ProgramVersion.h"
+#include "app/certificates/CertificateList.h"
 #include "app/services/CorvaneServices.h"
 #include "app/update/UpdateCheck.h"
 #include "platform/ApplicationHome.h"
+
+#include <memory>
 
 CorvaneWorkflows ProgramWorkflows() {
     CorvaneWorkflows w = NotAvailableWorkflows();
@@ -14,6 +17,14 @@ CorvaneWorkflows ProgramWorkflows() {
         (void)RunUpdateCheck(nullptr, services.signatureService(), ProgramFileVersion(),
                              platform::ApplicationHome(), UpdateSettings::FromDeployment());
         return true;
+    };
+    // One certificate list for the program's life, shared by every copy of the seams.
+    auto certificates = std::make_shared<CertificateList>();
+    w.showCertificateList = [certificates](ui::Dialog& owner, CorvaneServices& services) {
+        certificates->Show(owner, services);
+    };
+    w.reloadCertificateList = [certificates](CorvaneServices& services) {
+        certificates->Reload(services);
     };
     return w;
 }

@@ -30,8 +30,8 @@ CorvaneWorkflows NotAvailableWorkflows() {
     w.verifySignedFile = [](ui::Dialog& owner, const VerificationRequest&) {
         ShowNotAvailable(owner);
     };
-    w.showCertificateList = [](ui::Dialog& owner) { ShowNotAvailable(owner); };
-    w.reloadCertificateList = [] {};
+    w.showCertificateList = [](ui::Dialog& owner, CorvaneServices&) { ShowNotAvailable(owner); };
+    w.reloadCertificateList = [](CorvaneServices&) {};
     w.runConfiguration = [](ui::Dialog& owner, const ConfigurationRequest&) {
         ShowNotAvailable(owner);
     };

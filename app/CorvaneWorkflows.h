@@ -31,9 +31,9 @@ struct CorvaneWorkflows {
     // Reading, verifying and reporting a signed file, then its details (CDetalleFirma).
     std::function<void(ui::Dialog& owner, const VerificationRequest&)> verifySignedFile;
     // The certificate list in its viewing mode (CCertificateSelection).
-    std::function<void(ui::Dialog& owner)> showCertificateList;
+    std::function<void(ui::Dialog& owner, CorvaneServices&)> showCertificateList;
     // Loads the certificate list again (start-up step 10).
-    std::function<void()> reloadCertificateList;
+    std::function<void(CorvaneServices&)> reloadCertificateList;
     // The configuration dialog (CConfiguracion); whatever button closed it.
     std::function<void(ui::Dialog& owner, const ConfigurationRequest&)> runConfiguration;
 

@@ -18,6 +18,9 @@ struct ListItem {
     std::string text;
     std::uint64_t data = 0;     // the caller's item data
     std::optional<Color> color; // text colour; none = the system's
+    // What assistive technology reads besides the text (for example the
+    // state a colour shows); empty = nothing.
+    std::string description;
 };
 
 struct Control {

@@ -329,7 +329,7 @@ int Dialog::InsertItemAt(Control& control, int index, ListItem item) {
 
 int Dialog::AddItem(int id, std::string text, std::uint64_t data, std::optional<Color> color) {
     Control* control = RequireMutable(id, "AddItem");
-    return control ? InsertItemAt(*control, -1, ListItem{std::move(text), data, color}) : -1;
+    return control ? InsertItemAt(*control, -1, ListItem{std::move(text), data, color, {}}) : -1;
 }
 
 int Dialog::InsertItem(int id, int index, std::string text, std::uint64_t data,
@@ -338,7 +338,7 @@ int Dialog::InsertItem(int id, int index, std::string text, std::uint64_t data,
     if (!control)
         return -1;
     return InsertItemAt(*control, index < 0 ? static_cast<int>(control->items.size()) : index,
-                        ListItem{std::move(text), data, color});
+                        ListItem{std::move(text), data, color, {}});
 }
 
 void Dialog::DeleteItem(int id, int index) {
@@ -393,6 +393,21 @@ std::optional<Color> Dialog::ItemColor(int id, int index) const {
     if (!control || index < 0 || index >= static_cast<int>(control->items.size()))
         return std::nullopt;
     return control->items[index].color;
+}
+
+std::string Dialog::ItemDescription(int id, int index) const {
+    const Control* control = Require(id, "ItemDescription");
+    if (!control || index < 0 || index >= static_cast<int>(control->items.size()))
+        return {};
+    return control->items[index].description;
+}
+
+void Dialog::SetItemDescription(int id, int index, std::string description) {
+    Control* control = RequireMutable(id, "SetItemDescription");
+    if (!control || index < 0 || index >= static_cast<int>(control->items.size()))
+        return;
+    control->items[index].description = std::move(description);
+    Changed(*control, Change::Items);
 }
 
 int Dialog::Selection(int id) const {

@@ -120,6 +120,9 @@ public:
     std::uint64_t ItemData(int id, int index) const;
     void SetItemData(int id, int index, std::uint64_t data);
     std::optional<Color> ItemColor(int id, int index) const;
+    // The item's accessible description (ListItem::description).
+    std::string ItemDescription(int id, int index) const;
+    void SetItemDescription(int id, int index, std::string description);
     int Selection(int id) const;
     void SetSelection(int id, int index); // no notification, as the window system does
 

@@ -14,21 +14,25 @@ ui::DialogTemplate ProgramTemplate(int dialogNumber) {
 CDialogLanguage::CDialogLanguage(int dialogNumber)
     : ui::Dialog(ProgramTemplate(dialogNumber)), m_dialogNumber(dialogNumber) {}
 
-void CDialogLanguage::TranslateDialog(int dialogNumber) {
+void TranslateDialogTexts(ui::Dialog& dialog, int dialogNumber) {
     const ui::DialogTemplate* tmpl = ProgramResources().FindDialog(dialogNumber);
     if (!tmpl)
         return;
-    SetCaption(LangStringOr(dialogNumber, Caption()));
+    dialog.SetCaption(LangStringOr(dialogNumber, dialog.Caption()));
     for (const ui::ControlTemplate& item : tmpl->items) {
-        if (!HasControl(item.id))
+        if (!dialog.HasControl(item.id))
             continue;
-        const std::string current = Text(item.id);
+        const std::string current = dialog.Text(item.id);
         if (current.empty())
             continue;
         std::string translated = LangStringOr(item.id, current);
         if (translated != current)
-            SetText(item.id, std::move(translated));
+            dialog.SetText(item.id, std::move(translated));
     }
+}
+
+void CDialogLanguage::TranslateDialog(int dialogNumber) {
+    TranslateDialogTexts(*this, dialogNumber);
 }
 
 void CDialogLanguage::OnShowWindow(bool shown) {

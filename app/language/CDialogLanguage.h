@@ -13,6 +13,10 @@
 
 #include "ui/Dialog.h"
 
+// TranslateDialog (below) for a dialog that cannot derive from
+// CDialogLanguage, such as a wizard frame (ui::Wizard).
+void TranslateDialogTexts(ui::Dialog& dialog, int dialogNumber);
+
 class CDialogLanguage : public ui::Dialog {
 public:
     explicit CDialogLanguage(int dialogNumber);

@@ -5,7 +5,8 @@
 // dialog, then "Verificar documento"); the about box from the system menu;
 // a PDF dropped to be signed; "Configuración" with each of its pages
 // (cancelled); the mail dialog for the signed file with its account editor
-// (cancelled); "Salir".
+// (cancelled); "Certificados" (the list; when the store has a chain, its
+// details and the first three pages of the export wizard); "Salir".
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDlg.h"
 #include "app/CorvaneWiring.h"
@@ -23,10 +24,12 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
-constexpr int kSettle = 400; // ms for a window to lay out and paint
+constexpr int kSettle = 400;         // ms for a window to lay out and paint
+constexpr int kBrowserSettle = 2500; // ms for the browser control's first page
 
 class TourBackend : public ui::qt::QtBackend {
 public:
@@ -45,7 +48,8 @@ public:
                 Save(window, dialog.Id() == 0 ? "splash" : "update-progress");
             return;
         }
-        QTimer::singleShot(kSettle, [this, &dialog] { Visit(dialog); });
+        const int settle = dialog.Id() == ids::IDD_CERTIFICATE_DETAILS ? kBrowserSettle : kSettle;
+        QTimer::singleShot(settle, [this, &dialog] { Visit(dialog); });
     }
 
 protected:
@@ -89,6 +93,7 @@ private:
             mail::CEnvioEmail mail;
             mail.SetFirstAttachment(m_signed);
             (void)mail.DoModal(&main);
+            main.UserClick(ids::IDC_CERTIFICATES);
             main.UserClick(ids::IDC_EXIT);
             return;
         }
@@ -131,10 +136,40 @@ private:
             Save(window, "mail-account");
             dialog.UserClick(ids::IDCANCEL);
             return;
+        case ids::IDD_CERTIFICATE_SELECTION:
+            Save(window, "certificates");
+            if (dialog.ItemCount(ids::IDC_CERT_LIST) > 0)
+                dialog.UserClick(ids::IDC_CERT_ACTION);
+            dialog.UserClick(ids::IDC_CLOSE);
+            return;
+        case ids::IDD_CERTIFICATE_DETAILS:
+            Save(window, "certificate-details");
+            if (dialog.IsEnabled(ids::IDC_DETAILS_EXPORT))
+                dialog.UserClick(ids::IDC_DETAILS_EXPORT);
+            dialog.UserClick(ids::IDC_CLOSE);
+            return;
+        case ids::IDD_EXPORT_WIZARD:
+            WizardPages(dialog, {"export-welcome", "export-key", "export-password"});
+            return;
         default:
             Save(window, "dialog-" + std::to_string(dialog.Id()));
             return;
         }
+    }
+
+    // Saves each page in turn, "Siguiente >>" between them, then cancels.
+    void WizardPages(ui::Dialog& wizard, std::vector<std::string> pages) {
+        if (!wizard.IsShown())
+            return;
+        if (QWidget* window = WindowOf(wizard))
+            Save(window, pages.front());
+        pages.erase(pages.begin());
+        if (pages.empty()) {
+            wizard.UserClick(ids::IDCANCEL);
+            return;
+        }
+        wizard.UserClick(ids::IDC_EXPORT_NEXT);
+        QTimer::singleShot(kSettle, [this, &wizard, pages] { WizardPages(wizard, pages); });
     }
 
     std::string m_out;

@@ -148,6 +148,8 @@ void FillItems(QWidget* widget, const Control& control) {
             auto* row = new QListWidgetItem(ToQt(item.text), list);
             if (item.color)
                 row->setForeground(ToQt(*item.color));
+            if (!item.description.empty())
+                row->setData(Qt::AccessibleDescriptionRole, ToQt(item.description));
         }
         break;
     }

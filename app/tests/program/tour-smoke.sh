@@ -3,10 +3,12 @@
 # end in a home of its own and writes a picture of every window it shows:
 # the splash, the main window, the action dialog, the about box, two
 # messages, the configuration dialog's four pages, the mail dialog and its
-# account editor.
-# Arguments: the tour program, the staged home, a scratch folder.
+# account editor, the certificate list, the details of the chain the local
+# authority put in the store, and three pages of the export wizard.
+# Arguments: the tour program, the staged home, a scratch folder, the
+# authority's command.
 set -euo pipefail
-tour=$1 staged=$2 scratch=$3
+tour=$1 staged=$2 scratch=$3 authority=$4
 rm -rf "$scratch" && mkdir -p "$scratch/home/jre" "$scratch/out" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 ln -s "$staged/jre/lib" "$scratch/home/jre/lib"
@@ -17,6 +19,8 @@ for entry in "$staged/jre/bincv/"*; do
   [[ $(basename "$entry") == ConfigTest.ini ]] || ln -s "$entry" "$scratch/home/jre/bincv/"
 done
 printf '[Inicio]\nUpdate=0\n' > "$scratch/home/jre/bincv/ConfigTest.ini"
+"$authority" install --data "$scratch/authority" --home "$scratch/home" --password tour-clave-1 \
+  --cn "Tour Signer" > /dev/null
 printf 'firmado\n' > "$scratch/contrato.slc"
 printf '%%PDF-1.4\n' > "$scratch/factura.pdf"
 HOME=$scratch QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch/runtime \
@@ -24,7 +28,8 @@ HOME=$scratch QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch/runtime \
   > "$scratch/printed" 2> "$scratch/errors"
 expected=(01-splash 02-main-window 03-actions 04-message 05-about 06-message
   07-configuration-mail 08-configuration-proxy 09-configuration-pdf 10-configuration-language
-  11-mail 12-mail-account)
+  11-mail 12-mail-account 13-certificates 14-certificate-details 15-export-welcome
+  16-export-key 17-export-password)
 for name in "${expected[@]}"; do
   picture=$scratch/out/$name.png
   grep -qx "$picture" "$scratch/printed" || { echo "not printed: $picture"; cat "$scratch/printed"; exit 1; }

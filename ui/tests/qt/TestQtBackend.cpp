@@ -146,6 +146,11 @@ TEST_F(QtBackendTest, ModelChangesReachTheWidgets) {
     EXPECT_EQ(widget->currentRow(), 0);
 
     list.AddItem(kColorList, "Luis", 0, kUsable);
+    // The state a colour shows is also the item's accessible description.
+    list.SetItemDescription(kColorList, 2, "Certificado activo");
+    EXPECT_EQ(widget->item(2)->data(Qt::AccessibleDescriptionRole).toString(),
+              QString::fromUtf8("Certificado activo"));
+    EXPECT_EQ(list.ItemDescription(kColorList, 2), "Certificado activo");
     list.SetSelection(kColorList, 2);
     list.SetText(kChooseButton, "Seleccionar");
     list.EnableControl(kCloseButton, false);

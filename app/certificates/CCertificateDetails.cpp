@@ -1,0 +1,168 @@
+#include "app/certificates/CCertificateDetails.h"
+
+#include "app/certificates/CDlgChangePassword.h"
+#include "app/certificates/CPasswordForCertificate.h"
+#include "app/certificates/CWizardDlgExp.h"
+#include "app/certificates/ReportTemplate.h"
+#include "app/language/CorvaneIds.h"
+#include "app/language/LanguageLookup.h"
+#include "app/services/CorvaneServices.h"
+#include "app/services/LongOperation.h"
+#include "app/settings/ApplicationPaths.h"
+#include "bridge/Owned.h"
+#include "bridge/certificate/EnrollmentChains.h"
+#include "platform/Text.h"
+#include "ui/MessageBox.h"
+
+#include <cstdio>
+#include <typeinfo>
+
+namespace {
+
+namespace Chain = bridge::Certificate::Chain;
+
+constexpr int kInternalError = 258;
+constexpr int kWrongPassword = 260;
+constexpr int kCannotShow = 261;
+constexpr int kConfirmDelete = 262;
+constexpr int kNotDeleted = 263;
+constexpr int kDeleted = 264;
+
+bool HasExtension(bridge::Certificate::X509Certificate& certificate, std::u16string_view oid) {
+    return bridge::OwnedWide(certificate.getExtensionForOIDAsString(oid)) != nullptr;
+}
+
+} // namespace
+
+std::string WithNumber(std::string text, int number) {
+    if (const std::size_t at = text.find("%d"); at != std::string::npos)
+        text.replace(at, 2, std::to_string(number));
+    return text;
+}
+
+CCertificateDetails::CCertificateDetails(CorvaneServices& services, Chain::CertificateChain* chain)
+    : CDialogLanguage(ids::IDD_CERTIFICATE_DETAILS), m_services(services), m_chain(chain) {
+    On(ids::IDC_DETAILS_EXPORT, ui::Notify::Click, [this] { Export(); });
+    On(ids::IDC_DETAILS_PASSWORD, ui::Notify::Click, [this] { ChangePassword(); });
+    On(ids::IDC_DETAILS_REVOKE, ui::Notify::Click, [this] { Delete(); });
+    On(ids::IDC_DETAILS_PRINT, ui::Notify::Click, [this] { Print(ids::IDC_DETAILS_BROWSER); });
+    On(ids::IDC_DETAILS_ACTIVATE, ui::Notify::Click, [this] { InstallIntoSystem(); });
+    On(ids::IDC_CLOSE, ui::Notify::Click, [this] { EndDialog(ui::kIdOk); });
+}
+
+CCertificateDetails::Kind CCertificateDetails::Classify() const {
+    if (m_chain == nullptr)
+        return Kind::Other;
+    const std::type_info& type = typeid(*m_chain);
+    if (type == typeid(Chain::PrivateKeyCertificateChain))
+        return Kind::PrivateKey;
+    if (type == typeid(bridge::Certificate::Enrollment::Chain::SelfSignedCertificateChain))
+        return Kind::Provisional;
+    return Kind::Other;
+}
+
+void CCertificateDetails::OnShowWindow(bool shown) {
+    CDialogLanguage::OnShowWindow(shown);
+    // The window system also reports hiding; only a showing renders.
+    if (shown)
+        Show();
+}
+
+void CCertificateDetails::Show() {
+    const Kind kind = Classify();
+    const bool own = kind != Kind::Other;
+    bridge::Owned<bridge::Certificate::X509Certificate> main;
+    const int found = m_chain != nullptr ? m_chain->getMainCertificate(bridge::Into(main))
+                                         : int(bridge::kOtherFailure);
+    if (found != bridge::kSuccess || !main) {
+        ui::ShowMessageBox(this, LangString(kCannotShow));
+        return;
+    }
+    const std::string report = ApplicationPaths::Current().home + "/jre/temp.html";
+    if (auto* service = m_services.certificateService()) {
+        const std::string stylesheet = CertificateReportTemplate();
+        const std::u16string path = platform::Utf8ToUtf16(report);
+        // A failed report shows whatever the file holds, as the browser finds it.
+        if (!stylesheet.empty())
+            service->exportToHTML(m_chain, path, platform::Utf8ToUtf16(stylesheet));
+        else
+            service->exportToHTML(m_chain, path);
+    }
+    Navigate(ids::IDC_DETAILS_BROWSER, report);
+    EnableControl(ids::IDC_DETAILS_EXPORT, own && !HasExtension(*main, u"1.3.6.1.4.1.18332.40"));
+    ShowControl(ids::IDC_DETAILS_ACTIVATE, HasExtension(*main, u"1.3.6.1.4.1.18332.41.1"));
+    EnableControl(ids::IDC_DETAILS_PASSWORD, own);
+    EnableControl(ids::IDC_DETAILS_REVOKE, own);
+    ShowControl(ids::IDC_DETAILS_REVOKE, kind == Kind::Provisional);
+}
+
+void CCertificateDetails::Export() {
+    auto* chain = dynamic_cast<Chain::PrivateKeyCertificateChain*>(m_chain);
+    if (chain == nullptr)
+        return;
+    CWizardDlgExp wizard(m_services, chain);
+    wizard.SetSystemDatabase(m_database);
+    wizard.DoModal(this);
+}
+
+void CCertificateDetails::ChangePassword() {
+    auto* chain = dynamic_cast<Chain::PrivateKeyCertificateChain*>(m_chain);
+    if (chain == nullptr)
+        return;
+    CDlgChangePassword dialog(m_services, chain);
+    dialog.DoModal(this);
+}
+
+void CCertificateDetails::Delete() {
+    if (ui::ShowMessageBox(this, LangString(kConfirmDelete), ui::MessageButtons::YesNo,
+                           ui::MessageIcon::Question) != ui::kIdYes)
+        return;
+    auto* chain = dynamic_cast<Chain::PrivateKeyCertificateChain*>(m_chain);
+    auto* store = m_services.storeService();
+    const int code = chain == nullptr || store == nullptr
+                         ? int(bridge::kOtherFailure)
+                         : store->removePrivateKeyCertificateChain(chain);
+    if (code != bridge::kSuccess) {
+        ui::ShowMessageBox(this, WithNumber(LangString(kNotDeleted), code));
+        return;
+    }
+    ui::ShowMessageBox(this, LangString(kDeleted));
+    EndDialog(ResultChainDeleted);
+}
+
+void CCertificateDetails::InstallIntoSystem() {
+    if (Classify() != Kind::PrivateKey)
+        return;
+    auto* chain = static_cast<Chain::PrivateKeyCertificateChain*>(m_chain);
+    CPasswordForCertificate ask;
+    if (ask.DoModal(this) != ui::kIdOk)
+        return;
+    // The PKCS#12 copy lies in a private folder that goes away with it,
+    // whatever the outcome.
+    auto scratch = PrivateScratchFolder::Create("klg-");
+    if (!scratch) {
+        ui::ShowMessageBox(this, LangString(kInternalError), ui::MessageButtons::Ok,
+                           ui::MessageIcon::Error);
+        return;
+    }
+    const std::string path = scratch->File("klg.pfx");
+    const int code =
+        RunLongOperation(this, [&] { return chain->exportToPKCS12(path, ask.Password()); });
+    if (code == bridge::kKeyUnusable) {
+        ui::ShowMessageBox(this, LangString(kWrongPassword), ui::MessageButtons::Ok,
+                           ui::MessageIcon::Error);
+        return;
+    }
+    if (code != bridge::kSuccess) {
+        ui::ShowMessageBox(this, LangString(kInternalError), ui::MessageButtons::Ok,
+                           ui::MessageIcon::Error);
+        return;
+    }
+    // As with the described companion program, the answer is not shown;
+    // a failure leaves one diagnostic line.
+    auto installed =
+        RunLongOperation(this, [&] { return m_database.Import(path, ask.Password()); });
+    if (!installed)
+        std::fprintf(stderr, "Corvane: the certificate was not installed: %s\n",
+                     installed.error().context.c_str());
+}
