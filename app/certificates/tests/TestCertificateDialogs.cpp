@@ -6,6 +6,8 @@
 #include "app/certificates/CertificateListText.h"
 #include "app/certificates/tests/CertificateTestSupport.h"
 #include "app/language/CorvaneIds.h"
+#include "app/language/LanguageModules.h"
+#include "ui/ResourceText.h"
 #include "ui/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
@@ -189,4 +191,27 @@ TEST_F(CertificateDialogs, DetailsButtonsFollowTheChain) {
         EXPECT_EQ(details.DoModal(), ui::kIdOk) << c.name;
     }
     EXPECT_TRUE(backend.Messages().empty());
+}
+
+TEST_F(CertificateDialogs, DetailsUseTheLanguagesCertificateStylesheet) {
+    FillStore({1});
+    CCertificateSelection list(Services());
+    auto resources = ui::ParseResourceText(
+        "string 1245 \"x509.xsl\"\nstring 1246 \"1\"\nstring 1248 \"IDR_XSL509IMG1\"\n"
+        "string 1247 \"certi.gif\"\ndata IDR_XSL509IMG1 \"GIF89a\"\n"
+        "data IDR_XSL509 <<END\n"
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+        "<xsl:template match=\"/\"><html><body><p>Plantilla del modulo</p></body></html>"
+        "</xsl:template>\n</xsl:stylesheet>\nEND\n");
+    ASSERT_TRUE(resources.ok());
+    const LanguageHandle module = LanguageModule::FromResources(std::move(*resources));
+    SetLanguageModules(module, module);
+    const std::string report = bridge::test::TestHome() + "/jre/temp.html";
+    CCertificateDetails details(Services(), CCertificateSelection::StoreChains().Chain(0));
+    backend.On(ids::IDD_CERTIFICATE_DETAILS).Click(ids::IDC_CLOSE);
+    details.DoModal();
+    SetLanguageModules(nullptr, nullptr);
+    const std::string html = ReadText(report);
+    EXPECT_NE(html.find("Plantilla del modulo"), std::string::npos) << html;
+    EXPECT_EQ(html.find("Bea Exportable"), std::string::npos);
 }
