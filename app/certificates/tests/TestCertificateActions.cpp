@@ -300,10 +300,10 @@ TEST_F(CertificateActions, ActivationInstallsIntoTheUsersDatabaseWithoutAPasswor
         .Click(ids::IDC_DETAILS_ACTIVATE)
         .Click(ids::IDC_CLOSE);
     backend.On(ids::IDD_CERTIFICATE_PASSWORD)
-        .Type(ids::IDC_PASSWORD_EDIT, "no-es-esta")
+        .Type(ids::IDC_CERT_PASSWORD_EDIT, "no-es-esta")
         .Click(ids::IDOK);
     backend.On(ids::IDD_CERTIFICATE_PASSWORD)
-        .Type(ids::IDC_PASSWORD_EDIT, kChainPassword)
+        .Type(ids::IDC_CERT_PASSWORD_EDIT, kChainPassword)
         .Click(ids::IDOK);
     CommandLineWatch watch(kChainPassword, "slow-pk12util");
     EXPECT_EQ(details.DoModal(), ui::kIdOk);
