@@ -4,6 +4,7 @@
 #include "app/CCorvaneDlg.h"
 #include "app/CorvaneWiring.h"
 
+#include "app/CorvaneWiring.h"
 #include "app/FileKind.h"
 #include "app/ProgramVersion.h"
 #include "app/language/CorvaneIds.h"
@@ -370,6 +371,32 @@ TEST_F(MainWindow, TheSeamsSayPlainlyThatTheWorkflowIsNotAvailable) {
     for (const auto& message : backend.Messages())
         EXPECT_EQ(message.request.text,
                   "Esta función todavía no está disponible en esta versión de Corvane.");
+    window.Destroy();
+}
+
+// The program's wiring: "Certificados" opens the store's list in its
+// viewing mode, loaded when the window was made.
+TEST_F(MainWindow, TheCertificatesButtonOpensTheStoresList) {
+    CorvaneWorkflows workflows = RecordingWorkflows(recorded);
+    const CorvaneWorkflows program = ProgramWorkflows();
+    workflows.showCertificateList = program.showCertificateList;
+    workflows.reloadCertificateList = program.reloadCertificateList;
+    CCorvaneDlg window(Services(), workflows, paths);
+    ASSERT_TRUE(window.CreateModeless().ok());
+    window.ShowWindow(true);
+    std::vector<std::string> items;
+    backend.On(ids::IDD_CERTIFICATE_SELECTION)
+        .Do([&](ui::Dialog& list) {
+            for (int i = 0; i < list.ItemCount(ids::IDC_CERT_LIST); ++i)
+                items.push_back(list.ItemText(ids::IDC_CERT_LIST, i));
+            EXPECT_EQ(list.Text(ids::IDC_CERT_ACTION), "Ver detalles");
+        })
+        .Click(ids::IDC_CLOSE);
+    window.UserClick(ids::IDC_CERTIFICATES);
+    // The test store's two chains: Ana is qualified, Bea is not.
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].substr(items[1].size() - 13), " (exportable)");
+    EXPECT_TRUE(backend.Messages().empty());
     window.Destroy();
 }
 
