@@ -7,6 +7,7 @@
 #include "app/certificates/tests/CertificateTestSupport.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageModules.h"
+#include "bridge/certificate/EnrollmentChains.h"
 #include "ui/ResourceText.h"
 #include "ui/headless/HeadlessBackend.h"
 
@@ -214,4 +215,27 @@ TEST_F(CertificateDialogs, DetailsUseTheLanguagesCertificateStylesheet) {
     const std::string html = ReadText(report);
     EXPECT_NE(html.find("Plantilla del modulo"), std::string::npos) << html;
     EXPECT_EQ(html.find("Bea Exportable"), std::string::npos);
+}
+
+// A chain the store did not list as its own (a web page's, say): shown and
+// printable only.
+TEST_F(CertificateDialogs, DetailsOfAChainOfAnotherKindOnlyShowIt) {
+    FillStore({1});
+    CCertificateSelection list(Services());
+    JNIEnv* env = bridge::TheEngineSession().env;
+    bridge::Certificate::Enrollment::Chain::TemporalPrivateKeyCertificateChain other(
+        env->NewGlobalRef(CCertificateSelection::StoreChains().Chain(0)->engineObject()));
+    CCertificateDetails details(Services(), &other);
+    backend.On(ids::IDD_CERTIFICATE_DETAILS)
+        .Do([](ui::Dialog& d) {
+            EXPECT_FALSE(d.IsEnabled(ids::IDC_DETAILS_EXPORT));
+            EXPECT_FALSE(d.IsEnabled(ids::IDC_DETAILS_PASSWORD));
+            EXPECT_FALSE(d.IsEnabled(ids::IDC_DETAILS_REVOKE));
+            EXPECT_FALSE(d.IsControlVisible(ids::IDC_DETAILS_REVOKE));
+            EXPECT_TRUE(d.IsControlVisible(ids::IDC_DETAILS_ACTIVATE)); // it carries .41.1
+        })
+        .Click(ids::IDC_CLOSE);
+    EXPECT_EQ(details.DoModal(), ui::kIdOk);
+    EXPECT_NE(ReadText(bridge::test::TestHome() + "/jre/temp.html").find("Bea Exportable"),
+              std::string::npos);
 }
