@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <random>
 #include <thread>
 
 using namespace certtest;
@@ -30,7 +31,10 @@ protected:
         work = fs::current_path() / "actions" /
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(work);
-        fs::create_directories(work);
+        fs::create_directories(work / "temp");
+        // A temporary folder of the case's own: the scratch-folder counts
+        // must not see a case running beside it.
+        ASSERT_TRUE(platform::WriteEnvironment("TEMP", (work / "temp").string() + "/").ok());
     }
 
     bridge::Certificate::Chain::PrivateKeyCertificateChain* ChainNamed(const std::string& name) {
@@ -53,7 +57,8 @@ protected:
     static int ScratchLeft() {
         int left = 0;
         const auto temp = platform::ReadEnvironment("TEMP");
-        for (const auto& entry : fs::directory_iterator(temp.value_or("/nonexistent")))
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(temp.value_or("/nonexistent"), ignored))
             if (entry.path().filename().string().rfind("klg-", 0) == 0 ||
                 entry.path().filename().string().rfind("nss-", 0) == 0)
                 ++left;
@@ -292,7 +297,11 @@ TEST_F(CertificateActions, ActivationInstallsIntoTheUsersDatabaseWithoutAPasswor
     SystemCertificateDatabase database = SystemCertificateDatabase::ForUser();
     EXPECT_EQ(database.folder, (home / ".pki/nssdb").string());
     database.importProgram = SlowImportProgram(work);
-    CCertificateDetails details(Services(), ChainNamed("Eva"));
+    // A password of this case alone, so no other test's command line can hold it.
+    const std::string password = "solo-esta-prueba-" + std::to_string(std::random_device{}());
+    auto* chain = ChainNamed("Eva");
+    ASSERT_EQ(Services().storeService()->changePassword(chain, kChainPassword, password), 0);
+    CCertificateDetails details(Services(), chain);
     details.SetSystemDatabase(database);
     // A wrong password first: message 260, nothing installed.
     backend.On(ids::IDD_CERTIFICATE_DETAILS)
@@ -303,9 +312,9 @@ TEST_F(CertificateActions, ActivationInstallsIntoTheUsersDatabaseWithoutAPasswor
         .Type(ids::IDC_CERT_PASSWORD_EDIT, "no-es-esta")
         .Click(ids::IDOK);
     backend.On(ids::IDD_CERTIFICATE_PASSWORD)
-        .Type(ids::IDC_CERT_PASSWORD_EDIT, kChainPassword)
+        .Type(ids::IDC_CERT_PASSWORD_EDIT, password)
         .Click(ids::IDOK);
-    CommandLineWatch watch(kChainPassword, "slow-pk12util");
+    CommandLineWatch watch(password, "slow-pk12util");
     EXPECT_EQ(details.DoModal(), ui::kIdOk);
     watch.Stop();
     EXPECT_TRUE(watch.ProgramSeen()); // the watch ran while the import did
