@@ -1,0 +1,301 @@
+// The signing wizard headless, with a scripted user, against the real
+// engine, the local authority and aiosmtpd; the files it leaves are checked
+// with openssl and pdfsig.
+#include "app/signing/CWizardDlgFirma.h"
+
+#include "app/language/CorvaneIds.h"
+#include "app/language/ProgramResources.h"
+#include "app/mail/MailAccounts.h"
+#include "app/mail/tests/AiosmtpdServer.h"
+#include "app/signing/SigningRules.h"
+#include "app/signing/SigningWorkflow.h"
+#include "app/signing/tests/SigningTestEnvironment.h"
+#include "ui/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <openssl/sha.h>
+
+namespace {
+
+using namespace signing;
+using namespace signingtest;
+using namespace ids;
+
+class SigningWizard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Env().ready);
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = Env().home + "/wizard/" + test->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        backend.SetFailureHandler([](const std::string& why) { ADD_FAILURE() << why; });
+    }
+
+    std::string Document(const std::string& name, const std::string& content) {
+        WriteFile(dir + "/" + name, content);
+        return dir + "/" + name;
+    }
+
+    // A visit to page that does what it is given, then presses "Siguiente >>".
+    void OnPage(int page, std::function<void(ui::Dialog&)> act = {}) {
+        backend.On(page).Do([this, page, act](ui::Dialog& shown) {
+            if (act)
+                act(shown);
+            if (wizard->CurrentPage() == page)
+                wizard->UserClick(IDC_SIGN_NEXT);
+        });
+    }
+    // The output page's visit: act, "Siguiente >>" (which signs: the final
+    // page is reached when the click returns), look at the final page, and
+    // "Finalizar".
+    void SignFromOutputPage(std::function<void(ui::Dialog&)> act = {},
+                            std::function<void(ui::Dialog&)> atEnd = {}) {
+        backend.On(IDD_SIGN_OUTPUT_PAGE).Do([this, act, atEnd](ui::Dialog& page) {
+            if (act)
+                act(page);
+            wizard->UserClick(IDC_SIGN_NEXT);
+            ASSERT_EQ(wizard->CurrentPage(), IDD_SIGN_END_PAGE);
+            if (atEnd)
+                atEnd(*wizard->Page(IDD_SIGN_END_PAGE));
+            wizard->UserClick(IDC_SIGN_NEXT);
+        });
+    }
+    void Password(const char* password) {
+        OnPage(IDD_SIGN_PASSWORD_PAGE,
+               [password](ui::Dialog& page) { page.UserEdit(IDC_SIGN_PASSWORD, password); });
+    }
+    void Certificate(int index) {
+        OnPage(IDD_SIGN_CERTIFICATE_PAGE,
+               [index](ui::Dialog& page) { page.UserSelect(IDC_SIGN_CERTIFICATES, index); });
+    }
+
+    int Run(const std::string& document) {
+        wizard->SetDocument(document);
+        const int result = wizard->DoModal();
+        return result;
+    }
+
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& m : backend.Messages())
+            texts.push_back(m.request.text);
+        return texts;
+    }
+
+    SigningWizardContext Context() {
+        SigningWizardContext context;
+        context.services = &Env().services;
+        context.home = Env().home;
+        return context;
+    }
+
+    ui::HeadlessBackend backend;
+    ui::ScopedBackend installed{backend};
+    std::unique_ptr<CWizardDlgFirma> wizard = std::make_unique<CWizardDlgFirma>(Context());
+    std::string dir;
+};
+
+const std::string& MarkBytes(int bitmap) {
+    return *ProgramResources().Bitmap(bitmap)->bytes;
+}
+
+TEST_F(SigningWizard, EnvelopingTextDocumentSignedWithTimestamp) {
+    const std::string doc = Document("carta.txt", "Carta.\n");
+    OnPage(IDD_SIGN_DOCUMENT_PAGE);
+    Certificate(kAna);
+    Password(kAnaPassword);
+    SignFromOutputPage({}, [&](ui::Dialog& end) {
+        for (int mark : {IDC_MARK_STATUS, IDC_MARK_AUTHENTICATION, IDC_MARK_SIGNATURE,
+                         IDC_MARK_TIMESTAMP, IDC_MARK_SAVING})
+            EXPECT_EQ(*end.Find(mark)->image.bytes, MarkBytes(207)) << mark;
+        EXPECT_FALSE(end.IsControlVisible(IDC_SIGN_NO_TIMESTAMP));
+        EXPECT_TRUE(end.IsEnabled(IDC_SIGN_DETAILS));
+        EXPECT_EQ(wizard->Text(IDC_SIGN_NEXT), "Finalizar");
+    });
+    EXPECT_EQ(Run(doc), ui::kIdOk);
+    EXPECT_EQ(wizard->Status(), SigningStatus::Signed);
+    std::string why;
+    ASSERT_TRUE(OpenSslVerifies(dir + "/carta.slc", {}, &why)) << why;
+    EXPECT_EQ(ReadFile(dir + "/carta.slc.content"), ReadFile(doc));
+    EXPECT_EQ(CheckTimestampTokens(dir + "/carta.slc").verified, 1);
+}
+
+TEST_F(SigningWizard, DetachedSignatureWithACopyOfTheOriginal) {
+    const std::string doc = Document("factura.xml", "<factura/>\n");
+    fs::create_directories(dir + "/copia");
+    OnPage(IDD_SIGN_DOCUMENT_PAGE, [](ui::Dialog& page) { page.UserClick(IDC_SIGN_ENVELOPING); });
+    Certificate(kAna);
+    Password(kAnaPassword);
+    SignFromOutputPage(
+        [&](ui::Dialog& page) {
+            EXPECT_EQ(page.Text(IDC_SIGN_OUTPUT), dir + "/factura.p7s");
+            EXPECT_TRUE(page.IsControlVisible(IDC_SIGN_ORIGINAL));
+            page.UserEdit(IDC_SIGN_ORIGINAL, dir + "/copia/factura.xml");
+        },
+        [](ui::Dialog& end) {
+            EXPECT_TRUE(end.IsControlVisible(IDC_SIGN_SEND_ORIGINAL));
+            EXPECT_TRUE(end.IsChecked(IDC_SIGN_SEND_ORIGINAL));
+        });
+    EXPECT_EQ(Run(doc), ui::kIdOk);
+    // The XML warning came first.
+    ASSERT_FALSE(MessageTexts().empty());
+    EXPECT_NE(MessageTexts()[0].find("contenido alterable"), std::string::npos);
+    std::string why;
+    EXPECT_TRUE(OpenSslVerifies(dir + "/factura.p7s", doc, &why)) << why;
+    EXPECT_EQ(ReadFile(dir + "/copia/factura.xml"), ReadFile(doc));
+}
+
+TEST_F(SigningWizard, TypedOutputNamesGetTheirSuffix) {
+    struct Case {
+        const char* typed;
+        const char* written;
+    };
+    const Case cases[] = {{"x", "x.slc"}, {"y.P7S", "y.P7S"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        wizard = std::make_unique<CWizardDlgFirma>(Context());
+        const std::string doc = Document("notas", "sin extension\n");
+        OnPage(IDD_SIGN_DOCUMENT_PAGE);
+        Certificate(kAna);
+        Password(kAnaPassword);
+        SignFromOutputPage([&](ui::Dialog& page) {
+            EXPECT_EQ(page.Text(IDC_SIGN_OUTPUT), dir + "/notas.slc");
+            page.UserEdit(IDC_SIGN_OUTPUT, dir + "/" + c.typed);
+        });
+        EXPECT_EQ(Run(doc), ui::kIdOk);
+        std::string why;
+        EXPECT_TRUE(OpenSslVerifies(dir + "/" + c.written, {}, &why)) << why;
+        EXPECT_EQ(ReadFile(doc), "sin extension\n");
+    }
+}
+
+TEST_F(SigningWizard, ProvisionalChainIsRedAndRefused) {
+    const std::string doc = Document("borrador.txt", "b\n");
+    OnPage(IDD_SIGN_DOCUMENT_PAGE);
+    backend.On(IDD_SIGN_CERTIFICATE_PAGE).Do([&](ui::Dialog& page) {
+        EXPECT_EQ(page.ItemColor(IDC_SIGN_CERTIFICATES, kProvisional), kUnusableColor);
+        EXPECT_EQ(page.ItemColor(IDC_SIGN_CERTIFICATES, kAna), kUsableColor);
+        EXPECT_EQ(page.ItemText(IDC_SIGN_CERTIFICATES, kAna), "Ana Firmante");
+        page.UserSelect(IDC_SIGN_CERTIFICATES, kProvisional);
+        wizard->UserClick(IDC_SIGN_NEXT);
+        EXPECT_EQ(wizard->CurrentPage(), IDD_SIGN_CERTIFICATE_PAGE);
+        wizard->UserClick(ui::kIdCancel);
+    });
+    EXPECT_EQ(Run(doc), ui::kIdCancel);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"El certificado seleccionado no es válido "
+                                                       "para generar firma electrónica "
+                                                       "seleccionada"});
+}
+
+TEST_F(SigningWizard, TimerCancelsOnTheCertificatePageButNotOnTheOutputPage) {
+    const std::string doc = Document("t.txt", "t\n");
+    OnPage(IDD_SIGN_DOCUMENT_PAGE);
+    Certificate(kAna);
+    Password(kAnaPassword);
+    backend.On(IDD_SIGN_OUTPUT_PAGE).Do([&](ui::Dialog&) {
+        wizard->FireTimer(kWizardTimer);
+        EXPECT_FALSE(wizard->HasEnded());
+        wizard->UserClick(IDC_SIGN_BACK);
+    });
+    backend.On(IDD_SIGN_PASSWORD_PAGE).Do([&](ui::Dialog&) {
+        wizard->FireTimer(kWizardTimer);
+        EXPECT_TRUE(wizard->HasEnded());
+    });
+    EXPECT_EQ(Run(doc), ui::kIdCancel);
+    EXPECT_FALSE(fs::exists(dir + "/t.slc"));
+}
+
+TEST_F(SigningWizard, ThirdWrongPasswordEndsTheWizard) {
+    const std::string doc = Document("p.txt", "p\n");
+    OnPage(IDD_SIGN_DOCUMENT_PAGE);
+    Certificate(kAna);
+    backend.On(IDD_SIGN_PASSWORD_PAGE).Do([&](ui::Dialog& page) {
+        for (int i = 0; i < 3; ++i) {
+            page.UserEdit(IDC_SIGN_PASSWORD, "no-es");
+            wizard->UserClick(IDC_SIGN_NEXT);
+        }
+    });
+    EXPECT_EQ(Run(doc), ui::kIdCancel);
+    EXPECT_TRUE(wizard->EndedByWrongPasswords());
+    EXPECT_FALSE(wizard->SignatureSaved());
+    EXPECT_EQ(MessageTexts(),
+              std::vector<std::string>(3, "El password introducido no es el correcto."));
+    EXPECT_FALSE(fs::exists(dir + "/p.slc"));
+}
+
+TEST_F(SigningWizard, PdfSignedInsideThePdf) {
+    const std::string doc = Document("acta.pdf", bridge::test::TinyPdf());
+    OnPage(IDD_SIGN_DOCUMENT_PAGE);
+    Certificate(kBea); // not qualified: signed inside the PDF
+    Password(kBeaPassword);
+    SignFromOutputPage(
+        [&](ui::Dialog& page) { EXPECT_EQ(page.Text(IDC_SIGN_OUTPUT), dir + "/actaSigned.pdf"); },
+        [](ui::Dialog& end) { EXPECT_FALSE(end.IsEnabled(IDC_SIGN_DETAILS)); });
+    EXPECT_EQ(Run(doc), ui::kIdOk);
+    const std::string report = PdfsigReport(dir + "/actaSigned.pdf");
+    EXPECT_NE(report.find("Signature is Valid"), std::string::npos) << report;
+}
+
+std::string Sha256Hex(const std::string& bytes) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    char hex[2 * SHA256_DIGEST_LENGTH + 1];
+    for (int i = 0; i < SHA256_DIGEST_LENGTH; ++i)
+        std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
+    return hex;
+}
+
+TEST_F(SigningWizard, InvoiceModeMailsTheInvoiceAndItsCopy) {
+    fs::create_directories(dir + "/smtp");
+    mail::testing::AiosmtpdServer smtp(dir + "/smtp", "facturas", "clave-smtp");
+    ASSERT_NE(smtp.Port(), 0);
+    mail::InvoiceMailRecord account;
+    account.server = "127.0.0.1:" + std::to_string(smtp.Port());
+    account.fullName = "Facturación";
+    account.address = "facturas@example.es";
+    account.userName = "facturas";
+    account.password = "clave-smtp";
+    account.authenticate = false; // the plain test server offers no STARTTLS
+    ASSERT_TRUE(mail::WriteInvoiceMailRecordFile(Env().home + "/jre/emailft.cfg", account).ok());
+    wizard->Settings().invoiceToolPresent = true;
+    const std::string doc = Document("f-17.xml", "<factura n=\"17\"/>\n");
+    OnPage(IDD_SIGN_DOCUMENT_PAGE, [](ui::Dialog& page) { page.UserClick(IDC_SIGN_INVOICE); });
+    OnPage(IDD_SIGN_INVOICE_PAGE, [](ui::Dialog& page) {
+        page.UserEdit(IDC_SIGN_INVOICE_NUMBER, "F-17");
+        page.UserEdit(IDC_SIGN_INVOICE_MAIL, "cliente@example.es");
+    });
+    // In invoice mode the qualified chain is red, the other one green.
+    backend.On(IDD_SIGN_CERTIFICATE_PAGE).Do([&](ui::Dialog& page) {
+        EXPECT_EQ(page.ItemColor(IDC_SIGN_CERTIFICATES, kAna), kUnusableColor);
+        page.UserSelect(IDC_SIGN_CERTIFICATES, kBea);
+        wizard->UserClick(IDC_SIGN_NEXT);
+    });
+    Password(kBeaPassword);
+    SignFromOutputPage({}, [](ui::Dialog& end) {
+        EXPECT_TRUE(end.IsControlVisible(IDC_ROW_MAIL));
+        EXPECT_EQ(*end.Find(IDC_MARK_MAIL)->image.bytes, MarkBytes(207));
+    });
+    EXPECT_EQ(Run(doc), ui::kIdOk);
+    const std::string hash = Sha256Hex(ReadFile(dir + "/f-17.slc"));
+    const auto first = mail::testing::ParseStoredMail(smtp.MessagePath(1));
+    const auto copy = mail::testing::ParseStoredMail(smtp.MessagePath(2));
+    auto has = [](const std::vector<std::string>& lines, const std::string& piece) {
+        for (const auto& line : lines)
+            if (line.find(piece) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(first, "To: <cliente@example.es>")) << ::testing::PrintToString(first);
+    EXPECT_TRUE(has(first, "Subject: Envio factura telem"));
+    EXPECT_TRUE(has(first, "Bea Firmante, con n"));
+    EXPECT_TRUE(has(first, "F-17"));
+    EXPECT_TRUE(has(first, "f-17.slc " + hash)) << ::testing::PrintToString(first);
+    EXPECT_TRUE(has(copy, "To: <facturas@example.es>")) << ::testing::PrintToString(copy);
+    EXPECT_TRUE(has(copy, "Subject: (copia)Envio factura telem"));
+    EXPECT_TRUE(has(copy, "f-17.slc " + hash));
+    fs::remove(Env().home + "/jre/emailft.cfg");
+}
+
+} // namespace
