@@ -4,6 +4,7 @@
 #include "app/ProgramVersion.h"
 #include "app/certificates/CertificateList.h"
 #include "app/services/CorvaneServices.h"
+#include "app/signing/RenewalContractPass.h"
 #include "app/signing/SigningWorkflow.h"
 #include "app/update/UpdateCheck.h"
 #include "platform/ApplicationHome.h"
@@ -30,6 +31,9 @@ CorvaneWorkflows ProgramWorkflows() {
     w.runSigningWizard = [](ui::Dialog& owner, CorvaneServices& services,
                             const SigningRequest& request) {
         return signing::RunSigningWizard(owner, services, request);
+    };
+    w.renewalContractPass = [](CorvaneServices& services) {
+        signing::RenewalContractPass(services);
     };
     return w;
 }

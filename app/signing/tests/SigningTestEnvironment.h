@@ -2,7 +2,7 @@
 // The one engine, the one local authority (certification authority and
 // time-stamp service) and the home of a signing test program, made on first
 // use: the home's store holds, in this order, Ana (qualified, extension .19
-// "ID-ANA"), a provisional self-signed chain, and Bea (not qualified, .19
+// "id-ana"), a provisional self-signed chain, and Bea (not qualified, .19
 // "ID-BEA"); the home trusts the authority's root and asks it for time
 // stamps ("Timestamp Service", "Timestamp Service eFactura"); the service
 // "Sin Servicio" points at a closed port. And the independent checks of
@@ -82,7 +82,7 @@ inline Environment& Env() {
             Install(e.authorityData, e.home,
                     {"--password", kAnaPassword, "--cn", "Ana Firmante", "--givenName", "Ana",
                      "--surname", "Firmante", "--ext.1.3.6.1.4.1.18332.40", "",
-                     "--ext.1.3.6.1.4.1.18332.19", "ID-ANA"}) &&
+                     "--ext.1.3.6.1.4.1.18332.19", "id-ana"}) &&
             Install(e.authorityData, e.home,
                     {"--password", kProvisionalPassword, "--cn", "Provisional Pendiente",
                      "--selfSigned", "true"}) &&

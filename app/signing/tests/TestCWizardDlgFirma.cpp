@@ -7,9 +7,11 @@
 #include "app/language/ProgramResources.h"
 #include "app/mail/MailAccounts.h"
 #include "app/mail/tests/AiosmtpdServer.h"
+#include "app/signing/RenewalContractPass.h"
 #include "app/signing/SigningRules.h"
 #include "app/signing/SigningWorkflow.h"
 #include "app/signing/tests/SigningTestEnvironment.h"
+#include "platform/Text.h"
 #include "ui/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +298,129 @@ TEST_F(SigningWizard, InvoiceModeMailsTheInvoiceAndItsCopy) {
     EXPECT_TRUE(has(copy, "Subject: (copia)Envio factura telem"));
     EXPECT_TRUE(has(copy, "f-17.slc " + hash));
     fs::remove(Env().home + "/jre/emailft.cfg");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SigningWizard, ContractInTheDataFolderIsSignedDeletedAndMailed) {
+    fs::create_directories(dir + "/smtp");
+    mail::testing::AiosmtpdServer smtp(dir + "/smtp", "kau8967", "83vireo461");
+    ASSERT_NE(smtp.Port(), 0);
+    const std::string settings = Env().home + "/jre/engine.properties";
+    const std::string before = ReadFile(settings);
+    WriteFile(settings, before + "contract.mail.server=127.0.0.1:" + std::to_string(smtp.Port()) +
+                            "\ncontract.mail.address=contratos@example.es\n" +
+                            "contract.mail.authenticate=0\n");
+    // The contract, as the authority sends it: signed by someone else.
+    const std::string data = Env().home + "/jre/data";
+    fs::create_directories(data);
+    const std::string text = Document("contrato.txt", "Contrato de renovación.\n");
+    {
+        bridge::OwnedList chains;
+        ASSERT_EQ(Env().services.storeService()->getPrivateKeyCertificateChains(chains.out()), 0);
+        SigningJob job;
+        job.document = text;
+        job.outputPath = data + "/ID-ANA_contrato_tss.slc";
+        job.responderName = ResponderNameFor({}, false);
+        job.password = kBeaPassword;
+        struct Silent : SigningProgress {
+            void SetMark(int, Mark) override {}
+            void ReportError(int, int) override {}
+        } silent;
+        ASSERT_EQ(RunSigningProcedure(
+                      *Env().services.signatureService(),
+                      *chains.at<bridge::Certificate::Chain::PrivateKeyCertificateChain>(kBea), job,
+                      silent)
+                      .status,
+                  SigningStatus::Signed);
+    }
+    std::string title;
+    backend.On(IDD_WEB_PAGE).Do([&](ui::Dialog& page) {
+        title = page.TopLevel().Caption();
+        // The preview shows the contract's content, written aside under its own name.
+        EXPECT_EQ(fs::path(backend.Navigations().back().location).filename(), "contrato.txt");
+        EXPECT_EQ(ReadFile(backend.Navigations().back().location), "Contrato de renovación.\n");
+        page.TopLevel().UserClick(IDC_SIGN_NEXT);
+    });
+    backend.On(IDD_SIGN_PASSWORD_PAGE).Do([](ui::Dialog& page) {
+        page.UserEdit(IDC_SIGN_PASSWORD, kAnaPassword);
+        page.TopLevel().UserClick(IDC_SIGN_NEXT);
+    });
+    backend.On(IDD_SIGN_OUTPUT_PAGE).Do([](ui::Dialog& page) {
+        page.TopLevel().UserClick(IDC_SIGN_NEXT);
+        page.TopLevel().UserClick(IDC_SIGN_NEXT);
+    });
+    SigningWizardContext context;
+    context.home = Env().home;
+    RenewalContractPass(Env().services, context);
+    WriteFile(settings, before);
+
+    EXPECT_EQ(title, "Firma contrato (id-ana)");
+    EXPECT_FALSE(fs::exists(data + "/ID-ANA_contrato_tss.slc"));
+    const std::string output = Env().home + "/id-ana_contrato.slc";
+    std::string why;
+    ASSERT_TRUE(OpenSslVerifies(output, {}, &why)) << why;
+    EXPECT_EQ(SignerCount(output), 2);
+    const auto mail = mail::testing::ParseStoredMail(smtp.MessagePath(1));
+    const std::string joined = ::testing::PrintToString(mail);
+    EXPECT_NE(joined.find("To: <contratos@example.es>"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("Subject: Envio contrato id-ana"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("id-ana_contrato.slc " + Sha256Hex(ReadFile(output))), std::string::npos)
+        << joined;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SigningWizard, DetailsOfTheGeneratedDocumentPrintAndSaveTheInterpretableSignature) {
+    const std::string doc = Document("detalle.txt", "Detalle.\n");
+    OnPage(IDD_SIGN_DOCUMENT_PAGE);
+    Certificate(kAna);
+    Password(kAnaPassword);
+    const std::string saved = dir + "/firmainterpretada.html";
+    backend.On(IDD_NEW_SIGN_DETAILS)
+        .Do([&](ui::Dialog& details) {
+            EXPECT_EQ(details.Caption(), "Detalle del documento generado");
+            EXPECT_EQ(fs::path(details.Location(IDC_WEB_BROWSER)).filename(), "temp.html");
+            backend.SetNextPrintAnswer(dir + "/impreso.html");
+            details.UserClick(IDC_DETAILS_PRINT);
+            backend.SetNextFileAnswer(saved);
+            details.UserClick(IDC_DETAILS_SAVE_HTML);
+        })
+        .Click(IDC_DETAILS_CLOSE);
+    SignFromOutputPage({}, [](ui::Dialog& end) { end.UserClick(IDC_SIGN_DETAILS); });
+    EXPECT_EQ(Run(doc), ui::kIdOk);
+    ASSERT_EQ(backend.Prints().size(), 1u);
+    EXPECT_NE(ReadFile(dir + "/impreso.html").find("Ana Firmante"), std::string::npos);
+    ASSERT_FALSE(backend.FileRequests().empty());
+    EXPECT_EQ(backend.FileRequests().back().proposedName, "firmainterpretada.html");
+    bridge::Owned<bridge::Signature::Data::SignedData> read;
+    ASSERT_EQ(Env().services.signatureService()->readSignedData(platform::Utf8ToUtf16(saved),
+                                                                bridge::Into(read)),
+              0);
+    EXPECT_TRUE(read->isHtmlSmime());
+}
+
+TEST_F(SigningWizard, FailedTimestampIsUnmistakableOnTheFinalPage) {
+    wizard->Settings().responderName = "Sin Servicio";
+    const std::string doc = Document("sello.txt", "Sin sello.\n");
+    OnPage(IDD_SIGN_DOCUMENT_PAGE);
+    Certificate(kAna);
+    Password(kAnaPassword);
+    SignFromOutputPage({}, [](ui::Dialog& end) {
+        EXPECT_TRUE(end.IsControlVisible(IDC_SIGN_NO_TIMESTAMP));
+        EXPECT_NE(end.Text(IDC_SIGN_NO_TIMESTAMP).find("SIN sello de tiempo"), std::string::npos);
+        EXPECT_EQ(*end.Find(IDC_MARK_TIMESTAMP)->image.bytes, MarkBytes(209));
+        EXPECT_EQ(*end.Find(IDC_MARK_SAVING)->image.bytes, MarkBytes(207));
+    });
+    EXPECT_EQ(Run(doc), ui::kIdOk);
+    EXPECT_EQ(wizard->Status(), SigningStatus::SignedWithoutTimestamp);
+    std::string why;
+    EXPECT_TRUE(OpenSslVerifies(dir + "/sello.slc", {}, &why)) << why;
+    EXPECT_EQ(CheckTimestampTokens(dir + "/sello.slc").tokens, 0);
 }
 
 } // namespace
