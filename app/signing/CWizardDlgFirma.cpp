@@ -11,6 +11,7 @@
 #include "app/signing/CDialogWeb.h"
 #include "app/signing/CNewSignDetails.h"
 #include "app/signing/OutputNames.h"
+#include "app/signing/ReportTemplates.h"
 #include "app/signing/SigningMails.h"
 #include "app/signing/SigningRules.h"
 #include "bridge/certificate/EnrollmentChains.h"
@@ -509,8 +510,7 @@ void CWizardDlgFirma::RunFinalPage() {
     job.password = s.password;
     if (auto temp = platform::TemporaryFolder())
         job.renderingPath = *temp + "temp.html";
-    // FIXME: the signature report template (IDR_REPORTSIGNATURE) is not
-    // extracted yet; the engine's built-in layout renders.
+    job.reportTemplate = SignatureReportTemplate();
 
     PrivateKeyCertificateChain* chain = SelectedChainProxy();
     auto* service = m_context.services->signatureService();

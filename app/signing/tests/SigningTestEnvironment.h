@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -52,24 +53,44 @@ struct Environment {
     bool ready = false;
 };
 
-inline bool Install(const std::string& data, const std::string& home,
-                    const std::vector<std::string>& fields) {
-    std::vector<std::string> args = {
-        BRIDGE_AUTHORITY_COMMAND, "install", "--data", data, "--home", home};
-    args.insert(args.end(), fields.begin(), fields.end());
-    std::string output;
-    const int code = Run(args, &output);
-    EXPECT_EQ(code, 0) << output;
-    return code == 0;
-}
-
-inline Environment& Env() {
+// The environment before the store is filled (the authority serving).
+inline Environment& Env0() {
     static Environment env = [] {
         Environment e;
         e.home = bridge::test::TestHome();
         e.authorityData = e.home + "/authority-data";
         e.authority = std::make_unique<bridge::test::AuthorityServer>(
             BRIDGE_AUTHORITY_COMMAND, e.authorityData, e.home + "/authority.log");
+        return e;
+    }();
+    return env;
+}
+
+// An admin call of the running authority (POST with its token), through
+// curl; fields are "name=value" pairs. What it answered, or nothing.
+inline std::optional<std::string> Admin(const std::string& call,
+                                        const std::vector<std::string>& fields) {
+    const std::string log = Env0().authority->Log();
+    std::smatch token;
+    static const std::regex tokenLine("(^|\n)token (\\S+)\n");
+    if (!std::regex_search(log, token, tokenLine))
+        return std::nullopt;
+    std::vector<std::string> args = {"curl", "-sf", "-X",
+                                     "POST", "-H",  "X-Authority-Token: " + token[2].str()};
+    for (const std::string& field : fields)
+        args.insert(args.end(), {"--data-urlencode", field});
+    args.push_back(Env0().authority->Admin() + call);
+    std::string output;
+    if (Run(args, &output) != 0) {
+        ADD_FAILURE() << call << ": " << output;
+        return std::nullopt;
+    }
+    return output;
+}
+
+inline Environment& Env() {
+    static Environment& env = []() -> Environment& {
+        Environment& e = Env0();
         if (!e.authority->ready())
             return e;
         const std::string tsa = e.authority->Admin() + "tsa";
@@ -78,27 +99,23 @@ inline Environment& Env() {
                       "timestamp.Timestamp_Service_eFactura=" + tsa + "\n" +
                       "timestamp.Sin_Servicio=http://127.0.0.1:9/tsa\n" +
                       "ocsp.url=" + e.authority->Admin() + "ocsp\n");
+        const std::string home = "home=" + e.home;
         const bool installed =
-            Install(e.authorityData, e.home,
-                    {"--password", kAnaPassword, "--cn", "Ana Firmante", "--givenName", "Ana",
-                     "--surname", "Firmante", "--ext.1.3.6.1.4.1.18332.40", "",
-                     "--ext.1.3.6.1.4.1.18332.19", "id-ana"}) &&
-            Install(e.authorityData, e.home,
-                    {"--password", kProvisionalPassword, "--cn", "Provisional Pendiente",
-                     "--selfSigned", "true"}) &&
-            Install(e.authorityData, e.home,
-                    {"--password", kBeaPassword, "--cn", "Bea Firmante",
-                     "--ext.1.3.6.1.4.1.18332.19", "ID-BEA"});
-        std::string rootPem;
-        const bool trusted =
-            Run({BRIDGE_AUTHORITY_COMMAND, "trust", "--data", e.authorityData, "--home", e.home}) ==
-                0 &&
-            Run({BRIDGE_AUTHORITY_COMMAND, "root", "--data", e.authorityData}, &rootPem) == 0;
+            Admin("install", {home, std::string("password=") + kAnaPassword, "cn=Ana Firmante",
+                              "givenName=Ana", "surname=Firmante",
+                              "ext.1.3.6.1.4.1.18332.40=", "ext.1.3.6.1.4.1.18332.19=id-ana"}) &&
+            Admin("install", {home, std::string("password=") + kProvisionalPassword,
+                              "cn=Provisional Pendiente", "selfSigned=true"}) &&
+            Admin("install", {home, std::string("password=") + kBeaPassword, "cn=Bea Firmante",
+                              "ext.1.3.6.1.4.1.18332.19=id-bea"});
+        const bool trusted = Admin("trust", {home}).has_value();
+        const std::optional<std::string> rootPem = Admin("root", {});
+        const bool root = rootPem.has_value();
         e.root = e.home + "/root.pem";
-        WriteFile(e.root, rootPem);
+        WriteFile(e.root, rootPem.value_or(""));
         EXPECT_NE(bridge::test::OpenTestSession(), nullptr);
         e.services = CorvaneServices::Create("Kelvora", "Corvane v. 1.0.0");
-        e.ready = installed && trusted && e.services.signatureService() != nullptr;
+        e.ready = installed && trusted && root && e.services.signatureService() != nullptr;
         return e;
     }();
     return env;

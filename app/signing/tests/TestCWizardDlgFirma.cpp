@@ -18,6 +18,9 @@
 
 #include <openssl/sha.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using namespace signing;
@@ -421,6 +424,70 @@ TEST_F(SigningWizard, FailedTimestampIsUnmistakableOnTheFinalPage) {
     std::string why;
     EXPECT_TRUE(OpenSslVerifies(dir + "/sello.slc", {}, &why)) << why;
     EXPECT_EQ(CheckTimestampTokens(dir + "/sello.slc").tokens, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SigningWizard, PreviewPrintsAndTheDocumentViewerOpensTheDocument) {
+    const std::string log = dir + "/viewer.log";
+    WriteFile(Env().home + "/jre/import", "#!/bin/sh\necho \"import $*\" >> '" + log + "'\n");
+    fs::permissions(Env().home + "/jre/import", fs::perms::owner_all);
+    const std::string doc = Document("vista.txt", "Vista previa.\n");
+    wizard->SetContractMode(); // starts on the preview page
+    backend.On(IDD_WEB_PAGE).Do([&](ui::Dialog& page) {
+        EXPECT_EQ(page.Location(IDC_WEB_BROWSER), doc);
+        EXPECT_TRUE(wizard->IsControlVisible(IDC_SIGN_PRINT));
+        backend.SetNextPrintAnswer(dir + "/impreso.txt");
+        wizard->UserClick(IDC_SIGN_PRINT);
+        wizard->UserClick(IDC_SIGN_BACK); // the first page: leaves
+    });
+    EXPECT_EQ(Run(doc), ui::kIdCancel);
+    EXPECT_TRUE(wizard->LeftFromFirstPage());
+    EXPECT_EQ(ReadFile(dir + "/impreso.txt"), "Vista previa.\n");
+
+    wizard = std::make_unique<CWizardDlgFirma>(Context());
+    backend.On(IDD_SIGN_DOCUMENT_PAGE).Do([&](ui::Dialog& page) {
+        EXPECT_FALSE(wizard->IsControlVisible(IDC_SIGN_PRINT));
+        page.UserClick(IDC_SIGN_VIEW_DOCUMENT);
+        wizard->UserClick(ui::kIdCancel);
+    });
+    EXPECT_EQ(Run(doc), ui::kIdCancel);
+    for (int i = 0; i < 100 && ReadFile(log).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ReadFile(log), "import " + doc + "\n");
+    fs::remove(Env().home + "/jre/import");
+}
+
+TEST_F(SigningWizard, SendByMailAttachesTheSignatureAndTheOriginal) {
+    fs::create_directories(dir + "/smtp");
+    mail::testing::AiosmtpdServer smtp(dir + "/smtp", "u", "p");
+    ASSERT_NE(smtp.Port(), 0);
+    mail::DocumentMailRecord account;
+    account.server = "127.0.0.1:" + std::to_string(smtp.Port());
+    account.address = "notaria@example.es";
+    ASSERT_TRUE(mail::WriteDocumentMailRecordFile(Env().home + "/jre/email.cfg", account).ok());
+    const std::string doc = Document("escritura.txt", "Escritura.\n");
+    OnPage(IDD_SIGN_DOCUMENT_PAGE, [](ui::Dialog& page) { page.UserClick(IDC_SIGN_ENVELOPING); });
+    Certificate(kAna);
+    Password(kAnaPassword);
+    backend.On(IDD_SEND_MAIL)
+        .Type(IDC_SEND_NAME, "Lucía")
+        .Type(IDC_SEND_ADDRESS, "lucia@example.es")
+        .Type(IDC_SEND_SUBJECT, "Escritura firmada")
+        .Click(IDC_SEND);
+    SignFromOutputPage({}, [](ui::Dialog& end) { end.UserClick(IDC_SIGN_MAIL); });
+    EXPECT_EQ(Run(doc), ui::kIdOk);
+    const std::string joined =
+        ::testing::PrintToString(mail::testing::ParseStoredMail(smtp.MessagePath(1)));
+    EXPECT_NE(joined.find("escritura.p7s " + Sha256Hex(ReadFile(dir + "/escritura.p7s"))),
+              std::string::npos)
+        << joined;
+    EXPECT_NE(joined.find("escritura.txt " + Sha256Hex(ReadFile(doc))), std::string::npos)
+        << joined;
+    EXPECT_TRUE(fs::exists(smtp.MessagePath(2))); // the copy
+    fs::remove(Env().home + "/jre/email.cfg");
 }
 
 } // namespace
