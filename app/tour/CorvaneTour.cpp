@@ -96,7 +96,7 @@ private:
         auto& wizard = static_cast<signing::CWizardDlgFirma&>(dialog);
         Save(window, "sign-document");
         wizard.Apply(ui::WizardStep::To(ids::IDD_WEB_PAGE));
-        Settle(2000);
+        Settle(5000); // the browser's PDF viewer
         Save(window, "sign-preview");
         wizard.Back();
         wizard.Apply(ui::WizardStep::To(ids::IDD_SIGN_INVOICE_PAGE));
