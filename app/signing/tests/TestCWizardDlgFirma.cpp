@@ -491,3 +491,66 @@ TEST_F(SigningWizard, SendByMailAttachesTheSignatureAndTheOriginal) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SigningWizard, OptionSwitchesLockTheirControls) {
+    struct Case {
+        int number;
+        std::function<void(CWizardDlgFirma&)> check;
+    };
+    const Case cases[] = {
+        {1, [](CWizardDlgFirma&) {}}, // no message 288 (checked below)
+        {2,
+         [](CWizardDlgFirma& w) {
+             EXPECT_FALSE(w.Page(IDD_SIGN_DOCUMENT_PAGE)->IsEnabled(IDC_SIGN_VIEW_DOCUMENT));
+         }},
+        {3,
+         [](CWizardDlgFirma& w) {
+             EXPECT_FALSE(w.Page(IDD_SIGN_DOCUMENT_PAGE)->IsEnabled(IDC_SIGN_INVOICE));
+             EXPECT_FALSE(w.Page(IDD_SIGN_DOCUMENT_PAGE)->IsChecked(IDC_SIGN_INVOICE));
+         }},
+        {4,
+         [](CWizardDlgFirma& w) {
+             EXPECT_FALSE(w.Page(IDD_SIGN_DOCUMENT_PAGE)->IsEnabled(IDC_SIGN_ENVELOPING));
+         }},
+        {5,
+         [](CWizardDlgFirma& w) {
+             EXPECT_FALSE(w.Page(IDD_SIGN_INVOICE_PAGE)->IsEnabled(IDC_SIGN_INVOICE_NUMBER));
+             EXPECT_FALSE(w.Page(IDD_SIGN_INVOICE_PAGE)->IsEnabled(IDC_SIGN_INVOICE_MAIL));
+         }},
+        {6,
+         [](CWizardDlgFirma& w) {
+             for (int id : {IDC_SIGN_OUTPUT, IDC_SIGN_OUTPUT_BROWSE, IDC_SIGN_ORIGINAL,
+                            IDC_SIGN_ORIGINAL_BROWSE})
+                 EXPECT_FALSE(w.Page(IDD_SIGN_OUTPUT_PAGE)->IsEnabled(id)) << id;
+         }},
+        {7, [](CWizardDlgFirma& w) { EXPECT_TRUE(w.IsEnabled(IDC_SIGN_BACK)); }},
+    };
+    const std::string doc = Document("factura.xml", "<f/>\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        const size_t messagesBefore = backend.Messages().size();
+        wizard = std::make_unique<CWizardDlgFirma>(Context());
+        WizardSettings& s = wizard->Settings();
+        s.invoiceToolPresent = true;
+        s.invoiceMode = true;
+        s.switches[static_cast<size_t>(c.number) - 1] = true;
+        backend.On(IDD_SIGN_DOCUMENT_PAGE).Do([&](ui::Dialog&) {
+            c.check(*wizard);
+            // Without switch 7 "<< Anterior" is off on the first page; without
+            // 3 the invoice check box is on and checked.
+            if (c.number != 7) {
+                EXPECT_FALSE(wizard->IsEnabled(IDC_SIGN_BACK));
+            }
+            if (c.number != 3) {
+                EXPECT_TRUE(wizard->Page(IDD_SIGN_DOCUMENT_PAGE)->IsChecked(IDC_SIGN_INVOICE));
+            }
+            wizard->UserClick(ui::kIdCancel);
+        });
+        EXPECT_EQ(Run(doc), ui::kIdCancel);
+        EXPECT_EQ(backend.Messages().size() - messagesBefore, c.number == 1 ? 0u : 1u);
+    }
+}
+
+} // namespace
