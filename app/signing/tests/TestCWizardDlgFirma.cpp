@@ -293,12 +293,12 @@ TEST_F(SigningWizard, InvoiceModeMailsTheInvoiceAndItsCopy) {
         return false;
     };
     EXPECT_TRUE(has(first, "To: <cliente@example.es>")) << ::testing::PrintToString(first);
-    EXPECT_TRUE(has(first, "Subject: Envio factura telem"));
+    EXPECT_TRUE(has(first, "Subject: =?UTF-8?Q?Envio_factura_telem=C3=A1tica?="));
     EXPECT_TRUE(has(first, "Bea Firmante, con n"));
     EXPECT_TRUE(has(first, "F-17"));
     EXPECT_TRUE(has(first, "f-17.slc " + hash)) << ::testing::PrintToString(first);
     EXPECT_TRUE(has(copy, "To: <facturas@example.es>")) << ::testing::PrintToString(copy);
-    EXPECT_TRUE(has(copy, "Subject: (copia)Envio factura telem"));
+    EXPECT_TRUE(has(copy, "Subject: =?UTF-8?Q?=28copia=29Envio_factura_telem=C3=A1tica?="));
     EXPECT_TRUE(has(copy, "f-17.slc " + hash));
     fs::remove(Env().home + "/jre/emailft.cfg");
 }
