@@ -1,5 +1,6 @@
 #include "app/signing/CWizardDlgFirma.h"
 
+#include "app/certificates/CertificateListText.h"
 #include "app/language/CDialogLanguage.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
@@ -243,15 +244,12 @@ void CWizardDlgFirma::FillCertificateList() {
     page.ClearItems(IDC_SIGN_CERTIFICATES);
     m_preselected = -1;
     m_selected = -1;
-    m_chains = std::make_unique<bridge::OwnedList>();
-    auto* store = m_context.services->storeService();
-    if (store == nullptr ||
-        store->getPrivateKeyCertificateChains(m_chains->out()) != bridge::kSuccess)
+    if (m_chains.Reload(m_context.services->storeService()) != bridge::kSuccess)
         return;
     const ListContext context{m_settings.invoiceMode, m_pdfChosenEarlier, m_settings.documentIsPdf,
                               m_settings.enveloping};
-    for (std::size_t i = 0; i < m_chains->size(); ++i) {
-        auto* chain = m_chains->at<PrivateKeyCertificateChain>(static_cast<long long>(i));
+    for (int i = 0; i < m_chains.Count(); ++i) {
+        auto* chain = m_chains.Chain(i);
         if (chain == nullptr)
             continue;
         auto certificate = MainCertificate(*chain);
@@ -264,13 +262,12 @@ void CWizardDlgFirma::FillCertificateList() {
         facts.certificates = certificates.size();
         facts.qualified = certificate && certificate->isQualified();
         const ui::Color color = ChainUsable(facts, context) ? kUsableColor : kUnusableColor;
-        std::string text = m_context.listText ? m_context.listText(*chain)
-                           : certificate      ? Text16(certificate->getCommonName())
-                                              : std::string();
+        std::string text =
+            m_context.listText ? m_context.listText(*chain) : CertificateListText(*chain).text;
         page.AddItem(IDC_SIGN_CERTIFICATES, std::move(text), color.Packed(), color);
         if (facts.qualified && !m_settings.preselectedIdentifier.empty() &&
             Extension(*certificate, kIdentifierOid) == m_settings.preselectedIdentifier)
-            m_preselected = static_cast<int>(i);
+            m_preselected = i;
     }
     if (page.ItemCount(IDC_SIGN_CERTIFICATES) > 0)
         page.SetSelection(IDC_SIGN_CERTIFICATES, 0);
@@ -278,7 +275,7 @@ void CWizardDlgFirma::FillCertificateList() {
 
 PrivateKeyCertificateChain* CWizardDlgFirma::SelectedChainProxy() {
     const int index = m_preselected >= 0 ? m_preselected : m_selected;
-    return m_chains ? m_chains->at<PrivateKeyCertificateChain>(index) : nullptr;
+    return m_chains.Chain(index);
 }
 
 // Showing pages -------------------------------------------------------------

@@ -12,6 +12,7 @@
 // it for a signature. A timer of 180000 ms cancels the wizard unless it is
 // on the output page (nothing happens) or the final page (the timer stops).
 
+#include "app/certificates/StoreChainList.h"
 #include "app/mail/DeliverMessage.h"
 #include "app/services/CorvaneServices.h"
 #include "app/signing/SigningProcedure.h"
@@ -32,8 +33,8 @@ using ChainListText =
 // What the wizard works with besides its settings.
 struct SigningWizardContext {
     CorvaneServices* services = nullptr;
-    std::string home;       // the application home; "" when there is none
-    ChainListText listText; // the certificate list's text of a chain; empty: its common name
+    std::string home;                // the application home; "" when there is none
+    ChainListText listText;          // the list text of a chain; empty: CertificateListText
     mail::SmtpEndpoint mailEndpoint; // where the mail server is reached (tests)
 };
 
@@ -101,7 +102,7 @@ private:
 
     SigningWizardContext m_context;
     WizardSettings m_settings;
-    std::unique_ptr<bridge::OwnedList> m_chains;
+    StoreChainList m_chains;
     int m_selected = -1;
     int m_preselected = -1;
     bool m_pdfChosenEarlier = false;
