@@ -54,7 +54,7 @@ bool CCorvaneDlg::ChooseOriginal(std::string& original) {
 
 SigningOutcome CCorvaneDlg::RunWizard(SigningRequest request) {
     request.invoiceMode = m_mode == ModeInvoice;
-    const SigningOutcome outcome = m_workflows.runSigningWizard(*this, request);
+    const SigningOutcome outcome = m_workflows.runSigningWizard(*this, m_services, request);
     if (outcome == SigningOutcome::BackOnFirstPage)
         RunTool(m_invoiceToolCommand, true);
     return outcome;

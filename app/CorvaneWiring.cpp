@@ -4,6 +4,8 @@
 #include "app/ProgramVersion.h"
 #include "app/certificates/CertificateList.h"
 #include "app/services/CorvaneServices.h"
+#include "app/signing/RenewalContractPass.h"
+#include "app/signing/SigningWorkflow.h"
 #include "app/update/UpdateCheck.h"
 #include "platform/ApplicationHome.h"
 
@@ -25,6 +27,13 @@ CorvaneWorkflows ProgramWorkflows() {
     };
     w.reloadCertificateList = [certificates](CorvaneServices& services) {
         certificates->Reload(services);
+    };
+    w.runSigningWizard = [](ui::Dialog& owner, CorvaneServices& services,
+                            const SigningRequest& request) {
+        return signing::RunSigningWizard(owner, services, request);
+    };
+    w.renewalContractPass = [](CorvaneServices& services) {
+        signing::RenewalContractPass(services);
     };
     return w;
 }

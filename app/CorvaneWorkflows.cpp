@@ -23,7 +23,7 @@ void ShowNotAvailable(ui::Dialog& owner) {
 
 CorvaneWorkflows NotAvailableWorkflows() {
     CorvaneWorkflows w;
-    w.runSigningWizard = [](ui::Dialog& owner, const SigningRequest&) {
+    w.runSigningWizard = [](ui::Dialog& owner, CorvaneServices&, const SigningRequest&) {
         ShowNotAvailable(owner);
         return SigningOutcome::Cancelled;
     };

@@ -27,7 +27,8 @@ struct ConfigurationRequest {
 
 struct CorvaneWorkflows {
     // The signing wizard (CWizardDlgFirma).
-    std::function<SigningOutcome(ui::Dialog& owner, const SigningRequest&)> runSigningWizard;
+    std::function<SigningOutcome(ui::Dialog& owner, CorvaneServices&, const SigningRequest&)>
+        runSigningWizard;
     // Reading, verifying and reporting a signed file, then its details (CDetalleFirma).
     std::function<void(ui::Dialog& owner, const VerificationRequest&)> verifySignedFile;
     // The certificate list in its viewing mode (CCertificateSelection).

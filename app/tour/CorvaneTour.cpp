@@ -1,27 +1,35 @@
-// corvane-tour HOME OUTDIR SLC PDF: plays a short scripted visit of Corvane
-// off screen (QT_QPA_PLATFORM=offscreen) in the application home HOME and
-// writes a PNG of every window and message it shows into OUTDIR, printing
-// each path. The visit: the main window; a signed file dropped (the action
-// dialog, then "Verificar documento"); the about box from the system menu;
-// a PDF dropped to be signed; "Configuración" with each of its pages
-// (cancelled); the mail dialog for the signed file with its account editor
-// (cancelled); "Certificados" (the list; when the store has a chain, its
-// details and the first three pages of the export wizard); "Salir".
+// corvane-tour HOME OUTDIR SLC PDF [PASSWORD-FILE]: plays a short scripted
+// visit of Corvane off screen (QT_QPA_PLATFORM=offscreen) in the application
+// home HOME and writes a PNG of every window and message it shows into
+// OUTDIR, printing each path. The visit: the main window; a signed file
+// dropped (the action dialog, then "Verificar documento"); the about box
+// from the system menu; a PDF dropped to be signed: the signing wizard's
+// document page, its preview and invoice pages, the certificate page and,
+// with a certificate in the store and its password in PASSWORD-FILE, the
+// password and output pages, the final page after the signature and the
+// details of the generated document (without them the wizard is
+// cancelled); "Configuración" with each of its pages (cancelled); the mail
+// dialog for the signed file with its account editor (cancelled);
+// "Certificados" (the list; when the store has a chain, its details and the
+// first three pages of the export wizard); "Salir".
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDlg.h"
 #include "app/CorvaneWiring.h"
 #include "app/language/CorvaneIds.h"
 #include "app/mail/CEnvioEmail.h"
+#include "app/signing/CWizardDlgFirma.h"
 #include "platform/ApplicationHome.h"
 #include "ui/MessageQueueBinding.h"
 #include "ui/qt/QtBackend.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,8 +41,10 @@ constexpr int kBrowserSettle = 2500; // ms for the browser control's first page
 
 class TourBackend : public ui::qt::QtBackend {
 public:
-    TourBackend(std::string outFolder, std::string signedFile, std::string pdf)
-        : m_out(std::move(outFolder)), m_signed(std::move(signedFile)), m_pdf(std::move(pdf)) {}
+    TourBackend(std::string outFolder, std::string signedFile, std::string pdf,
+                std::string password)
+        : m_out(std::move(outFolder)), m_signed(std::move(signedFile)), m_pdf(std::move(pdf)),
+          m_password(std::move(password)) {}
 
     void ShowWindow(ui::Dialog& dialog, bool shown) override {
         QtBackend::ShowWindow(dialog, shown);
@@ -72,6 +82,56 @@ private:
         if (widget->grab().save(QString::fromStdString(path)))
             std::printf("%s\n", path.c_str());
         std::fflush(stdout);
+    }
+
+    // Lets the window lay out and paint (the browser control takes longer).
+    static void Settle(int milliseconds = kSettle) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+    // The signing wizard over a PDF: every page, signing when it can.
+    void VisitSigningWizard(ui::Dialog& dialog, QWidget* window) {
+        auto& wizard = static_cast<signing::CWizardDlgFirma&>(dialog);
+        Save(window, "sign-document");
+        wizard.Apply(ui::WizardStep::To(ids::IDD_WEB_PAGE));
+        Settle(5000); // the browser's PDF viewer
+        Save(window, "sign-preview");
+        wizard.Back();
+        wizard.Apply(ui::WizardStep::To(ids::IDD_SIGN_INVOICE_PAGE));
+        ui::Dialog& invoice = *wizard.Page(ids::IDD_SIGN_INVOICE_PAGE);
+        invoice.UserEdit(ids::IDC_SIGN_INVOICE_NUMBER, "F-2026-0017");
+        invoice.UserEdit(ids::IDC_SIGN_INVOICE_MAIL, "administracion@cliente.es");
+        Settle();
+        Save(window, "sign-invoice");
+        wizard.Back();
+        wizard.UserClick(ids::IDC_SIGN_NEXT);
+        Settle();
+        if (wizard.CurrentPage() == ids::IDD_SIGN_CERTIFICATE_PAGE) {
+            Save(window, "sign-certificate");
+            if (m_password.empty() || !wizard.IsEnabled(ids::IDC_SIGN_NEXT)) {
+                wizard.UserClick(ids::IDCANCEL);
+                return;
+            }
+            wizard.UserClick(ids::IDC_SIGN_NEXT);
+        }
+        wizard.Page(ids::IDD_SIGN_PASSWORD_PAGE)->UserEdit(ids::IDC_SIGN_PASSWORD, m_password);
+        Settle();
+        Save(window, "sign-password");
+        wizard.UserClick(ids::IDC_SIGN_NEXT);
+        if (wizard.HasEnded() || wizard.CurrentPage() != ids::IDD_SIGN_OUTPUT_PAGE) {
+            wizard.UserClick(ids::IDCANCEL);
+            return;
+        }
+        Settle();
+        Save(window, "sign-output");
+        wizard.UserClick(ids::IDC_SIGN_NEXT);
+        Settle();
+        Save(window, "sign-end");
+        if (wizard.Page(ids::IDD_SIGN_END_PAGE)->IsEnabled(ids::IDC_SIGN_DETAILS))
+            wizard.Page(ids::IDD_SIGN_END_PAGE)->UserClick(ids::IDC_SIGN_DETAILS);
+        wizard.UserClick(ids::IDC_SIGN_NEXT);
     }
 
     void Visit(ui::Dialog& dialog) {
@@ -116,6 +176,16 @@ private:
             dialog.UserClick(ids::IDCANCEL);
             return;
         }
+        case ids::IDD_SIGN_WIZARD:
+            if (m_wizardSeen++)
+                return;
+            VisitSigningWizard(dialog, window);
+            return;
+        case ids::IDD_NEW_SIGN_DETAILS:
+            Settle(2000);
+            Save(window, "sign-details");
+            dialog.UserClick(ids::IDC_DETAILS_CLOSE);
+            return;
         case ids::IDD_SEND_MAIL:
             dialog.UserEdit(ids::IDC_SEND_NAME, "Lucía Fernández");
             dialog.UserEdit(ids::IDC_SEND_ADDRESS, "lucia@ejemplo.es");
@@ -175,17 +245,22 @@ private:
     std::string m_out;
     std::string m_signed;
     std::string m_pdf;
+    std::string m_password;
     int m_count = 0;
+    int m_wizardSeen = 0;
     int m_mainSeen = 0;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: corvane-tour HOME OUTDIR SIGNED-FILE PDF\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: corvane-tour HOME OUTDIR SIGNED-FILE PDF [PASSWORD-FILE]\n");
         return 2;
     }
+    std::string password;
+    if (argc == 6)
+        std::getline(std::ifstream(argv[5]), password);
     if (!platform::SetHomeOverride(argv[1])) {
         std::fprintf(stderr, "corvane-tour: home too long\n");
         return 2;
@@ -193,7 +268,7 @@ int main(int argc, char** argv) {
     CCorvaneApp app(ProgramWorkflows());
     int qtArgc = 1;
     QApplication qt(qtArgc, argv);
-    TourBackend backend(argv[2], argv[3], argv[4]);
+    TourBackend backend(argv[2], argv[3], argv[4], password);
     ui::ScopedBackend installed(backend);
     ui::MessageQueueBinding pump(backend);
     app.InitInstance();

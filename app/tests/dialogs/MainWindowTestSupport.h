@@ -68,7 +68,7 @@ struct Recorded {
 // the web servers recorded instead.
 inline CorvaneWorkflows RecordingWorkflows(Recorded& recorded) {
     CorvaneWorkflows w = NotAvailableWorkflows();
-    w.runSigningWizard = [&recorded](ui::Dialog&, const SigningRequest& request) {
+    w.runSigningWizard = [&recorded](ui::Dialog&, CorvaneServices&, const SigningRequest& request) {
         recorded.signing.push_back(request);
         if (recorded.outcomes.empty())
             return SigningOutcome::Finished;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The scripted tour (what scripts/corvane plays without a display) runs to its
 # end in a home of its own and writes a picture of every window it shows:
-# the splash, the main window, the action dialog, the about box, two
-# messages, the configuration dialog's four pages, the mail dialog and its
-# account editor, the certificate list, the details of the chain the local
-# authority put in the store, and three pages of the export wizard.
+# the splash, the main window, the action dialog, the about box, a message,
+# the signing wizard's document, preview, invoice and certificate pages (no
+# password here: the wizard is cancelled there), the configuration dialog's
+# four pages, the mail dialog and its account editor, the certificate list,
+# the details of the chain the local authority put in the store, and three
+# pages of the export wizard.
 # Arguments: the tour program, the staged home, a scratch folder, the
 # authority's command.
 set -euo pipefail
@@ -26,10 +28,11 @@ printf '%%PDF-1.4\n' > "$scratch/factura.pdf"
 HOME=$scratch QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch/runtime \
   "$tour" "$scratch/home" "$scratch/out" "$scratch/contrato.slc" "$scratch/factura.pdf" \
   > "$scratch/printed" 2> "$scratch/errors"
-expected=(01-splash 02-main-window 03-actions 04-message 05-about 06-message
-  07-configuration-mail 08-configuration-proxy 09-configuration-pdf 10-configuration-language
-  11-mail 12-mail-account 13-certificates 14-certificate-details 15-export-welcome
-  16-export-key 17-export-password)
+expected=(01-splash 02-main-window 03-actions 04-message 05-about 06-sign-document
+  07-sign-preview 08-sign-invoice 09-sign-certificate
+  10-configuration-mail 11-configuration-proxy 12-configuration-pdf 13-configuration-language
+  14-mail 15-mail-account 16-certificates 17-certificate-details 18-export-welcome
+  19-export-key 20-export-password)
 for name in "${expected[@]}"; do
   picture=$scratch/out/$name.png
   grep -qx "$picture" "$scratch/printed" || { echo "not printed: $picture"; cat "$scratch/printed"; exit 1; }
