@@ -3,6 +3,7 @@
 #include "app/certificates/CDlgChangePassword.h"
 #include "app/certificates/CPasswordForCertificate.h"
 #include "app/certificates/CWizardDlgExp.h"
+#include "app/certificates/CertificateExtensions.h"
 #include "app/certificates/ReportTemplate.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
@@ -27,10 +28,6 @@ constexpr int kCannotShow = 261;
 constexpr int kConfirmDelete = 262;
 constexpr int kNotDeleted = 263;
 constexpr int kDeleted = 264;
-
-bool HasExtension(bridge::Certificate::X509Certificate& certificate, std::u16string_view oid) {
-    return bridge::OwnedWide(certificate.getExtensionForOIDAsString(oid)) != nullptr;
-}
 
 } // namespace
 

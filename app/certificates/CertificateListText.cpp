@@ -1,5 +1,6 @@
 #include "app/certificates/CertificateListText.h"
 
+#include "app/certificates/CertificateExtensions.h"
 #include "app/language/LanguageLookup.h"
 #include "bridge/Owned.h"
 #include "bridge/certificate/CertificateChain.h"
@@ -12,10 +13,6 @@ constexpr int kLevelOne = 237;
 constexpr int kLevelTwo = 238;
 constexpr int kRde = 239;
 constexpr int kLexnet = 1257;
-
-bool HasExtension(bridge::Certificate::X509Certificate& certificate, std::u16string_view oid) {
-    return bridge::OwnedWide(certificate.getExtensionForOIDAsString(oid)) != nullptr;
-}
 
 } // namespace
 
