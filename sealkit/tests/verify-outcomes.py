@@ -141,7 +141,10 @@ def make_files(authority):
     stamped_sign(stamper, "valid-stamped.slc")
     later, later_file = install(authority, "Raúl Revocado Después")
     stamped_sign(later, "revoked-after-stamp.slc")
-    authority.admin("/revoke", serial=serial_of(later_file, "pw"), reason="1")
+    # Revocation times are whole seconds and the stamp's may carry a fraction: let a second
+    # pass so the revocation cannot fall on or before the stamp.
+    time.sleep(1.2)
+    authority.admin("/revoke", serial=serial_of(later_file, "pw"), reason="1", time=iso(0))
     earlier, earlier_file = install(authority, "Rita Revocada Antes")
     authority.admin("/revoke", serial=serial_of(earlier_file, "pw"), reason="1", time=iso(-3600))
     # The subscribers' service refuses a revoked client; the plain one stamps anything.
