@@ -85,7 +85,7 @@ void CCorvaneDlg::DispatchFile(const std::string& path, const std::string& invoi
             VerificationRequest verification{path, {}, interpretableSigned};
             if (kind == FileKind::DetachedSignature && !ChooseOriginal(verification.original))
                 return;
-            m_workflows.verifySignedFile(*this, verification);
+            m_workflows.verifySignedFile(*this, m_services, verification);
             return;
         }
         if (!OpensForReading(path)) {

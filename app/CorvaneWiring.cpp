@@ -5,6 +5,7 @@
 #include "app/certificates/CertificateList.h"
 #include "app/services/CorvaneServices.h"
 #include "app/signing/RenewalContractPass.h"
+#include "app/signing/SignatureVerification.h"
 #include "app/signing/SigningWorkflow.h"
 #include "app/update/UpdateCheck.h"
 #include "platform/ApplicationHome.h"
@@ -31,6 +32,10 @@ CorvaneWorkflows ProgramWorkflows() {
     w.runSigningWizard = [](ui::Dialog& owner, CorvaneServices& services,
                             const SigningRequest& request) {
         return signing::RunSigningWizard(owner, services, request);
+    };
+    w.verifySignedFile = [](ui::Dialog& owner, CorvaneServices& services,
+                            const VerificationRequest& request) {
+        (void)signing::VerifySignedFile(owner, services, request);
     };
     w.renewalContractPass = [](CorvaneServices& services) {
         signing::RenewalContractPass(services);

@@ -27,7 +27,7 @@ CorvaneWorkflows NotAvailableWorkflows() {
         ShowNotAvailable(owner);
         return SigningOutcome::Cancelled;
     };
-    w.verifySignedFile = [](ui::Dialog& owner, const VerificationRequest&) {
+    w.verifySignedFile = [](ui::Dialog& owner, CorvaneServices&, const VerificationRequest&) {
         ShowNotAvailable(owner);
     };
     w.showCertificateList = [](ui::Dialog& owner, CorvaneServices&) { ShowNotAvailable(owner); };

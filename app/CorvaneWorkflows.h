@@ -30,7 +30,8 @@ struct CorvaneWorkflows {
     std::function<SigningOutcome(ui::Dialog& owner, CorvaneServices&, const SigningRequest&)>
         runSigningWizard;
     // Reading, verifying and reporting a signed file, then its details (CDetalleFirma).
-    std::function<void(ui::Dialog& owner, const VerificationRequest&)> verifySignedFile;
+    std::function<void(ui::Dialog& owner, CorvaneServices&, const VerificationRequest&)>
+        verifySignedFile;
     // The certificate list in its viewing mode (CCertificateSelection).
     std::function<void(ui::Dialog& owner, CorvaneServices&)> showCertificateList;
     // Loads the certificate list again (start-up step 10).

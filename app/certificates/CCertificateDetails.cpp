@@ -4,7 +4,7 @@
 #include "app/certificates/CPasswordForCertificate.h"
 #include "app/certificates/CWizardDlgExp.h"
 #include "app/certificates/CertificateExtensions.h"
-#include "app/certificates/ReportTemplate.h"
+#include "app/language/ReportTemplates.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/services/CorvaneServices.h"

@@ -1,19 +1,11 @@
 #include "app/signing/CNewSignDetails.h"
 
 #include "app/language/CorvaneIds.h"
-#include "app/language/LanguageLookup.h"
-#include "app/mail/MailTexts.h"
-#include "platform/Text.h"
-#include "ui/Cursor.h"
-#include "ui/FileDialog.h"
-#include "ui/MessageBox.h"
+#include "app/signing/InterpretableExport.h"
 
 namespace signing {
 
 namespace {
-constexpr int kSaveTitle = 1140;
-constexpr int kInterpretableFilter = 315;
-constexpr int kReportFailed = 265;
 constexpr const char* kProposedName = "firmainterpretada.html";
 } // namespace
 
@@ -32,23 +24,7 @@ void CNewSignDetails::OnInitDialog() {
 }
 
 void CNewSignDetails::OnSaveInterpretable() {
-    ui::FileDialogRequest request;
-    request.mode = ui::FileDialogMode::Save;
-    request.title = LangStringOr(kSaveTitle, "Guardar como Firma Interpretable");
-    request.filter = LangString(kInterpretableFilter) + " (*.html)|*.html||";
-    request.proposedName = kProposedName;
-    request.overwritePrompt = true;
-    const auto chosen = ui::ChooseFile(this, request);
-    if (!chosen || m_service == nullptr)
-        return;
-    int code;
-    {
-        ui::WaitCursor wait;
-        code = m_service->exportToHTMLDoc(m_data, platform::Utf8ToUtf16(*chosen));
-    }
-    if (code != 0)
-        ui::ShowMessageBox(
-            this, mail::FillPlaceholders(LangString(kReportFailed), {std::to_string(code)}));
+    SaveAsInterpretableSignature(this, m_service, m_data, kProposedName);
 }
 
 } // namespace signing

@@ -5,6 +5,7 @@
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/language/ProgramResources.h"
+#include "app/language/ReportTemplates.h"
 #include "app/mail/CEnvioEmail.h"
 #include "app/mail/MailAccounts.h"
 #include "app/mail/MailTexts.h"
@@ -12,7 +13,6 @@
 #include "app/signing/CDialogWeb.h"
 #include "app/signing/CNewSignDetails.h"
 #include "app/signing/OutputNames.h"
-#include "app/signing/ReportTemplates.h"
 #include "app/signing/SigningMails.h"
 #include "app/signing/SigningRules.h"
 #include "bridge/certificate/EnrollmentChains.h"
@@ -507,7 +507,7 @@ void CWizardDlgFirma::RunFinalPage() {
     job.password = s.password;
     if (auto temp = platform::TemporaryFolder())
         job.renderingPath = *temp + "temp.html";
-    job.reportTemplate = SignatureReportTemplate();
+    job.reportTemplate = ::SignatureReportTemplate();
 
     PrivateKeyCertificateChain* chain = SelectedChainProxy();
     auto* service = m_context.services->signatureService();

@@ -1,9 +1,10 @@
 // corvane-langpack: builds a language module from its source, so that
 // translators can add languages.
 //
-//   corvane-langpack SOURCE MODULE
-//       parses SOURCE (resource text, ui/ResourceText.h), takes the raw data
-//       that it names by file into the text, and writes the self-contained
+//   corvane-langpack SOURCE MODULE [MORE...]
+//       parses SOURCE (resource text, ui/ResourceText.h) and the MORE
+//       sources merged (the build's signed report templates), takes the raw
+//       data they name by file into the text, and writes the self-contained
 //       MODULE (install it as <home>/jre/bincv/language/Corvane_<alias>.lang).
 //   corvane-langpack --missing PROGRAM SOURCE
 //       lists the strings and raw texts of PROGRAM (the program's own
@@ -108,16 +109,16 @@ int main(int argc, char** argv) {
     if (first == "--missing" && argc == 4)
         return Missing(argv[2], argv[3]);
     const bool cpp = first == "--cpp";
-    if (!(cpp && argc >= 5) && !(!cpp && argc == 3))
-        return Fail("usage: corvane-langpack SOURCE MODULE | --missing PROGRAM SOURCE | --cpp "
-                    "FUNCTION SOURCE OUT.cpp [MORE...]");
+    if (!(cpp && argc >= 5) && !(!cpp && argc >= 3))
+        return Fail("usage: corvane-langpack SOURCE MODULE [MORE...] | --missing PROGRAM SOURCE | "
+                    "--cpp FUNCTION SOURCE OUT.cpp [MORE...]");
 
     const std::string source = cpp ? argv[3] : argv[1];
     const std::string output = cpp ? argv[4] : argv[2];
     auto resources = ui::LoadResourceFile(source);
     if (!resources)
         return Fail(source + ": " + resources.error().context);
-    for (int i = 5; cpp && i < argc; ++i) {
+    for (int i = cpp ? 5 : 3; i < argc; ++i) {
         auto more = ui::LoadResourceFile(argv[i]);
         if (!more)
             return Fail(std::string(argv[i]) + ": " + more.error().context);

@@ -2,7 +2,8 @@
 // visit of Corvane off screen (QT_QPA_PLATFORM=offscreen) in the application
 // home HOME and writes a PNG of every window and message it shows into
 // OUTDIR, printing each path. The visit: the main window; a signed file
-// dropped (the action dialog, then "Verificar documento"); the about box
+// dropped (the action dialog, then "Verificar documento": the step window and
+// both reports of the details dialog); the about box
 // from the system menu; a PDF dropped to be signed: the signing wizard's
 // document page, its preview and invoice pages, the certificate page and,
 // with a certificate in the store and its password in PASSWORD-FILE, the
@@ -50,15 +51,22 @@ public:
         QtBackend::ShowWindow(dialog, shown);
         if (!shown || dialog.Role() == ui::WindowRole::Child)
             return;
-        // The splash and the update check's progress window are gone
-        // before the event loop runs again.
-        if (dialog.Id() == 0 || dialog.Id() == ids::IDD_UPDATE_PROGRESS) {
+        // The splash, the update check's progress window and the
+        // verification's step window are gone before the event loop runs
+        // again.
+        if (dialog.Id() == 0 || dialog.Id() == ids::IDD_UPDATE_PROGRESS ||
+            dialog.Id() == ids::IDD_VERIFY_MESSAGES) {
             QApplication::processEvents();
             if (QWidget* window = WindowOf(dialog))
-                Save(window, dialog.Id() == 0 ? "splash" : "update-progress");
+                Save(window, dialog.Id() == 0                          ? "splash"
+                             : dialog.Id() == ids::IDD_UPDATE_PROGRESS ? "update-progress"
+                                                                       : "verify-steps");
             return;
         }
-        const int settle = dialog.Id() == ids::IDD_CERTIFICATE_DETAILS ? kBrowserSettle : kSettle;
+        const int settle =
+            dialog.Id() == ids::IDD_CERTIFICATE_DETAILS || dialog.Id() == ids::IDD_SIGNATURE_DETAILS
+                ? kBrowserSettle
+                : kSettle;
         QTimer::singleShot(settle, [this, &dialog] { Visit(dialog); });
     }
 
@@ -180,6 +188,13 @@ private:
             if (m_wizardSeen++)
                 return;
             VisitSigningWizard(dialog, window);
+            return;
+        case ids::IDD_SIGNATURE_DETAILS:
+            Save(window, "verify-report");
+            dialog.UserClick(ids::IDC_DETAILS_SIGNATURE);
+            Settle(1500);
+            Save(window, "verify-signature-detail");
+            dialog.UserClick(ids::IDC_DETAILS_CLOSE);
             return;
         case ids::IDD_NEW_SIGN_DETAILS:
             Settle(2000);

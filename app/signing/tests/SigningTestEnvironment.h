@@ -98,7 +98,9 @@ inline Environment& Env() {
                   "timestamp.Timestamp_Service=" + tsa + "\n" +
                       "timestamp.Timestamp_Service_eFactura=" + tsa + "\n" +
                       "timestamp.Sin_Servicio=http://127.0.0.1:9/tsa\n" +
-                      "ocsp.url=" + e.authority->Admin() + "ocsp\n");
+                      "ocsp.url=" + e.authority->Admin() + "ocsp\n" +
+                      // Corvane's deployment: the engine's layouts in Spanish.
+                      "report.language=es\n");
         const std::string home = "home=" + e.home;
         const bool installed =
             Admin("install", {home, std::string("password=") + kAnaPassword, "cn=Ana Firmante",

@@ -76,7 +76,8 @@ inline CorvaneWorkflows RecordingWorkflows(Recorded& recorded) {
         recorded.outcomes.erase(recorded.outcomes.begin());
         return outcome;
     };
-    w.verifySignedFile = [&recorded](ui::Dialog&, const VerificationRequest& request) {
+    w.verifySignedFile = [&recorded](ui::Dialog&, CorvaneServices&,
+                                     const VerificationRequest& request) {
         recorded.verification.push_back(request);
     };
     w.runConfiguration = [&recorded](ui::Dialog&, const ConfigurationRequest&) {

@@ -57,7 +57,7 @@ public class CertificateServerImpl implements CertificateService {
     @Override
     public void exportToHTML(CertificateChain chain, OutputStream out) throws BadFormatException {
         try {
-            ChainHtml.write(chain, out);
+            ChainHtml.write(chain, out, EngineSettings.load().reportLanguage());
         } catch (IOException | RuntimeException e) {
             throw new BadFormatException("cannot write the certificate page: " + e.getMessage(), e);
         }

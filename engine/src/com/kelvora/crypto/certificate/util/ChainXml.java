@@ -17,13 +17,15 @@ import java.util.Base64;
  * with the subject fields the programs use, the certificate identifier and the DER in base64.
  *
  *   <certificateChain>
- *     <certificate index="0" qualified="true|false">
+ *     <certificate index="0" qualified="true|false" validity="current|expired|not-yet-valid">
  *       <subject>..</subject><issuer>..</issuer><serialNumber>decimal</serialNumber>
  *       <notBefore>ISO-8601 UTC</notBefore><notAfter>..</notAfter>
  *       <commonName/><givenName/><surname/><subjectSerial/><identifier/>
  *       <encoded>base64 DER</encoded>
  *     </certificate>
  *   </certificateChain>
+ *
+ * validity: the certificate's period against the time of writing.
  */
 public final class ChainXml {
     private ChainXml() {}
@@ -31,12 +33,13 @@ public final class ChainXml {
     public static void write(CertificateChain chain, OutputStream out) throws BadFormatException {
         StringBuilder b = new StringBuilder("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<certificateChain>\n");
         X509Certificate[] certs = chain.getMainCertificateChain();
+        java.util.Date now = new java.util.Date();
         try {
             for (int i = 0; i < certs.length; i++) {
                 X509Certificate c = certs[i];
                 b.append(" <certificate index=\"").append(i).append("\" qualified=\"")
                         .append(CertificateUtil.getExtensionForOIDAsString(c, "1.3.6.1.4.1.18332.40") != null)
-                        .append("\">\n");
+                        .append("\" validity=\"").append(validity(c, now)).append("\">\n");
                 element(b, "subject", c.getSubjectX500Principal().getName());
                 element(b, "issuer", c.getIssuerX500Principal().getName());
                 element(b, "serialNumber", c.getSerialNumber().toString());
@@ -62,6 +65,11 @@ public final class ChainXml {
 
     private static void element(StringBuilder b, String name, String value) {
         b.append("  <").append(name).append('>').append(Html.escape(value)).append("</").append(name).append(">\n");
+    }
+
+    static String validity(X509Certificate c, java.util.Date now) {
+        if (now.after(c.getNotAfter())) return "expired";
+        return now.before(c.getNotBefore()) ? "not-yet-valid" : "current";
     }
 
     static String iso(java.util.Date d) {

@@ -24,6 +24,9 @@ final class SignatureFacts {
     /** good, revoked, unknown, unavailable or unchecked. */
     String status = "unchecked";
     String statusDetail = "";
+    /** For a revoked certificate: since when (ISO-8601) and the reason code (-1 without one). */
+    String revokedAt = "";
+    int revocationReason = -1;
     /** "TOTAL-PASSED" ..., the sub-indication's name ("" when passed), the validation behind them. */
     String indication = "";
     String subIndication = "";
@@ -54,7 +57,9 @@ final class SignatureFacts {
         Revocation r = v.revocation;
         f.status = r.word();
         if (r.state == Revocation.State.REVOKED) {
-            f.statusDetail = "since " + iso(r.revokedAt) + ", reason " + r.reasonCode;
+            f.revokedAt = iso(r.revokedAt);
+            f.revocationReason = r.reasonCode;
+            f.statusDetail = "since " + f.revokedAt + ", reason " + r.reasonCode;
         } else if (!r.detail.isEmpty()) {
             f.statusDetail = r.detail;
         }

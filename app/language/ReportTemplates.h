@@ -6,8 +6,10 @@
 // with the built-in language none is found and the engine's own layout is
 // used.
 //
-// FIXME: the verification reports use the same extraction; it lives here
-// until that workflow is built, then moves beside it.
+// The English module's templates are signed files (".slc" holding the
+// stylesheet); the engine lays a report out with one only when every
+// signature on it verifies against the home's trust store (see
+// language/templates/README.md for how the module builder signs them).
 
 #include "app/language/LanguageModule.h"
 
@@ -29,6 +31,10 @@ struct TemplateStrings {
 std::string ExtractTemplate(const LanguageHandle& module, const std::string& templateResource,
                             const TemplateStrings& strings);
 
-// The certificate report stylesheet IDR_XSL509 of the interface language
-// (strings 1245 to 1248); "" when there is none.
+// The templates of the interface language, each "" when there is none:
+// the verification report IDR_REPORTVERIF (strings 1249 to 1252), the
+// signature detail report IDR_REPORTSIGNATURE (1253, 2254, 1255, 1256) and
+// the certificate report IDR_XSL509 (1245 to 1248).
+std::string VerificationReportTemplate();
+std::string SignatureReportTemplate();
 std::string CertificateReportTemplate();

@@ -1,4 +1,4 @@
-#include "app/certificates/ReportTemplate.h"
+#include "app/language/ReportTemplates.h"
 
 #include "app/language/LanguageLookup.h"
 #include "app/language/LanguageModules.h"
@@ -56,6 +56,15 @@ std::string ExtractTemplate(const LanguageHandle& module, const std::string& tem
                   Extract(module, resources[index], *temp, files[index]);
     }
     return written ? *temp + mainFile : std::string();
+}
+
+std::string VerificationReportTemplate() {
+    return ExtractTemplate(InterfaceLanguageModule(), "IDR_REPORTVERIF", {1249, 1250, 1251, 1252});
+}
+
+std::string SignatureReportTemplate() {
+    return ExtractTemplate(InterfaceLanguageModule(), "IDR_REPORTSIGNATURE",
+                           {1253, 2254, 1255, 1256});
 }
 
 std::string CertificateReportTemplate() {

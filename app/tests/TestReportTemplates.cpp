@@ -1,5 +1,5 @@
 // Report templates taken from a language module into the temporary folder.
-#include "app/certificates/ReportTemplate.h"
+#include "app/language/ReportTemplates.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/EnvironmentFolders.h"
