@@ -1,6 +1,7 @@
 // Report templates taken from a language module into the temporary folder.
 #include "app/language/ReportTemplates.h"
 
+#include "app/language/LanguageModules.h"
 #include "platform/AtomicFile.h"
 #include "platform/EnvironmentFolders.h"
 #include "ui/ResourceText.h"
@@ -63,4 +64,20 @@ TEST(ExtractTemplate, WritesTheTemplateAndItsPicturesOrNothing) {
     // The built-in language holds no template.
     EXPECT_EQ(ExtractTemplate(nullptr, "IDR_XSL509", {1245, 1246, 1248, 1247}), "");
     EXPECT_FALSE(std::filesystem::exists(temp + "../x509.xsl"));
+}
+
+// The verification report's template brings its logo: without the picture
+// there is no template at all, and the engine's own layout is used.
+TEST(ExtractTemplate, VerificationTemplateNeedsItsLogo) {
+    const std::string strings = "string 1249 \"verification.slc\"\nstring 1250 \"1\"\n"
+                                "string 1251 \"IDR_LOGOIMG1\"\nstring 1252 \"logo.jpg\"\n"
+                                "data IDR_REPORTVERIF \"signed stylesheet\"\n";
+    SetLanguageModules(Module(strings), nullptr);
+    EXPECT_EQ(VerificationReportTemplate(), "");
+    SetLanguageModules(Module(strings + "data IDR_LOGOIMG1 \"JFIF\"\n"), nullptr);
+    const std::string temp = platform::TemporaryFolder().value();
+    EXPECT_EQ(VerificationReportTemplate(), temp + "verification.slc");
+    EXPECT_EQ(platform::ReadWholeFile(temp + "logo.jpg").value(), "JFIF");
+    SetLanguageModules(nullptr, nullptr);
+    EXPECT_EQ(VerificationReportTemplate(), "") << "the built-in language has none";
 }
