@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +204,28 @@ void SyncSelection(QWidget* widget, const Control& control) {
     }
 }
 
+// A label names the control it stands before: its buddy keeps the label's
+// whole text as accessible name and takes the focus on the label's "&"
+// mnemonic. A one-line label too narrow for its text shows it elided (in the
+// middle for paths) with the whole text as tooltip and accessible name.
+void ShowLabelText(QLabel* label, const std::string& text) {
+    const QString whole = StaticText(text);
+    if (QWidget* buddy = label->buddy())
+        buddy->setAccessibleName(whole);
+    label->setAccessibleName(whole);
+    const QFontMetrics metrics(label->font());
+    const bool oneLine = label->height() < 2 * metrics.lineSpacing();
+    if (oneLine && metrics.horizontalAdvance(whole) > label->width()) {
+        const Qt::TextElideMode mode =
+            whole.contains(u'/') || whole.contains(u'\\') ? Qt::ElideMiddle : Qt::ElideRight;
+        label->setText(metrics.elidedText(whole, mode, label->width()));
+        label->setToolTip(whole);
+        return;
+    }
+    label->setToolTip(QString());
+    label->setText(label->buddy() ? ToQt(text) : whole);
+}
+
 void SyncText(QWidget* widget, const Control& control) {
     const QString text = ToQt(control.text);
     switch (control.kind()) {
@@ -215,7 +238,7 @@ void SyncText(QWidget* widget, const Control& control) {
         static_cast<QGroupBox*>(widget)->setTitle(text);
         break;
     case ControlKind::Label:
-        static_cast<QLabel*>(widget)->setText(StaticText(control.text));
+        ShowLabelText(static_cast<QLabel*>(widget), control.text);
         break;
     case ControlKind::Edit:
         if (control.tmpl.Is(Style::MultiLine)) {
@@ -382,6 +405,25 @@ void SyncControlWidget(QWidget* widget, const Control& control, Change what) {
         break;
     case Change::Colors:
         SyncColors(widget, control);
+        break;
+    }
+}
+
+void LinkLabel(QWidget* labelWidget, const Control& label, QWidget* next, const Control& control) {
+    auto* text = qobject_cast<QLabel*>(labelWidget);
+    if (!text || !next || label.kind() != ControlKind::Label || label.text.empty())
+        return;
+    switch (control.kind()) {
+    case ControlKind::Edit:
+    case ControlKind::ListBox:
+    case ControlKind::ComboBox:
+    case ControlKind::Browser:
+    case ControlKind::Progress:
+    case ControlKind::Animation:
+        text->setBuddy(next);
+        ShowLabelText(text, label.text);
+        break;
+    default:
         break;
     }
 }

@@ -15,5 +15,9 @@ class DialogWindow;
 QWidget* CreateControlWidget(DialogWindow& window, const Control& control);
 void SyncControlWidget(QWidget* widget, const Control& control, Change what);
 void SyncWholeControl(QWidget* widget, const Control& control);
+// Makes a label the name of the control written right after it (accessible
+// name, focus on the label's mnemonic), when that control has no text of its
+// own to be named by.
+void LinkLabel(QWidget* labelWidget, const Control& label, QWidget* next, const Control& control);
 
 } // namespace ui::qt

@@ -56,6 +56,8 @@ void DialogWindow::BuildControls() {
     m_widgets.reserve(controls.size());
     for (const auto& control : controls)
         m_widgets.push_back(CreateControlWidget(*this, control));
+    for (size_t i = 1; i < controls.size(); ++i)
+        LinkLabel(m_widgets[i - 1], controls[i - 1], m_widgets[i], controls[i]);
     // A group box only frames the controls written after it; it stays below them.
     for (QWidget* widget : m_widgets)
         if (qobject_cast<QGroupBox*>(widget))

@@ -2,12 +2,14 @@
 #include "ui/FileDialog.h"
 #include "ui/MessageBox.h"
 #include "ui/MessageQueueBinding.h"
+#include "ui/qt/QtText.h"
 #include "ui/tests/qt/QtTest.h"
 #include "ui/tests/samples/SampleColorList.h"
 #include "ui/tests/samples/SampleTabDialog.h"
 #include "ui/tests/samples/SampleWizard.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QFile>
@@ -322,6 +324,63 @@ TEST_F(QtBackendTest, MeasuresTextForFormsLaidOutAtRunTime) {
     EXPECT_LE(wrapped.width, one.width / 2);
     EXPECT_GE(wrapped.height, 2 * one.height) << "wrapping makes more lines";
     EXPECT_GT(backend.ScreenSize().width, 0);
+}
+
+// A label names the control written after it, for screen readers and for its
+// mnemonic; a one-line text too long for its label is elided, never cut, and
+// the whole text stays reachable.
+TEST_F(QtBackendTest, LabelsNameTheirControlsAndLongTextsShowWhole) {
+    const std::string path = "/home/usuario/Documentos/contratos/2026/diciembre/"
+                             "contrato-de-arrendamiento-firmado.pdf";
+    Dialog dialog(
+        DialogBuilder(700, "Etiquetas", 220, 100)
+            .Label(10, "&Nombre del titular:", {5, 6, 80, 8})
+            .Edit(11, "", {90, 5, 120, 12})
+            .Label(12, "Certificados", {5, 22, 80, 8})
+            .ListBox(13, {5, 32, 120, 36})
+            .Label(14, path, {5, 74, 120, 8})
+            .Button(1, "Aceptar", {170, 80, 40, 14}, Style::TabStop | Style::DefaultButton)
+            .Build());
+    ASSERT_TRUE(dialog.CreateModeless().ok());
+    dialog.ShowWindow(true);
+    auto* edit = WidgetAs<QLineEdit>(backend, dialog, 11);
+    auto* list = WidgetAs<QListWidget>(backend, dialog, 13);
+    auto* nameLabel = WidgetAs<QLabel>(backend, dialog, 10);
+    auto* pathLabel = WidgetAs<QLabel>(backend, dialog, 14);
+    ASSERT_TRUE(edit && list && nameLabel && pathLabel);
+
+    auto name = [](QWidget* widget) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name(edit), QStringLiteral("Nombre del titular:"));
+    EXPECT_EQ(name(list), QStringLiteral("Certificados"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(list)->role(), QAccessible::List);
+    EXPECT_EQ(nameLabel->buddy(), edit);
+
+    // Alt+N reaches the edit through its label's mnemonic.
+    qt::DialogWindow* window = backend.WindowOf(dialog);
+    window->activateWindow();
+    list->setFocus();
+    QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), 2000);
+
+    // The long path: elided in the middle, whole as tooltip and name.
+    EXPECT_NE(pathLabel->text(), qt::ToQt(path));
+    EXPECT_TRUE(pathLabel->text().contains(QChar(0x2026))) << pathLabel->text().toStdString();
+    EXPECT_TRUE(pathLabel->text().endsWith(QStringLiteral(".pdf")));
+    EXPECT_LE(QFontMetrics(pathLabel->font()).horizontalAdvance(pathLabel->text()),
+              pathLabel->width());
+    EXPECT_EQ(pathLabel->toolTip(), qt::ToQt(path));
+    EXPECT_EQ(name(pathLabel), qt::ToQt(path));
+
+    // A translated label renames its control; a short text is shown whole.
+    dialog.SetText(10, "&Holder's name:");
+    dialog.SetText(14, "corto.pdf");
+    EXPECT_EQ(name(edit), QStringLiteral("Holder's name:"));
+    EXPECT_EQ(pathLabel->text(), QStringLiteral("corto.pdf"));
+    EXPECT_TRUE(pathLabel->toolTip().isEmpty());
+    dialog.Destroy();
 }
 
 } // namespace
