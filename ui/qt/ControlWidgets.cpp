@@ -409,23 +409,28 @@ void SyncControlWidget(QWidget* widget, const Control& control, Change what) {
     }
 }
 
-void LinkLabel(QWidget* labelWidget, const Control& label, QWidget* next, const Control& control) {
-    auto* text = qobject_cast<QLabel*>(labelWidget);
-    if (!text || !next || label.kind() != ControlKind::Label || label.text.empty())
-        return;
-    switch (control.kind()) {
+bool NamedByOthers(ControlKind kind) {
+    switch (kind) {
     case ControlKind::Edit:
     case ControlKind::ListBox:
     case ControlKind::ComboBox:
+    case ControlKind::Tab:
     case ControlKind::Browser:
     case ControlKind::Progress:
     case ControlKind::Animation:
-        text->setBuddy(next);
-        ShowLabelText(text, label.text);
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
+}
+
+void LinkLabel(QWidget* labelWidget, const Control& label, QWidget* next, const Control& control) {
+    auto* text = qobject_cast<QLabel*>(labelWidget);
+    if (!text || !next || label.kind() != ControlKind::Label || label.text.empty() ||
+        !NamedByOthers(control.kind()))
+        return;
+    text->setBuddy(next);
+    ShowLabelText(text, label.text);
 }
 
 void SyncWholeControl(QWidget* widget, const Control& control) {

@@ -58,6 +58,22 @@ void DialogWindow::BuildControls() {
         m_widgets.push_back(CreateControlWidget(*this, control));
     for (size_t i = 1; i < controls.size(); ++i)
         LinkLabel(m_widgets[i - 1], controls[i - 1], m_widgets[i], controls[i]);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (!NamedByOthers(controls[i].kind()) || !m_widgets[i]->accessibleName().isEmpty())
+            continue;
+        long source = -1;
+        const Rect& r = controls[i].tmpl.rect;
+        for (size_t j = i; j-- > 0;) {
+            const Rect& g = controls[j].tmpl.rect;
+            if (controls[j].kind() == ControlKind::GroupBox && r.x >= g.x && r.y >= g.y &&
+                r.x + r.width <= g.x + g.width && r.y + r.height <= g.y + g.height) {
+                source = static_cast<long>(j);
+                break;
+            }
+        }
+        m_fallbackNames.emplace_back(i, source);
+    }
+    UpdateFallbackNames();
     // A group box only frames the controls written after it; it stays below them.
     for (QWidget* widget : m_widgets)
         if (qobject_cast<QGroupBox*>(widget))
@@ -92,6 +108,19 @@ void DialogWindow::Sync(const Control& control, Change what) {
     const size_t index = static_cast<size_t>(&control - controls.data());
     if (index < m_widgets.size())
         SyncControlWidget(m_widgets[index], control, what);
+    if (what == Change::Text)
+        UpdateFallbackNames();
+}
+
+void DialogWindow::UpdateFallbackNames() {
+    if (!m_dialog)
+        return;
+    const auto& controls = m_dialog->Controls();
+    for (const auto& [index, source] : m_fallbackNames) {
+        const std::string& text =
+            source >= 0 ? controls[static_cast<size_t>(source)].text : m_dialog->Caption();
+        m_widgets[index]->setAccessibleName(StaticText(text));
+    }
 }
 
 void DialogWindow::Resync(int controlId) {

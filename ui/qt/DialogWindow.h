@@ -41,6 +41,9 @@ public:
     void Sync(const Control& control, Change what);
     // After the user changed a widget: show the model's word on it.
     void Resync(int controlId);
+    // Names the controls no label names after their group box, else the
+    // caption (again after either changed).
+    void UpdateFallbackNames();
 
     void StartTimer(int timerId, int milliseconds);
     void StopTimer(int timerId);
@@ -64,6 +67,8 @@ private:
     Dialog* m_dialog;
     BaseUnits m_base;
     std::vector<QWidget*> m_widgets; // one per control, in the model's order
+    // Controls named by their group box (its index) or the caption (-1).
+    std::vector<std::pair<size_t, long>> m_fallbackNames;
     std::map<int, QTimer*> m_timers;
 };
 

@@ -131,6 +131,7 @@ platform::Result<void> QtBackend::CreateWindow(Dialog& dialog, const Rect* place
         window = new DialogWindow(dialog, owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         window->setFixedSize(window->ClientSize());
         window->setWindowTitle(ui::qt::ToQt(dialog.Caption()));
+        window->UpdateFallbackNames();
         window->setAcceptDrops(true);
         if (dialog.Role() == WindowRole::Modal)
             window->setWindowModality(Qt::ApplicationModal);
@@ -186,8 +187,10 @@ void QtBackend::ControlChanged(Dialog& dialog, const Control& control, Change wh
 }
 
 void QtBackend::CaptionChanged(Dialog& dialog) {
-    if (DialogWindow* window = WindowOf(dialog))
+    if (DialogWindow* window = WindowOf(dialog)) {
         window->setWindowTitle(ui::qt::ToQt(dialog.Caption()));
+        window->UpdateFallbackNames();
+    }
 }
 
 void QtBackend::SetTimer(Dialog& dialog, int timerId, int milliseconds) {
