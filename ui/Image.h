@@ -1,6 +1,8 @@
 #pragma once
 // A picture for a bitmap control: the encoded bytes of a PNG (or any format
 // the backend reads), or a path to such a file. Both empty means no picture.
+// A picture that says something (a state shown by colour) carries it in
+// words too: the description, which screen readers read for it.
 
 #include <memory>
 #include <string>
@@ -10,12 +12,13 @@ namespace ui {
 struct Image {
     std::shared_ptr<const std::string> bytes;
     std::string path;
+    std::string description;
 
     bool Empty() const { return (!bytes || bytes->empty()) && path.empty(); }
     static Image FromBytes(std::string data) {
-        return Image{std::make_shared<const std::string>(std::move(data)), {}};
+        return Image{std::make_shared<const std::string>(std::move(data)), {}, {}};
     }
-    static Image FromFile(std::string file) { return Image{nullptr, std::move(file)}; }
+    static Image FromFile(std::string file) { return Image{nullptr, std::move(file), {}}; }
 };
 
 } // namespace ui

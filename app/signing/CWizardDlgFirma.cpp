@@ -460,8 +460,12 @@ void CWizardDlgFirma::SetMark(int row, Mark mark) {
     const int picture = mark == Mark::Done     ? kMarkDone
                         : mark == Mark::Failed ? kMarkFailed
                                                : kMarkPending;
-    if (const ui::Image* image = ProgramResources().Bitmap(picture))
-        Page(IDD_SIGN_END_PAGE)->SetImage(MarkOf(row), *image);
+    if (const ui::Image* image = ProgramResources().Bitmap(picture)) {
+        // The state in words as well as in colour (string of the picture's number).
+        ui::Image mark = *image;
+        mark.description = LangString(picture);
+        Page(IDD_SIGN_END_PAGE)->SetImage(MarkOf(row), std::move(mark));
+    }
     Repaint();
 }
 

@@ -390,6 +390,7 @@ void SyncControlWidget(QWidget* widget, const Control& control, Change what) {
         break;
     case Change::Image:
         if (control.kind() == ControlKind::Bitmap) {
+            widget->setAccessibleName(ToQt(control.image.description));
             const QImage image = LoadImage(control.image);
             static_cast<QLabel*>(widget)->setPixmap(image.isNull() ? QPixmap()
                                                                    : QPixmap::fromImage(image));

@@ -418,6 +418,9 @@ TEST_F(SigningWizard, FailedTimestampIsUnmistakableOnTheFinalPage) {
         EXPECT_NE(end.Text(IDC_SIGN_NO_TIMESTAMP).find("SIN sello de tiempo"), std::string::npos);
         EXPECT_EQ(*end.Find(IDC_MARK_TIMESTAMP)->image.bytes, MarkBytes(209));
         EXPECT_EQ(*end.Find(IDC_MARK_SAVING)->image.bytes, MarkBytes(207));
+        // The states in words as well, for screen readers.
+        EXPECT_EQ(end.Find(IDC_MARK_TIMESTAMP)->image.description, "Fallido");
+        EXPECT_EQ(end.Find(IDC_MARK_SAVING)->image.description, "Completado");
     });
     EXPECT_EQ(Run(doc), ui::kIdOk);
     EXPECT_EQ(wizard->Status(), SigningStatus::SignedWithoutTimestamp);

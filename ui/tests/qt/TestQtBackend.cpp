@@ -339,6 +339,7 @@ TEST_F(QtBackendTest, LabelsNameTheirControlsAndLongTextsShowWhole) {
             .Label(12, "Certificados", {5, 22, 80, 8})
             .ListBox(13, {5, 32, 120, 36})
             .Label(14, path, {5, 74, 120, 8})
+            .Bitmap(15, 0, {130, 74, 8, 8})
             .Button(1, "Aceptar", {170, 80, 40, 14}, Style::TabStop | Style::DefaultButton)
             .Build());
     ASSERT_TRUE(dialog.CreateModeless().ok());
@@ -373,6 +374,12 @@ TEST_F(QtBackendTest, LabelsNameTheirControlsAndLongTextsShowWhole) {
               pathLabel->width());
     EXPECT_EQ(pathLabel->toolTip(), qt::ToQt(path));
     EXPECT_EQ(name(pathLabel), qt::ToQt(path));
+
+    // A picture that shows a state says it in words.
+    ui::Image mark = ui::Image::FromBytes("not a picture");
+    mark.description = "Completado";
+    ASSERT_TRUE(dialog.SetImage(15, mark));
+    EXPECT_EQ(name(backend.WidgetOf(dialog, 15)), QStringLiteral("Completado"));
 
     // A translated label renames its control; a short text is shown whole.
     dialog.SetText(10, "&Holder's name:");
