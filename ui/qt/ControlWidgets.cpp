@@ -333,7 +333,10 @@ QWidget* CreateControlWidget(DialogWindow& window, const Control& control) {
         break;
     }
     case ControlKind::Browser:
+        // A report is read with the keyboard too (arrows, Page Down), so the
+        // browser always takes the focus in its turn.
         widget = new BrowserView(&window);
+        widget->setFocusPolicy(Qt::StrongFocus);
         break;
     case ControlKind::Animation: {
         auto* bar = new QProgressBar(&window);

@@ -208,6 +208,10 @@ TEST_F(QtBackendTest, ARealMessageBoxAnswersAndEscapeCancels) {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), QString::fromUtf8("¿Desea cancelar el asistente?"));
+        // Screen readers announce it as an alert.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), QAccessible::AlertMessage);
         box->button(QMessageBox::Yes)->click();
     });
     EXPECT_EQ(wizard.DoModal(), kIdCancel);
