@@ -74,13 +74,9 @@ void CDetalleFirma::ReportFailure(int code) {
 }
 
 void CDetalleFirma::OnSaveContent() {
-    ui::FileDialogRequest request;
-    request.mode = ui::FileDialogMode::Save;
-    request.title = LangStringOr(kSaveContentTitle, "Guardar documento");
-    request.filter = LangString(kAllFiles) + " (*.*)|*.*||";
-    request.proposedName = m_contentName;
-    request.overwritePrompt = true;
-    const auto chosen = ui::ChooseFile(this, request);
+    const auto chosen = ui::ChooseFile(
+        this, SaveDialogRequest(LangStringOr(kSaveContentTitle, "Guardar documento"),
+                                LangString(kAllFiles) + " (*.*)|*.*||", m_contentName));
     if (!chosen || m_service == nullptr)
         return;
     // A content that could not be written is said so: the user would

@@ -20,16 +20,24 @@ void ShowReportFailure(ui::Dialog* owner, int code) {
                        mail::FillPlaceholders(LangString(kReportFailed), {std::to_string(code)}));
 }
 
+ui::FileDialogRequest SaveDialogRequest(std::string title, std::string filter,
+                                        std::string proposedName) {
+    ui::FileDialogRequest request;
+    request.mode = ui::FileDialogMode::Save;
+    request.title = std::move(title);
+    request.filter = std::move(filter);
+    request.proposedName = std::move(proposedName);
+    request.overwritePrompt = true;
+    return request;
+}
+
 void SaveAsInterpretableSignature(ui::Dialog* owner, bridge::Signature::SignatureService* service,
                                   const bridge::Signature::Data::SignedData* data,
                                   const std::string& proposedName) {
-    ui::FileDialogRequest request;
-    request.mode = ui::FileDialogMode::Save;
-    request.title = LangStringOr(kSaveTitle, "Guardar como Firma Interpretable");
-    request.filter = LangString(kInterpretableFilter) + " (*.html)|*.html||";
-    request.proposedName = proposedName;
-    request.overwritePrompt = true;
-    const auto chosen = ui::ChooseFile(owner, request);
+    const auto chosen = ui::ChooseFile(
+        owner,
+        SaveDialogRequest(LangStringOr(kSaveTitle, "Guardar como Firma Interpretable"),
+                          LangString(kInterpretableFilter) + " (*.html)|*.html||", proposedName));
     if (!chosen || service == nullptr)
         return;
     int code;

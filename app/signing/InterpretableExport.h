@@ -7,10 +7,16 @@
 #include "bridge/signature/SignatureService.h"
 #include "bridge/signature/SignedData.h"
 #include "ui/Dialog.h"
+#include "ui/FileDialog.h"
 
 #include <string>
 
 namespace signing {
+
+// The save dialogs of the details windows: a title, a filter, a proposed
+// name, and the question before a file is replaced.
+ui::FileDialogRequest SaveDialogRequest(std::string title, std::string filter,
+                                        std::string proposedName);
 
 void SaveAsInterpretableSignature(ui::Dialog* owner, bridge::Signature::SignatureService* service,
                                   const bridge::Signature::Data::SignedData* data,
