@@ -42,7 +42,11 @@ TEST(BuiltInResources, HoldTheQuotedTextsExactly) {
     }
     EXPECT_EQ(program.String(1116), nullptr)
         << "tab 1116 would rename the main window's radio 1116";
-    EXPECT_EQ(program.String(1245), nullptr) << "template names come from modules only";
+    // The template names are in the program's table too, though only a
+    // module's are read for templates (ReportTemplatesTest): with the built-in
+    // language no template is found.
+    EXPECT_EQ(*program.String(1245), "x509.slc");
+    EXPECT_EQ(*program.String(1251), "IDR_LOGOIMG1");
 }
 
 TEST(BuiltInResources, RawTexts) {
