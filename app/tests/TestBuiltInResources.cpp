@@ -43,8 +43,8 @@ TEST(BuiltInResources, HoldTheQuotedTextsExactly) {
     EXPECT_EQ(program.String(1116), nullptr)
         << "tab 1116 would rename the main window's radio 1116";
     // The template names are in the program's table too, though only a
-    // module's are read for templates (ReportTemplatesTest): with the built-in
-    // language no template is found.
+    // module's are read for templates (the ExtractTemplate tests): with the
+    // built-in language no template is found.
     EXPECT_EQ(*program.String(1245), "x509.slc");
     EXPECT_EQ(*program.String(1251), "IDR_LOGOIMG1");
 }
