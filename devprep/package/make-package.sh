@@ -9,7 +9,7 @@ home=$1 runtime=$2 readme=$3 stage=$4 out=$5
 rm -rf "$stage" && mkdir -p "$stage/jre/data"
 
 # The runtime first: its lib/ then takes the engine's jars.
-cp -a "$runtime/." "$stage/jre/"
+cp -RL --preserve=mode "$runtime/." "$stage/jre/"
 cp -L "$home/corvane" "$stage/"
 cp "$readme" "$stage/README"
 cp -L "$home"/jre/lib/*.jar "$stage/jre/lib/"

@@ -77,12 +77,21 @@ TEST_F(CorvanePackage, ACorvaneOnTheDriveSignsWithItsOwnRuntime) {
                      &status);
     ASSERT_EQ(status, 0) << output;
 
-    // Only what lies on the drive: no JAVA_HOME, no library path, a bare PATH.
+    // Only what lies on the drive: no JAVA_HOME, no library path, a bare PATH;
+    // the loader's record says which libraries the process really loaded.
     output = RunTool({"/usr/bin/env", "-i", "PATH=/usr/bin:/bin", "HOME=" + scratch.path(),
+                      "LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + scratch / "loaded",
                       corvane + "/jre/bincv/sealkit", "sign", "--pfx", pfx, "--password-file",
                       password, document, signedFile},
                      &status);
     ASSERT_EQ(status, 0) << output;
+    std::string loaded;
+    for (auto& entry : fs::directory_iterator(scratch.path()))
+        if (entry.path().filename().string().rfind("loaded", 0) == 0)
+            loaded += ScratchFolder::Read(entry.path());
+    EXPECT_NE(loaded.find("file=" + corvane + "/jre/lib/server/libjvm.so"), std::string::npos);
+    EXPECT_NE(loaded.find("file=" + corvane + "/jre/lib/libjava.so"), std::string::npos);
+    EXPECT_EQ(loaded.find("/usr/lib/jvm/"), std::string::npos) << "the machine's JDK was used";
     output = RunTool({"openssl", "cms", "-verify", "-inform", "DER", "-in", signedFile, "-CAfile",
                       cert, "-out", scratch / "content"},
                      &status);
