@@ -106,6 +106,7 @@ void TForm1::EnableDrive() {
         return;
     const TUnidad chosen = *drive; // the list may be refreshed while the install runs
     EnableActions(false);
+    // The hourglass only while the drive is taken; the install shows its own progress.
     { ui::WaitCursor wait; }
     if (IsChecked(ids::IDC_CHKINSTALLCORVANE))
         Install(chosen);

@@ -262,7 +262,7 @@ Result<void> ExtractZip(const std::string& zipPath, const std::string& destinati
 
 Result<void> ExtractZipFromDescriptor(int descriptor, const std::string& destination,
                                       const ZipExtractOptions& options,
-                                      ZipExtractObserver* observer) {
+                                      ZipExtractObserver* observer, const std::string& name) {
     // libzip closes what it is given: a descriptor of its own on the same file.
     int error = 0;
     zip_t* archive = nullptr;
@@ -272,7 +272,7 @@ Result<void> ExtractZipFromDescriptor(int descriptor, const std::string& destina
     if (!archive && fd >= 0)
         close(fd);
     if (!archive)
-        return Fail(kZipOpen, "No es un archivo ZIP: (descriptor)");
+        return Fail(kZipOpen, "No es un archivo ZIP: " + name);
     Extraction extraction(archive, options, observer);
     return extraction.Run(destination);
 }
@@ -305,7 +305,7 @@ ZipArchiveFile::~ZipArchiveFile() {
 Result<void> ZipArchiveFile::Extract(const std::string& destination,
                                      const ZipExtractOptions& options,
                                      ZipExtractObserver* observer) const {
-    return ExtractZipFromDescriptor(m_fd, destination, options, observer);
+    return ExtractZipFromDescriptor(m_fd, destination, options, observer, m_path);
 }
 
 } // namespace platform

@@ -57,10 +57,12 @@ public:
 Result<void> ExtractZip(const std::string& zipPath, const std::string& destination,
                         const ZipExtractOptions& options, ZipExtractObserver* observer = nullptr);
 // The archive read from an open descriptor (from its start; the caller keeps
-// and closes it), so that what was checked is what is unpacked.
+// and closes it), so that what was checked is what is unpacked. name stands
+// for the archive in messages.
 Result<void> ExtractZipFromDescriptor(int descriptor, const std::string& destination,
                                       const ZipExtractOptions& options,
-                                      ZipExtractObserver* observer = nullptr);
+                                      ZipExtractObserver* observer = nullptr,
+                                      const std::string& name = "(descriptor)");
 
 // An archive file held open from the moment it is named, so that what is
 // unpacked later is the file that was named, whatever happens to the name.

@@ -29,8 +29,9 @@ int Extract(DunzipCommand* command) {
     options.overwrite = command->overwrite != 0;
     options.maxTotalSize = command->maxTotalSize;
     auto result = command->useDescriptor
-                      ? platform::ExtractZipFromDescriptor(command->zipDescriptor,
-                                                           command->destination, options)
+                      ? platform::ExtractZipFromDescriptor(
+                            command->zipDescriptor, command->destination, options, nullptr,
+                            command->zipFile ? command->zipFile : "(descriptor)")
                       : platform::ExtractZip(command->zipFile, command->destination, options);
     if (!result)
         return Fail(command, result.error().code, result.error().context);
