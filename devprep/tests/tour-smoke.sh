@@ -8,7 +8,7 @@ rm -rf "$scratch" && mkdir -p "$scratch/out" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$scratch/runtime \
   "$tour" "$scratch/out" > "$scratch/printed" 2> "$scratch/errors"
-expected=(devprep-1-before devprep-2-during devprep-3-after)
+expected=(d1-devprep-before d2-devprep-during d3-devprep-after)
 for name in "${expected[@]}"; do
   picture=$scratch/out/$name.png
   grep -qx "$picture" "$scratch/printed" || { echo "not printed: $picture"; cat "$scratch/printed" "$scratch/errors"; exit 1; }

@@ -1,8 +1,9 @@
 // devprep-tour OUTDIR: devprep's window off screen (QT_QPA_PLATFORM=offscreen)
 // before, during and after an install onto a stand-in USB drive, each
-// written as OUTDIR/devprep-N-<moment>.png and its path printed. The drive
-// (a folder named by a drive table of the tour's own) and a demo package of
-// a few megabytes are made in OUTDIR/devprep-world and removed at the end.
+// written as OUTDIR/dN-devprep-<moment>.png (a prefix, a dash, the window:
+// as the tour's index names pictures) and its path printed. The drive (a
+// folder named by a drive table of the tour's own) and a demo package of a
+// few megabytes are made in OUTDIR/devprep-world and removed at the end.
 #include "devprep/DevprepIds.h"
 #include "devprep/DevprepResources.h"
 #include "devprep/TForm1.h"
@@ -48,7 +49,7 @@ private:
     void Save(ui::Dialog& dialog, const char* moment) {
         QWidget* window = WindowOf(dialog);
         const std::string path =
-            m_out + "/devprep-" + std::to_string(++m_count) + "-" + moment + ".png";
+            m_out + "/d" + std::to_string(++m_count) + "-devprep-" + moment + ".png";
         if (window && window->grab().save(QString::fromStdString(path)))
             std::printf("%s\n", path.c_str());
         std::fflush(stdout);
