@@ -29,7 +29,8 @@ add_custom_command(OUTPUT ${package_runtime}/release
   VERBATIM)
 
 set(package_zip ${CORVANE_HOME}/corvane.zip)
-set(package_inputs $<TARGET_FILE:corvane> $<TARGET_FILE:platform> $<TARGET_FILE:corvane_ui>)
+set(package_inputs $<TARGET_FILE:corvane> $<TARGET_FILE:platform> $<TARGET_FILE:corvane_ui>
+    ${CORVANE_HOME_JRE}/engine.properties)
 foreach(target sealkit sealkit_tool kelvora_crypto)
   if(TARGET ${target})
     list(APPEND package_dependencies ${target})

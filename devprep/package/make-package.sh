@@ -13,14 +13,16 @@ cp -RL --preserve=mode "$runtime/." "$stage/jre/"
 cp -L "$home/corvane" "$stage/"
 cp "$readme" "$stage/README"
 cp -L "$home"/jre/lib/*.jar "$stage/jre/lib/"
-# Our libraries, tools and language modules, and the programs of jre/
-# (jre/import); settings a run may have left in the build's home
-# (ConfigTest.ini, engine.properties, the store) stay out.
+# Our libraries, tools and language modules, what the build stages in jre/
+# (jre/import, the deployment values engine.properties, the trust anchor of
+# the report templates' signer in jre/trust); what a run may have left in the
+# build's home (the update check's ConfigTest.ini, corvane.ini, a store)
+# stays out.
 mkdir -p "$stage/jre/bincv"
 for entry in "$home"/jre/bincv/* "$home"/jre/*; do
   name=$(basename "$entry")
   case $name in
-    ConfigTest.ini|*.properties|*.ini|lib|bincv|data|store|trust) ;;
+    ConfigTest.ini|corvane.ini|lib|bincv|data|store) ;;
     *) if [[ $entry == */bincv/* ]]; then cp -rL "$entry" "$stage/jre/bincv/"
        else cp -rL "$entry" "$stage/jre/"; fi ;;
   esac

@@ -54,7 +54,8 @@ TEST_F(CorvanePackage, ACorvaneOnTheDriveSignsWithItsOwnRuntime) {
     for (const char* file :
          {"corvane", "README", "jre/lib/server/libjvm.so", "jre/lib/modules", "jre/release",
           "jre/lib/kelvora_crypto.jar", "jre/lib/bcprov.jar", "jre/bincv/sealkit",
-          "jre/bincv/libcorvane_platform.so", "jre/bincv/language/Corvane_en.lang"})
+          "jre/bincv/libcorvane_platform.so", "jre/bincv/language/Corvane_en.lang",
+          "jre/engine.properties", "jre/trust/corvane-templates.pem"})
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(corvane + "/" + file))) << file;
     EXPECT_TRUE(fs::is_directory(corvane + "/jre/data"));
     for (auto& entry : fs::recursive_directory_iterator(corvane))
