@@ -1,0 +1,83 @@
+// devprep's window under the Qt backend off screen: its fixed client size,
+// the texts that must fit, the combo named by its prompt, and the test area
+// beyond the visible part.
+#include "devprep/DevprepIds.h"
+#include "devprep/DevprepResources.h"
+#include "devprep/TForm1.h"
+#include "platform/Environment.h"
+#include "platform/tests/ScratchFolder.h"
+#include "ui/qt/QtBackend.h"
+#include "ui/qt/QtText.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetrics>
+
+#include <gtest/gtest.h>
+
+namespace devprep::test {
+namespace {
+
+using namespace devprep::ids;
+
+class TForm1Qt : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!platform::ReadEnvironmentNonEmpty("QT_QPA_PLATFORM"))
+            (void)platform::WriteEnvironment("QT_QPA_PLATFORM", "offscreen");
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "devprep_qt_tests";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+    void TearDown() override {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    ScratchFolder scratch;
+    ui::qt::QtBackend backend;
+    ui::ScopedBackend installed{backend};
+};
+
+TEST_F(TForm1Qt, AFixedWindowOf480By370WhoseTextsFit) {
+    ScratchFolder::Write(scratch / "drives", "C: fixed /\n");
+    TForm1Setup setup;
+    setup.programFolder = scratch.path();
+    setup.arguments = {"INT"};
+    const std::string table = scratch / "drives";
+    setup.loadDrives = [table] { return platform::DriveTable::ReadFile(table); };
+    TForm1 form(DevprepResources(), std::move(setup));
+    ASSERT_TRUE(form.CreateModeless().ok());
+    form.ShowWindow(true);
+    QWidget* window = backend.WindowOf(form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->size(), QSize(480, 370));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "fixed size";
+    EXPECT_EQ(window->windowTitle(), "Habilitar dispositivo de seguridad");
+
+    for (int id : {IDC_BACTUALIZAR, IDC_BINICIAR, IDC_BSALIR, IDC_BCOPYSTORE, IDC_CHKSTORE}) {
+        auto* button = qobject_cast<QAbstractButton*>(backend.WidgetOf(form, id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_TRUE(button->isVisible()) << id;
+        EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()) + 16,
+                  button->width())
+            << button->text().toStdString();
+        EXPECT_LE(button->geometry().right(), 480) << id;
+    }
+    QWidget* combo = backend.WidgetOf(form, IDC_LUNIDADES);
+    ASSERT_NE(combo, nullptr);
+    QAccessibleInterface* named = QAccessible::queryAccessibleInterface(combo);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->text(QAccessible::Name).toStdString(),
+              "Seleccione el dispositivo que desee habilitar");
+    // The developer test area and the install button lie right of the visible part.
+    for (int id : {IDC_TEST_CHECKSTORE, IDC_TEST_SIZE, IDC_TEST_DRIVETYPE, IDC_BCORVANE})
+        EXPECT_GE(backend.WidgetOf(form, id)->geometry().left(), 480) << id;
+    form.Destroy();
+}
+
+} // namespace
+} // namespace devprep::test
