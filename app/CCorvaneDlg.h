@@ -60,6 +60,7 @@ public:
     void PollWebServers();
 
     Mode CurrentMode() const { return m_mode; }
+    CorvaneServices& Services() const { return m_services; }
     bool Busy() const { return m_busy; }
     bool InvoiceToolPresent() const { return m_invoiceToolPresent; }
     int InvoiceToolCommand() const { return m_invoiceToolCommand; }

@@ -19,8 +19,8 @@ void WindowAnimatedPublish::OnInitDialog() {
 bool WindowAnimatedPublish::Open(ui::Dialog* owner, const std::string& text) {
     if (!CreateModeless(owner).ok())
         return false;
-    ShowWindow(true);
     SetText(ids::IDC_UPDATE_PROGRESS_TEXT, text);
+    ShowWindow(true);
     Repaint();
     return true;
 }

@@ -57,8 +57,9 @@ TEST(ListeningSocket, LoopbackOnlyAndTakenPortRefused) {
     ASSERT_GT(port, 0);
     EXPECT_EQ((*socket)->BoundAddress(), "127.0.0.1");
     EXPECT_TRUE(Connects("127.0.0.1", port));
-    if (const std::string other = OtherAddress(); !other.empty())
+    if (const std::string other = OtherAddress(); !other.empty()) {
         EXPECT_FALSE(Connects(other.c_str(), port)) << other;
+    }
 
     auto second = ListeningSocket::ListenLoopback(port, 5);
     ASSERT_FALSE(second);
