@@ -101,8 +101,8 @@ int CFirmaWeb::Load(const std::string& path) {
         return code;
     }
     bridge::Owned<bridge::Certificate::X509Certificate> certificate;
-    if (m_firstSignature->getMainCertificate(bridge::Into(certificate)) == bridge::kSuccess &&
-        certificate)
+    (void)m_firstSignature->getMainCertificate(bridge::Into(certificate));
+    if (certificate)
         m_signer = Text16(certificate->getCommonName());
     if (m_firstSignature->verify(&m_valid) != bridge::kSuccess)
         m_valid = false;

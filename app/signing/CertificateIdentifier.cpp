@@ -10,7 +10,8 @@ namespace signing {
 std::optional<std::string>
 CertificateIdentifier(bridge::Certificate::Chain::PrivateKeyCertificateChain& chain) {
     bridge::Owned<bridge::Certificate::X509Certificate> certificate;
-    if (chain.getMainCertificate(bridge::Into(certificate)) != bridge::kSuccess || !certificate)
+    const int code = chain.getMainCertificate(bridge::Into(certificate));
+    if (code != bridge::kSuccess || !certificate)
         return std::nullopt;
     bridge::OwnedWide value(
         certificate->getExtensionForOIDAsString(platform::Utf8ToUtf16(kIdentifierOid)));

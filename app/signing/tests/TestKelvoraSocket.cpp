@@ -5,6 +5,7 @@
 
 #include "app/certificates/CCertificateSelection.h"
 #include "app/language/CorvaneIds.h"
+#include "app/signing/CertificateIdentifier.h"
 #include "app/signing/tests/SigningTestEnvironment.h"
 #include "platform/ListeningSocket.h"
 #include "ui/headless/HeadlessBackend.h"
@@ -141,7 +142,8 @@ TEST_F(LocalSocketCommand, ProvenCertificateListensAndTheNextCommandCloses) {
     held.clear();
     UserChooses(signingtest::kAna, signingtest::kAnaPassword);
     Switch(ports);
-    ASSERT_TRUE(socket.Listening());
+    ASSERT_TRUE(socket.Listening())
+        << ::testing::PrintToString(Messages()) << ::testing::PrintToString(backend.ScriptLeft());
     EXPECT_EQ(Ask(ports[0], "~ID~"), std::string("id-ana\n"));
     Switch(ports); // no dialog: the socket closes
     EXPECT_FALSE(socket.Listening());

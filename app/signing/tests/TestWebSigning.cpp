@@ -97,9 +97,9 @@ protected:
         ASSERT_EQ(bridge::getWebSignatureService()->start(signingPort), bridge::kSuccess);
         WriteFile(dir + "/body", content);
         std::string status;
-        Run(PageRequest(Url(signingPort, "/sign?name=" + name + query), dir + "/body",
-                        dir + "/answer"),
-            &status);
+        signingtest::Run(PageRequest(Url(signingPort, "/sign?name=" + name + query), dir + "/body",
+                                     dir + "/answer"),
+                         &status);
         ASSERT_EQ(status, "202") << ReadFile(dir + "/answer");
     }
 
@@ -190,7 +190,7 @@ TEST_F(WebSigning, PlainDocumentWrittenToTempSignedAndPublished) {
 
 TEST_F(WebSigning, SignedFileWithValidSignatureShowsSignerAndIsExtended) {
     // contrato.slc signed by Bea, as a page would send it.
-    const std::string original = Env().home + "/web-contract/contrato.txt";
+    const std::string original = dir + "/contrato.txt";
     WriteFile(original, "Contrato de servicios.\n");
     bridge::OwnedList chains;
     ASSERT_EQ(Env().services.storeService()->getPrivateKeyCertificateChains(chains.out()),
@@ -200,9 +200,12 @@ TEST_F(WebSigning, SignedFileWithValidSignatureShowsSignerAndIsExtended) {
     job.outputPath = job.interpretableOutputPath = dir + "/contrato.slc";
     job.responderName = ResponderNameFor({}, false);
     job.password = kBeaPassword;
+    job.renderingPath = dir + "/temp.html";
     struct Quiet : SigningProgress {
         void SetMark(int, Mark) override {}
-        void ReportError(int, int) override {}
+        void ReportError(int message, int code) override {
+            ADD_FAILURE() << "message " << message << " code " << code;
+        }
         void StepDone() override {}
     } quiet;
     ASSERT_NE(RunSigningProcedure(
@@ -242,11 +245,19 @@ TEST_F(WebSigning, EmptyDestinationIsSignedButNotPublished) {
 
 TEST_F(WebSigning, MailAndWebConnectMailFirstAndSendOnce) {
     fs::create_directories(dir + "/smtp");
-    mail::testing::AiosmtpdServer smtp(dir + "/smtp", "u", "p");
+    // STARTTLS with the authority's server certificate (127.0.0.1), which
+    // the home trusts: the engine logs in only over TLS.
+    const std::string data = Env().authorityData;
+    WriteFile(dir + "/smtp-chain.pem",
+              ReadFile(data + "/tls.pem") + ReadFile(data + "/issuing.pem"));
+    mail::testing::AiosmtpdServer smtp(dir + "/smtp", "firma@example.es", "clave-smtp",
+                                       dir + "/smtp-chain.pem", data + "/tls.key");
     ASSERT_NE(smtp.Port(), 0);
     mail::DocumentMailRecord account;
     account.server = "127.0.0.1:" + std::to_string(smtp.Port());
     account.address = "firma@example.es";
+    account.userName = "firma@example.es";
+    account.password = "clave-smtp";
     ASSERT_TRUE(mail::WriteDocumentMailRecordFile(Env().home + "/jre/email.cfg", account).ok());
     const int before = UploadCount();
     PageSends("acta.txt", "Acta.\n",
