@@ -4,8 +4,8 @@
     web-browser-e2e.py WEB-USER STAGED-HOME SCRATCH AUTHORITY
 
 The local authority serves its test pages, time stamps and upload address on
-loopback; a Corvane home of its own trusts it and holds one certificate
-(identifier "web-e2e-1"), with both web servers switched on (HABILITAR) on
+loopback; a Corvane home of its own trusts it and holds one qualified
+certificate (identifier "web-e2e-1"), with both web servers switched on (HABILITAR) on
 free ports. WEB-USER (corvane-web-user) runs the real Corvane off screen with
 a scripted person who signs what comes and identifies with that certificate.
 Headless Chromium (one start) then:
@@ -107,6 +107,7 @@ def main():
     base = "http://127.0.0.1:%d/" % page_port
     token = values["token"]
     admin(base, token, "install", {"home": home, "password": PASSWORD, "cn": "Firmante Web",
+                                   "ext.1.3.6.1.4.1.18332.40": "",  # qualified: may sign any document
                                    "ext.1.3.6.1.4.1.18332.19": IDENTIFIER})
     admin(base, token, "trust", {"home": home})
     root = os.path.join(scratch, "root.pem")
