@@ -188,18 +188,18 @@ TEST_F(WebSigning, PlainDocumentWrittenToTempSignedAndPublished) {
     EXPECT_EQ(CheckTimestampTokens(dir + "/published.slc").verified, 1);
 }
 
-TEST_F(WebSigning, SignedFileWithValidSignatureShowsSignerAndIsExtended) {
-    // contrato.slc signed by Bea, as a page would send it.
+// contrato.slc signed with the store's chain index, as a page would send it.
+std::string SignedContract(const std::string& dir, int chain, const char* password) {
     const std::string original = dir + "/contrato.txt";
     WriteFile(original, "Contrato de servicios.\n");
     bridge::OwnedList chains;
-    ASSERT_EQ(Env().services.storeService()->getPrivateKeyCertificateChains(chains.out()),
+    EXPECT_EQ(Env().services.storeService()->getPrivateKeyCertificateChains(chains.out()),
               bridge::kSuccess);
     SigningJob job;
     job.document = original;
     job.outputPath = job.interpretableOutputPath = dir + "/contrato.slc";
     job.responderName = ResponderNameFor({}, false);
-    job.password = kBeaPassword;
+    job.password = password;
     job.renderingPath = dir + "/temp.html";
     struct Quiet : SigningProgress {
         void SetMark(int, Mark) override {}
@@ -208,19 +208,26 @@ TEST_F(WebSigning, SignedFileWithValidSignatureShowsSignerAndIsExtended) {
         }
         void StepDone() override {}
     } quiet;
-    ASSERT_NE(RunSigningProcedure(
-                  *Env().services.signatureService(),
-                  *chains.at<bridge::Certificate::Chain::PrivateKeyCertificateChain>(kBea), job,
-                  quiet)
-                  .status,
+    const auto* signer = chains.at<bridge::Certificate::Chain::PrivateKeyCertificateChain>(chain);
+    EXPECT_NE(signer, nullptr);
+    EXPECT_NE(RunSigningProcedure(*Env().services.signatureService(), *signer, job, quiet).status,
               SigningStatus::NotSigned);
+    return ReadFile(dir + "/contrato.slc");
+}
 
+TEST_F(WebSigning, SignedFileWithValidSignatureShowsSignerAndIsExtended) {
+    const std::string contract = SignedContract(dir, kBea, kBeaPassword);
     fs::remove_all(WebDocumentsFolder(Env().home));
-    PageSends("contrato.slc", ReadFile(dir + "/contrato.slc"), "");
+    PageSends("contrato.slc", contract, "");
     UserSigns([&](ui::Dialog& page) {
         EXPECT_EQ(page.Text(IDC_WEB_SIGNER), "Bea Firmante");
         EXPECT_TRUE(page.IsEnabled(IDC_WEB_SIGNER_DETAILS));
         EXPECT_EQ(page.Text(IDC_WEB_DOCUMENT), "contrato.txt");
+        // "Guardar documento": a copy, which becomes the document shown.
+        backend.SetNextFileAnswer(dir + "/copia.txt");
+        page.UserClick(IDC_WEB_SAVE_DOCUMENT);
+        EXPECT_EQ(ReadFile(dir + "/copia.txt"), "Contrato de servicios.\n");
+        EXPECT_EQ(page.Text(IDC_WEB_DOCUMENT), "copia.txt");
     });
     EXPECT_EQ(Serve(), WebSigningOutcome::SignedOnly);
     // The content under the home, in its own private folder.
@@ -232,6 +239,31 @@ TEST_F(WebSigning, SignedFileWithValidSignatureShowsSignerAndIsExtended) {
     ASSERT_TRUE(OpenSslVerifies(Temp("contrato.slc"), {}, &why)) << why;
     EXPECT_EQ(SignerCount(Temp("contrato.slc")), 2);
     EXPECT_TRUE(backend.Messages().empty());
+}
+
+TEST_F(WebSigning, SignedFileWithInvalidSignatureSaysSoAndIsStillExtended) {
+    // The provisional chain builds to no trust anchor: its signature does not verify.
+    const std::string contract = SignedContract(dir, kProvisional, kProvisionalPassword);
+    fs::remove_all(WebDocumentsFolder(Env().home));
+    PageSends("contrato.slc", contract, "");
+    UserSigns([&](ui::Dialog& page) {
+        EXPECT_EQ(page.Text(IDC_WEB_SIGNER), "Provisional Pendiente");
+        EXPECT_FALSE(page.IsEnabled(IDC_WEB_SIGNER_DETAILS));
+        EXPECT_EQ(page.Text(IDC_WEB_DOCUMENT), "contrato.slc");
+    });
+    EXPECT_EQ(Serve(), WebSigningOutcome::SignedOnly);
+    ASSERT_EQ(backend.Messages().size(), 1u);
+    EXPECT_EQ(backend.Messages()[0].request.text, "La firma no es correcta.");
+    EXPECT_FALSE(fs::exists(WebDocumentsFolder(Env().home) + "/contrato.txt"));
+    // Ana's signature added beside the provisional one (whose chain openssl
+    // cannot build either: -noverify).
+    const std::string extended = Temp("contrato.slc");
+    EXPECT_EQ(signingtest::Run({"openssl", "cms", "-verify", "-noverify", "-binary", "-inform",
+                                "DER", "-in", extended, "-out", extended + ".content", "-signer",
+                                extended + ".signers"}),
+              0);
+    EXPECT_EQ(SignerCount(extended), 2);
+    EXPECT_EQ(ReadFile(extended + ".content"), "Contrato de servicios.\n");
 }
 
 TEST_F(WebSigning, EmptyDestinationIsSignedButNotPublished) {
