@@ -13,8 +13,8 @@ namespace signing {
 
 namespace {
 
-constexpr int kAcceptWaitMs = 200; // how soon a closed socket's thread notices
-constexpr int kReceiveWaitMs = 10000;
+constexpr int kAcceptWaitMs = 200;   // how soon a closed socket's thread notices
+constexpr int kReceiveWaitMs = 5000; // a silent client cannot hold the socket long
 constexpr int kSendWaitMs = 10000;
 constexpr int kNoIdentifier = 231;
 constexpr int kWrongPassword = 232;
