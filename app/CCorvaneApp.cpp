@@ -74,6 +74,13 @@ bool CCorvaneApp::InitInstance() {
 
     platform::MessageQueue::Main().SetFilter(
         [this](const platform::Message& message) { return PreTranslateMessage(message); });
+    m_commandMessage = platform::RegisterMessage(kCommandMessageName);
+    if (auto path = CommandChannelPath(); path) {
+        if (auto started =
+                m_commands.Start(*path, platform::MessageQueue::Main(), m_commandMessage);
+            !started)
+            std::printf("Corvane: no command channel: %s\n", started.error().context.c_str());
+    }
     {
         CCorvaneDlg window(m_services, m_workflows, m_paths, [this] {
             m_heartbeat.Start(platform::MessageQueue::Main(), m_heartbeatMessage);
@@ -82,15 +89,21 @@ bool CCorvaneApp::InitInstance() {
         window.DoModal();
         m_mainWindow = nullptr;
     }
+    m_commands.Stop();
     m_splash.Destroy();
     return false;
 }
 
-bool CCorvaneApp::PreTranslateMessage(const platform::Message& /*message*/) {
+bool CCorvaneApp::PreTranslateMessage(const platform::Message& message) {
     // The window system translates its own events; what runs here is the
     // poll. A text thrown while it runs is written out and the message
     // counts as not handled.
     try {
+        if (m_mainWindow != nullptr && m_commandMessage != 0 && message.id == m_commandMessage &&
+            !m_mainWindow->Busy()) {
+            m_mainWindow->Command(static_cast<int>(message.wParam));
+            return true;
+        }
         if (m_mainWindow != nullptr)
             m_mainWindow->PollWebServers();
     } catch (const char* text) {

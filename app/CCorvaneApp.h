@@ -14,8 +14,11 @@
 // Process-wide until the process ends: the engine session, the services,
 // the mutex, the heartbeat thread. The main thread's message filter is
 // PreTranslateMessage: each dispatched message (the heartbeat's every
-// 4 seconds at least) gives the main window's web servers their turn.
+// 4 seconds at least) gives the main window's web servers their turn; the
+// commands other programs send (CommandChannel.h) reach the main window
+// there too, unless it is busy serving a web request.
 
+#include "app/CommandChannel.h"
 #include "app/CorvaneWorkflows.h"
 #include "app/Heartbeat.h"
 #include "app/SPLASH.h"
@@ -64,6 +67,8 @@ private:
     SPLASH m_splash;
     std::optional<platform::NamedMutex> m_mutex;
     Heartbeat m_heartbeat;
+    CommandChannel m_commands; // commands of other programs, while the window runs
+    unsigned m_commandMessage = 0;
     CCorvaneDlg* m_mainWindow = nullptr;
     bool m_anotherInstance = false;
 };

@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int kWebSignaturePort = 8887;
-constexpr int kWebIdentificationPort = 8889;
 constexpr int kFirstAboutCommand = 16;
 constexpr int kLastAboutCommand = 31;
 constexpr int kDropTextTimer = 1;
@@ -46,6 +44,7 @@ CCorvaneDlg::CCorvaneDlg(CorvaneServices& services, CorvaneWorkflows workflows,
       m_dropFrame(ids::IDC_DROP_FRAME, kDropFrameTimer) {
     m_busy = true;
     m_mode = ModeSignature;
+    m_webPorts = WebPortSettings();
     WireControls();
     ApplyProxySettings();
     m_languages = LoadLanguageModules(m_paths.settingsFile, m_paths.languageFolder);
@@ -207,37 +206,58 @@ void CCorvaneDlg::ApplyProxySettings() {
 
 // --- the local web servers
 
-void CCorvaneDlg::OnWebSignature() {
-    if (m_webSignatureRunning) {
-        m_workflows.webSignatureServer.finish();
-        m_webSignatureRunning = false;
+// A failed stop leaves a server running.
+void CCorvaneDlg::SwitchWebSignatureServer() {
+    if (m_webSignatureRunning)
+        m_webSignatureRunning = !m_workflows.webSignatureServer.finish();
+    else if (m_services.storeService() != nullptr)
+        m_webSignatureRunning = m_workflows.webSignatureServer.start(m_webPorts.signature);
+}
+
+void CCorvaneDlg::SwitchWebIdentificationServer(bool chooseFirst) {
+    if (m_webIdentificationRunning) {
+        m_webIdentificationRunning = !m_workflows.webIdentificationServer.finish();
     } else if (m_services.storeService() != nullptr) {
-        m_webSignatureRunning = m_workflows.webSignatureServer.start(kWebSignaturePort);
+        if (chooseFirst && !m_workflows.chooseIdentificationCertificate(*this, m_services))
+            return;
+        m_webIdentificationRunning =
+            m_workflows.webIdentificationServer.start(m_webPorts.identification);
     }
-    if (!m_webSignatureRunning)
+}
+
+void CCorvaneDlg::OnWebSignature() {
+    const bool wasRunning = m_webSignatureRunning;
+    SwitchWebSignatureServer();
+    if (!wasRunning && !m_webSignatureRunning)
         SetCheck(ids::IDC_WEB_SIGNATURE, false);
 }
 
 void CCorvaneDlg::OnWebIdentification() {
-    if (m_webIdentificationRunning) {
-        m_workflows.webIdentificationServer.finish();
-        m_webIdentificationRunning = false;
-    } else if (m_services.storeService() != nullptr) {
-        m_webIdentificationRunning =
-            m_workflows.webIdentificationServer.start(kWebIdentificationPort);
-    }
     // The box is not unchecked on failure.
+    SwitchWebIdentificationServer(false);
+}
+
+void CCorvaneDlg::OnCommand(int id) {
+    switch (id) {
+    case CommandWebSignature: // no check box is touched
+        SwitchWebSignatureServer();
+        break;
+    case CommandWebIdentification:
+        SwitchWebIdentificationServer(true);
+        break;
+    case CommandIdentificationSocket:
+        m_workflows.switchIdentificationSocket(*this, m_services);
+        break;
+    default:
+        break;
+    }
 }
 
 void CCorvaneDlg::StopWebServers() {
-    if (m_webIdentificationRunning) {
-        m_workflows.webIdentificationServer.finish();
-        m_webIdentificationRunning = false;
-    }
-    if (m_webSignatureRunning) {
-        m_workflows.webSignatureServer.finish();
-        m_webSignatureRunning = false;
-    }
+    if (m_webIdentificationRunning)
+        m_webIdentificationRunning = !m_workflows.webIdentificationServer.finish();
+    if (m_webSignatureRunning)
+        m_webSignatureRunning = !m_workflows.webSignatureServer.finish();
 }
 
 void CCorvaneDlg::PollWebServers() {
@@ -245,8 +265,10 @@ void CCorvaneDlg::PollWebServers() {
         return;
     m_busy = true;
     if (m_webSignatureRunning)
-        m_workflows.serveSigningRequest();
+        m_workflows.serveSigningRequest(*this, m_services,
+                                        [this] { return m_webSignatureRunning; });
     if (m_webIdentificationRunning)
-        m_workflows.serveIdentificationRequest();
+        m_workflows.serveIdentificationRequest(*this, m_services,
+                                               [this] { return m_webIdentificationRunning; });
     m_busy = false;
 }

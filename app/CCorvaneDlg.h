@@ -23,6 +23,7 @@
 #include "app/language/CDialogLanguage.h"
 #include "app/language/LanguageModules.h"
 #include "app/settings/ApplicationPaths.h"
+#include "app/settings/WebPortSettings.h"
 #include "ui/PopupMenu.h"
 
 #include <functional>
@@ -34,6 +35,12 @@ class CorvaneServices;
 class CCorvaneDlg : public CDialogLanguage {
 public:
     enum Mode { ModeSignature = 1116, ModeInvoice = 1117 };
+    // Commands no control carries; another program sends them (CommandChannel.h).
+    enum WindowCommand {
+        CommandIdentificationSocket = 1079,
+        CommandWebIdentification = 1082,
+        CommandWebSignature = 1083,
+    };
 
     // startHeartbeat: started once while the window initialises (the
     // program's heartbeat thread; tests pass their own or nothing).
@@ -53,6 +60,7 @@ public:
     void PollWebServers();
 
     Mode CurrentMode() const { return m_mode; }
+    CorvaneServices& Services() const { return m_services; }
     bool Busy() const { return m_busy; }
     bool InvoiceToolPresent() const { return m_invoiceToolPresent; }
     int InvoiceToolCommand() const { return m_invoiceToolCommand; }
@@ -67,6 +75,7 @@ protected:
     void OnTimer(int timerId) override;
     void OnDropFiles(const std::vector<std::string>& paths) override;
     void OnSysCommand(int command) override;
+    void OnCommand(int id) override;
 
 private:
     void WireControls();
@@ -82,6 +91,8 @@ private:
     SigningOutcome RunWizard(SigningRequest request);
     bool ChooseOriginal(std::string& original);
     void StopWebServers();
+    void SwitchWebSignatureServer();
+    void SwitchWebIdentificationServer(bool chooseFirst);
 
     CorvaneServices& m_services;
     CorvaneWorkflows m_workflows;
@@ -95,6 +106,7 @@ private:
     std::string m_invoiceToolPath;
     bool m_webSignatureRunning = false;
     bool m_webIdentificationRunning = false;
+    WebPorts m_webPorts;
     ui::PopupMenu m_toolsMenu;
     CColorCtrl m_dropText;
     CColorCtrl m_dropFrame;

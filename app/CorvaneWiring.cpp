@@ -2,6 +2,7 @@
 
 #include "app/CConfiguracion.h"
 #include "app/ProgramVersion.h"
+#include "app/WebWiring.h"
 #include "app/certificates/CertificateList.h"
 #include "app/services/CorvaneServices.h"
 #include "app/signing/RenewalContractPass.h"
@@ -40,5 +41,6 @@ CorvaneWorkflows ProgramWorkflows() {
     w.renewalContractPass = [](CorvaneServices& services) {
         signing::RenewalContractPass(services);
     };
+    WireWebWorkflows(w, certificates);
     return w;
 }

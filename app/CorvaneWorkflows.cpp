@@ -44,23 +44,31 @@ CorvaneWorkflows NotAvailableWorkflows() {
         NotBuiltYet("the update check");
         return false;
     };
-    w.serveSigningRequest = [] {};
-    w.serveIdentificationRequest = [] {};
+    w.serveSigningRequest = [](ui::Dialog&, CorvaneServices&, const std::function<bool()>&) {};
+    w.serveIdentificationRequest = [](ui::Dialog&, CorvaneServices&, const std::function<bool()>&) {
+    };
+    w.chooseIdentificationCertificate = [](ui::Dialog& owner, CorvaneServices&) {
+        ShowNotAvailable(owner);
+        return false;
+    };
+    w.switchIdentificationSocket = [](ui::Dialog& owner, CorvaneServices&) {
+        ShowNotAvailable(owner);
+    };
     w.webSignatureServer = {[](int port) {
                                 auto* server = bridge::getWebSignatureService();
                                 return server != nullptr && server->start(port) == 0;
                             },
                             [] {
-                                if (auto* server = bridge::getWebSignatureService())
-                                    server->finish();
+                                auto* server = bridge::getWebSignatureService();
+                                return server != nullptr && server->finish() == 0;
                             }};
     w.webIdentificationServer = {[](int port) {
                                      auto* server = bridge::getWebIdentificationService();
                                      return server != nullptr && server->start(port) == 0;
                                  },
                                  [] {
-                                     if (auto* server = bridge::getWebIdentificationService())
-                                         server->finish();
+                                     auto* server = bridge::getWebIdentificationService();
+                                     return server != nullptr && server->finish() == 0;
                                  }};
     return w;
 }

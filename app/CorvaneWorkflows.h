@@ -50,15 +50,24 @@ struct CorvaneWorkflows {
     // True when it checked (ConfigTest.ini then records the day).
     std::function<bool(CorvaneServices&)> updateCheck;
 
-    // The local web servers' turns (PollWebServers).
-    std::function<void()> serveSigningRequest;
-    std::function<void()> serveIdentificationRequest;
+    // The local web servers' turns (PollWebServers): one request each;
+    // running tells whether the server still runs once the request is fetched.
+    using WebTurn = std::function<void(ui::Dialog& owner, CorvaneServices&,
+                                       const std::function<bool()>& running)>;
+    WebTurn serveSigningRequest;
+    WebTurn serveIdentificationRequest;
+    // Command 1082: the certificate list in selection mode before the
+    // identification server starts; true when the user chose (OK).
+    std::function<bool(ui::Dialog& owner, CorvaneServices&)> chooseIdentificationCertificate;
+    // Command 1079: switches the local identification socket.
+    std::function<void(ui::Dialog& owner, CorvaneServices&)> switchIdentificationSocket;
 
-    // Switching the local web servers (check boxes 1105, 1106): start on a
-    // port (true when it runs), finish. The engine's servers by default.
+    // Switching the local web servers (check boxes 1105, 1106, commands
+    // 1082, 1083): start on a port (true when it runs), finish (true when it
+    // stopped). The engine's servers by default.
     struct WebServer {
         std::function<bool(int port)> start;
-        std::function<void()> finish;
+        std::function<bool()> finish;
     };
     WebServer webSignatureServer;
     WebServer webIdentificationServer;

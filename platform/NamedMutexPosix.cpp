@@ -14,26 +14,6 @@ namespace platform {
 
 namespace {
 
-// $TMPDIR (else /tmp) /corvane-<uid>, made with mode 0700 and used only
-// while it stays private.
-Result<std::string> PrivateLockFolder() {
-    const char* temp = std::getenv("TMPDIR");
-    std::string folder =
-        std::string(temp && *temp == '/' ? temp : "/tmp") + "/corvane-" + std::to_string(getuid());
-    if (auto made = MakePrivateFolder(folder); !made)
-        return made.error();
-    return folder;
-}
-
-// $XDG_RUNTIME_DIR only when it is ours and closed to others: another user
-// who may write there could hold our lock or lay a link in its place.
-Result<std::string> LockFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime == '/' && CheckPrivateFolder(runtime))
-        return std::string(runtime);
-    return PrivateLockFolder();
-}
-
 std::string FileNameFor(std::string_view name) {
     std::string out;
     for (unsigned char c : name) {
@@ -53,7 +33,7 @@ std::string FileNameFor(std::string_view name) {
 } // namespace
 
 Result<NamedMutex> NamedMutex::Create(std::string_view name) {
-    auto folder = LockFolder();
+    auto folder = PrivateRuntimeFolder();
     if (!folder)
         return folder.error();
     std::string path = *folder + "/" + FileNameFor(name);

@@ -25,4 +25,10 @@ Result<void> MakePrivateFolder(const std::string& folder);
 // exclusively: nobody else's folder or link can stand in for it. Its path.
 Result<std::string> MakeUniqueFolder(const std::string& prefix);
 
+// Where a program keeps its locks and local sockets: $XDG_RUNTIME_DIR only
+// when it is ours and closed to others (another user who may write there
+// could hold our lock or lay a link in its place), else a private folder
+// corvane-<uid> of mode 0700 in $TMPDIR (or /tmp), made when missing.
+Result<std::string> PrivateRuntimeFolder();
+
 } // namespace platform

@@ -48,4 +48,22 @@ Result<std::string> MakeUniqueFolder(const std::string& prefix) {
     return pattern;
 }
 
+// $TMPDIR (else /tmp) /corvane-<uid>, made with mode 0700 and used only
+// while it stays private.
+static Result<std::string> PrivateLockFolder() {
+    const char* temp = std::getenv("TMPDIR");
+    std::string folder =
+        std::string(temp && *temp == '/' ? temp : "/tmp") + "/corvane-" + std::to_string(getuid());
+    if (auto made = MakePrivateFolder(folder); !made)
+        return made.error();
+    return folder;
+}
+
+Result<std::string> PrivateRuntimeFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime == '/' && CheckPrivateFolder(runtime))
+        return std::string(runtime);
+    return PrivateLockFolder();
+}
+
 } // namespace platform

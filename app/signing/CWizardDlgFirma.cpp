@@ -98,6 +98,7 @@ CWizardDlgFirma::CWizardDlgFirma(SigningWizardContext context)
                      IDD_SIGN_PASSWORD_PAGE, IDD_SIGN_OUTPUT_PAGE, IDD_SIGN_END_PAGE})
         AddPage<CDialogLanguage>(page, page);
     AddPage<CDialogWeb>(IDD_WEB_PAGE);
+    m_webPage = &AddPage<CFirmaWeb>(IDD_WEB_DOCUMENT_PAGE, m_context.services, m_context.home);
 
     Page(IDD_SIGN_DOCUMENT_PAGE)->On(IDC_SIGN_VIEW_DOCUMENT, ui::Notify::Click, [this] {
         OnViewDocument();
@@ -185,11 +186,27 @@ bool CWizardDlgFirma::ExtendDetachedSignature(const std::string& signature,
     return first != nullptr && first->verify(&valid) == bridge::kSuccess && valid;
 }
 
+void CWizardDlgFirma::SetWebMode(std::string path, std::string origin) {
+    m_settings.webDocument = std::move(path);
+    m_settings.webMode = true;
+    m_settings.invoiceMode = false;
+    m_webOrigin = std::move(origin);
+}
+
 // Initialisation -----------------------------------------------------------
 
 void CWizardDlgFirma::OnWizardInit() {
     WizardSettings& s = m_settings;
     BringToForeground();
+    if (s.webMode) {
+        m_webPage->SetOrigin(m_webOrigin);
+        if (m_webPage->Load(s.webDocument) == bridge::kSuccess) {
+            s.extending = true;
+            s.existingSignedFile = m_webPage->ReceivedPath();
+            s.outputPath = m_webPage->ReceivedPath();
+        }
+        s.document = m_webPage->DocumentPath();
+    }
     ui::Dialog& document = *Page(IDD_SIGN_DOCUMENT_PAGE);
     document.SetText(IDC_SIGN_DOCUMENT, s.document);
     const bool invoiceCheck = s.invoiceToolPresent && !s.SwitchOn(kNoInvoiceCheck);
@@ -234,6 +251,8 @@ void CWizardDlgFirma::OnShowWindow(bool shown) {
 }
 
 int CWizardDlgFirma::StartPage() const {
+    if (m_settings.webMode)
+        return IDD_WEB_DOCUMENT_PAGE;
     return m_settings.contractMode ? IDD_WEB_PAGE : IDD_SIGN_DOCUMENT_PAGE;
 }
 
@@ -292,6 +311,11 @@ void CWizardDlgFirma::OnShowPage(int page) {
     case IDD_WEB_PAGE:
         Page(IDD_WEB_PAGE)->Navigate(IDC_WEB_BROWSER, m_settings.document);
         break;
+    case IDD_WEB_DOCUMENT_PAGE:
+        m_settings.document = m_webPage->DocumentPath();
+        if (!m_settings.SwitchOn(kNoAlterableWarning) && HasAlterableContent(m_settings.document))
+            Message(288, int(ui::MessageIcon::Warning));
+        break;
     case IDD_SIGN_CERTIFICATE_PAGE:
         EnableControl(IDC_SIGN_NEXT, Page(page)->Selection(IDC_SIGN_CERTIFICATES) >= 0);
         break;
@@ -332,6 +356,9 @@ ui::WizardStep CWizardDlgFirma::Step(int page) {
                                       : AfterInvoiceStep();
     case IDD_SIGN_DOCUMENT_PAGE:
         return StepDocument();
+    case IDD_WEB_DOCUMENT_PAGE:
+        m_settings.document = m_webPage->DocumentPath();
+        return ui::WizardStep::To(IDD_SIGN_CERTIFICATE_PAGE);
     case IDD_SIGN_INVOICE_PAGE:
         return StepInvoice();
     case IDD_SIGN_CERTIFICATE_PAGE:

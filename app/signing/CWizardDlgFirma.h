@@ -15,6 +15,7 @@
 #include "app/certificates/StoreChainList.h"
 #include "app/mail/DeliverMessage.h"
 #include "app/services/CorvaneServices.h"
+#include "app/signing/CFirmaWeb.h"
 #include "app/signing/SigningProcedure.h"
 #include "app/signing/SigningProgress.h"
 #include "app/signing/WizardSettings.h"
@@ -60,6 +61,10 @@ public:
     bool ExtendDetachedSignature(const std::string& signature, const std::string& original);
     // Starts on the preview page.
     void SetContractMode() { m_settings.contractMode = true; }
+    // Web mode: the document a web page sent (path), from the page at origin;
+    // the wizard starts on the web document page (CFirmaWeb) and extends the
+    // document when it is a signed file that could be read.
+    void SetWebMode(std::string path, std::string origin = {});
 
     // After the run.
     bool SignatureSaved() const { return m_status != SigningStatus::NotSigned; }
@@ -112,6 +117,8 @@ private:
     bool m_rendered = false;
     bool m_signing = false; // the procedure runs (the window stays responsive)
     bool m_endedByWrongPasswords = false;
+    CFirmaWeb* m_webPage = nullptr; // owned by the wizard's pages
+    std::string m_webOrigin;
 };
 
 } // namespace signing

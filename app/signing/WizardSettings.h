@@ -32,6 +32,7 @@ struct WizardSettings {
     std::string responderName; // empty: the default of the mode
     std::string extraAttachment;
     std::string preselectedIdentifier; // extension .19 of the certificate to preselect
+    std::string webDocument;           // web mode: the file the web page sent
     bool webMode = false;
     bool pdfSignature = false;
     bool enveloping = true;

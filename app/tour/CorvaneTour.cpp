@@ -12,13 +12,17 @@
 // cancelled); "Configuración" with each of its pages (cancelled); the mail
 // dialog for the signed file with its account editor (cancelled);
 // "Certificados" (the list; when the store has a chain, its details and the
-// first three pages of the export wizard); "Salir".
+// first three pages of the export wizard); the signed file as a web page
+// would send it (the wizard's web document page, cancelled) and the
+// publication window; "Salir".
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDlg.h"
 #include "app/CorvaneWiring.h"
 #include "app/language/CorvaneIds.h"
+#include "app/language/LanguageLookup.h"
 #include "app/mail/CEnvioEmail.h"
 #include "app/signing/CWizardDlgFirma.h"
+#include "app/signing/WindowAnimatedPublish.h"
 #include "platform/ApplicationHome.h"
 #include "ui/MessageQueueBinding.h"
 #include "ui/qt/QtBackend.h"
@@ -58,9 +62,10 @@ public:
             dialog.Id() == ids::IDD_VERIFY_MESSAGES) {
             QApplication::processEvents();
             if (QWidget* window = WindowOf(dialog))
-                Save(window, dialog.Id() == 0                          ? "splash"
-                             : dialog.Id() == ids::IDD_UPDATE_PROGRESS ? "update-progress"
-                                                                       : "verify-steps");
+                Save(window, dialog.Id() == 0 ? "splash"
+                             : dialog.Id() == ids::IDD_UPDATE_PROGRESS
+                                 ? (m_publishing ? "publish" : "update-progress")
+                                 : "verify-steps");
             return;
         }
         const int settle =
@@ -162,6 +167,7 @@ private:
             mail.SetFirstAttachment(m_signed);
             (void)mail.DoModal(&main);
             main.UserClick(ids::IDC_CERTIFICATES);
+            VisitWebSigning(main);
             main.UserClick(ids::IDC_EXIT);
             return;
         }
@@ -185,6 +191,11 @@ private:
             return;
         }
         case ids::IDD_SIGN_WIZARD:
+            if (static_cast<signing::CWizardDlgFirma&>(dialog).Settings().webMode) {
+                Save(window, "web-document");
+                dialog.UserClick(ids::IDCANCEL);
+                return;
+            }
             if (m_wizardSeen++)
                 return;
             VisitSigningWizard(dialog, window);
@@ -242,6 +253,23 @@ private:
         }
     }
 
+    // The signed file as a web page would send it: the wizard on its web
+    // document page; then the window shown while a result is published.
+    void VisitWebSigning(CCorvaneDlg& main) {
+        signing::SigningWizardContext context;
+        context.services = &main.Services();
+        context.home = platform::ApplicationHome();
+        signing::CWizardDlgFirma wizard(context);
+        wizard.SetWebMode(m_signed, "https://tramites.ejemplo.es");
+        (void)wizard.DoModal(&main);
+        m_publishing = true;
+        signing::WindowAnimatedPublish publish;
+        publish.Open(&main, LangStringOr(292, "Publicando documento..."));
+        Settle();
+        publish.Close();
+        m_publishing = false;
+    }
+
     // Saves each page in turn, "Siguiente >>" between them, then cancels.
     void WizardPages(ui::Dialog& wizard, std::vector<std::string> pages) {
         if (!wizard.IsShown())
@@ -264,6 +292,7 @@ private:
     int m_count = 0;
     int m_wizardSeen = 0;
     int m_mainSeen = 0;
+    bool m_publishing = false;
 };
 
 } // namespace

@@ -158,6 +158,7 @@ TEST(WebProxies, SigningRequestIsFetchedOnceWithEveryField) {
     EXPECT_EQ(Utf8Of(request->getSendTo()), "ana@example.org");
     EXPECT_EQ(Utf8Of(request->getCookie()), "s=1");
     EXPECT_EQ(Utf8Of(request->getSendFormat()), "PKCS7");
+    EXPECT_EQ(Utf8Of(request->getOrigin()), kPage);
     EXPECT_TRUE(request->isSendToMail());
     EXPECT_FALSE(request->isSendToHttp());
     std::size_t count = 99;
@@ -193,6 +194,7 @@ TEST(WebProxies, IdentificationIsAnsweredWhenProcessed) {
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_NE(petition, nullptr);
+    EXPECT_EQ(Utf8Of(petition->getOrigin()), kPage);
     // The family now holds the class of the petition the engine handed out.
     jclass actual = env->GetObjectClass(petition->engineObject());
     EXPECT_TRUE(env->IsSameObject(actual, gWebIdentificationClasses.petition));

@@ -47,6 +47,9 @@ char16_t* Document::getSendFormat() {
 char16_t* Document::getCookie() {
     return TextOf("getCookie", engineObject());
 }
+char16_t* Document::getOrigin() {
+    return TextOf("getOrigin", engineObject());
+}
 bool Document::isSendToMail() {
     return FlagOf("isSendToMail", engineObject());
 }

@@ -21,6 +21,8 @@ public:
     char16_t* getDocumentName();
     char16_t* getSendFormat();
     char16_t* getCookie();
+    // The origin (scheme://host[:port]) of the page that sent the document.
+    char16_t* getOrigin();
     bool isSendToMail();
     bool isSendToHttp();
     unsigned char* getElement(std::size_t* count);

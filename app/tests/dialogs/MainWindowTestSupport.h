@@ -83,8 +83,8 @@ inline CorvaneWorkflows RecordingWorkflows(Recorded& recorded) {
     w.runConfiguration = [&recorded](ui::Dialog&, const ConfigurationRequest&) {
         ++recorded.configurations;
     };
-    w.webSignatureServer = {[](int port) { return port == 8887; }, [] {}};
-    w.webIdentificationServer = {[](int port) { return port == 8889; }, [] {}};
+    w.webSignatureServer = {[](int port) { return port == 8887; }, [] { return true; }};
+    w.webIdentificationServer = {[](int port) { return port == 8889; }, [] { return true; }};
     return w;
 }
 

@@ -277,7 +277,9 @@ TEST_F(MainWindow, TheBusyFlagKeepsTheWebServersPollFromRunningTwice) {
     auto workflows = RecordingWorkflows(recorded);
     CCorvaneDlg* self = nullptr;
     int served = 0;
-    workflows.serveSigningRequest = [&] {
+    workflows.serveSigningRequest = [&](ui::Dialog&, CorvaneServices&,
+                                        const std::function<bool()>& running) {
+        EXPECT_TRUE(running());
         ++served;
         self->PollWebServers(); // a request served opens dialogs that pump messages
     };

@@ -32,7 +32,7 @@ expected=(01-splash 02-main-window 03-actions 04-message 05-about 06-sign-docume
   07-sign-preview 08-sign-invoice 09-sign-certificate
   10-configuration-mail 11-configuration-proxy 12-configuration-pdf 13-configuration-language
   14-mail 15-mail-account 16-certificates 17-certificate-details 18-export-welcome
-  19-export-key 20-export-password)
+  19-export-key 20-export-password 21-web-document 22-publish)
 for name in "${expected[@]}"; do
   picture=$scratch/out/$name.png
   grep -qx "$picture" "$scratch/printed" || { echo "not printed: $picture"; cat "$scratch/printed"; exit 1; }
