@@ -5,6 +5,7 @@
 #include "app/certificates/CertificateValues.h"
 #include "app/certificates/ChainReport.h"
 #include "app/certificates/CheckNewPassword.h"
+#include "app/certificates/PageTexts.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/language/ProgramResources.h"
@@ -35,6 +36,7 @@ constexpr int kNotEqual = 256;
 constexpr int kNotCreated = 257;
 constexpr int kInternalError = 258;
 constexpr std::size_t kMinimumWebPassword = 8;
+constexpr int kAwaitingText = 2285; // the end page's 1227 (PageTexts.h)
 
 // Page 193's controls.
 constexpr int kQuestion1 = 1007, kAnswer1 = 1008;
@@ -57,6 +59,12 @@ void RemoveFile(const fs::path& path) {
 }
 
 } // namespace
+
+void CCertPetEnd::OnShowWindow(bool shown) {
+    CDialogLanguage::OnShowWindow(shown);
+    if (shown)
+        ApplyOwnText(*this, ids::IDC_END_TEXT, kAwaitingText);
+}
 
 CWizardDlgCertPetition::CWizardDlgCertPetition(CorvaneServices& services)
     : ui::Wizard(ProgramResources().RequireDialog(ids::IDD_CERT_PETITION), PetitionLayout()),

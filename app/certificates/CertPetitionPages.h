@@ -40,4 +40,8 @@ public:
 class CCertPetEnd : public CDialogLanguage {
 public:
     CCertPetEnd() : CDialogLanguage(ids::IDD_PET_END) {}
+
+protected:
+    // 1227's text by string 2285 (PageTexts.h).
+    void OnShowWindow(bool shown) override;
 };

@@ -1,19 +1,20 @@
 #include "app/certificates/RenewalContractPages.h"
 
+#include "app/certificates/PageTexts.h"
+
 namespace {
 
-std::string TemplateText(const ui::Dialog& dialog, int id) {
-    for (const ui::ControlTemplate& item : dialog.Template().items)
-        if (item.id == id)
-            return item.text;
-    return {};
-}
+// The texts' own string numbers (PageTexts.h).
+constexpr int kWelcomeText = 2281;
+constexpr int kDeclineText = 2282;
+constexpr int kNoteText = 2283;
+constexpr int kAcceptText = 2284;
+constexpr int kDoneText = 2286;
 
 } // namespace
 
 WizardDlgRenovacionCertificado_FrameBegin::WizardDlgRenovacionCertificado_FrameBegin()
-    : CDialogLanguage(ids::IDD_CONTRACT_BEGIN),
-      m_note(TemplateText(*this, ids::IDC_CONTRACT_NOTE)) {}
+    : CDialogLanguage(ids::IDD_CONTRACT_BEGIN) {}
 
 void WizardDlgRenovacionCertificado_FrameBegin::SetExpiryText(std::string text) {
     m_expiry = std::move(text);
@@ -25,7 +26,21 @@ void WizardDlgRenovacionCertificado_FrameBegin::OnShowWindow(bool shown) {
     if (!shown)
         return;
     SetText(ids::IDC_CONTRACT_EXPIRY, m_expiry);
-    SetText(ids::IDC_CONTRACT_NOTE, m_note);
+    ApplyOwnText(*this, ids::IDC_CONTRACT_TEXT, kWelcomeText);
+    ApplyOwnText(*this, ids::IDC_CONTRACT_ACCEPT, kDeclineText);
+    ApplyOwnText(*this, ids::IDC_CONTRACT_NOTE, kNoteText);
+}
+
+void WizardDlgRenovacionCertificado_FrameResume::OnShowWindow(bool shown) {
+    CDialogLanguage::OnShowWindow(shown);
+    if (shown)
+        ApplyOwnText(*this, ids::IDC_CONTRACT_ACCEPT, kAcceptText);
+}
+
+void WizardDlgRenovacionCertificado_FrameEndOK::OnShowWindow(bool shown) {
+    CDialogLanguage::OnShowWindow(shown);
+    if (shown)
+        ApplyOwnText(*this, ids::IDC_END_TEXT, kDoneText);
 }
 
 WizardDlgRenovacionCertificado_FrameInfoContrato::WizardDlgRenovacionCertificado_FrameInfoContrato()

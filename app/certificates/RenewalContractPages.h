@@ -9,9 +9,9 @@
 
 #include <string>
 
-// 357: welcome, the expiry text (1405), "NO deseo renovar el certificado"
-// (1051). Its own texts are applied after each translation: the language's
-// strings of numbers 1403 and 1405 belong to other dialogs.
+// 357: welcome (1263), the expiry text (1405), "NO deseo renovar el
+// certificado" (1051), the note (1403). Its texts are applied after each
+// translation (PageTexts.h): strings 1403 and 1405 belong to other dialogs.
 class WizardDlgRenovacionCertificado_FrameBegin : public CDialogLanguage {
 public:
     WizardDlgRenovacionCertificado_FrameBegin();
@@ -22,7 +22,6 @@ protected:
 
 private:
     std::string m_expiry;
-    std::string m_note;
 };
 
 // 358: the way of payment. The bank edits take digits only, up to their
@@ -43,10 +42,16 @@ private:
 class WizardDlgRenovacionCertificado_FrameResume : public CDialogLanguage {
 public:
     WizardDlgRenovacionCertificado_FrameResume() : CDialogLanguage(ids::IDD_CONTRACT_RESUME) {}
+
+protected:
+    void OnShowWindow(bool shown) override;
 };
 
 // 2500: the request was accepted.
 class WizardDlgRenovacionCertificado_FrameEndOK : public CDialogLanguage {
 public:
     WizardDlgRenovacionCertificado_FrameEndOK() : CDialogLanguage(ids::IDD_CONTRACT_END) {}
+
+protected:
+    void OnShowWindow(bool shown) override;
 };

@@ -2,6 +2,7 @@
 
 #include "app/certificates/CertificateExtensions.h"
 #include "app/certificates/CertificateValues.h"
+#include "app/certificates/PageTexts.h"
 #include "app/language/LanguageLookup.h"
 #include "bridge/certificate/CertificateStoreService.h"
 #include "bridge/certificate/EnrollmentChains.h"
@@ -18,6 +19,7 @@ constexpr int kLevelTwo = 238;
 constexpr int kRde = 239;
 constexpr int kLexnet = 1257;
 constexpr int kOpen = 319;
+constexpr int kAcceptText = 2284; // "Acepto el contrato" (PageTexts.h)
 
 } // namespace
 
@@ -132,6 +134,8 @@ void CFrameWzrPeticionRenovacionTextoDocumento::SetContractText(std::string text
 
 void CFrameWzrPeticionRenovacionTextoDocumento::OnShowWindow(bool shown) {
     CDialogLanguage::OnShowWindow(shown);
-    if (shown)
-        SetText(ids::IDC_CONTRACT_TEXT, m_text);
+    if (!shown)
+        return;
+    SetText(ids::IDC_CONTRACT_TEXT, m_text);
+    ApplyOwnText(*this, ids::IDC_CONTRACT_ACCEPT, kAcceptText);
 }

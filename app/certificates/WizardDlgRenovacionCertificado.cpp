@@ -5,6 +5,7 @@
 #include "app/certificates/RenewalContractPages.h"
 #include "app/certificates/RenewalRequestPages.h"
 #include "app/certificates/TemporaryFile.h"
+#include "app/certificates/WebText.h"
 #include "app/language/LanguageLookup.h"
 #include "app/mail/MailTexts.h"
 #include "app/services/CorvaneServices.h"
@@ -77,10 +78,13 @@ void WizardDlgRenovacionCertificado::OnShowStep(int step) {
         break;
     }
     case PASO_CONTRACT: {
-        BuildDocument();
+        const RenewalHolder holder = Holder();
+        const std::string alias = LangString(kLanguageAlias);
+        m_document = RenewalRequestDocument(holder, m_payment.payment,
+                                            RenewalStylesheetAddress(AuthorityWebAddress(), alias));
         const std::string path = TemporaryFile("doc.xml");
         std::ofstream(path, std::ios::binary | std::ios::trunc) << m_document;
-        m_resume.Navigate(ids::IDC_CONTRACT_BROWSER, path);
+        m_resume.Navigate(ids::IDC_CONTRACT_BROWSER, ViewableCopy(holder, alias, path));
         EnableControl(ids::IDC_SIGN_PRINT, true);
         break;
     }
@@ -149,14 +153,30 @@ void WizardDlgRenovacionCertificado::OnCancel() {
     EndDialog(ui::kIdOk);
 }
 
-void WizardDlgRenovacionCertificado::BuildDocument() {
+RenewalHolder WizardDlgRenovacionCertificado::Holder() const {
     RenewalHolder holder;
     if (m_chain != nullptr)
         if (const auto main = MainCertificateOf(*m_chain))
             holder = RenewalHolderOf(*main);
-    m_document = RenewalRequestDocument(
-        holder, m_payment.payment,
-        RenewalStylesheetAddress(AuthorityWebAddress(), LangString(kLanguageAlias)));
+    return holder;
+}
+
+std::string WizardDlgRenovacionCertificado::ViewableCopy(const RenewalHolder& holder,
+                                                         const std::string& alias,
+                                                         const std::string& document) const {
+    // The alias names a file here: letters, digits, "-" and "_" only.
+    if (alias.empty() || alias.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU"
+                                                 "VWXYZ0123456789-_") != std::string::npos)
+        return document;
+    const std::string sheetName = "renovacion-" + alias + ".xsl";
+    const auto sheet = FetchWebText(RenewalStylesheetAddress(AuthorityWebAddress(), alias));
+    if (!sheet)
+        return document;
+    std::ofstream(TemporaryFile(sheetName), std::ios::binary | std::ios::trunc) << *sheet;
+    const std::string view = TemporaryFile("doc-view.xml");
+    std::ofstream(view, std::ios::binary | std::ios::trunc)
+        << RenewalRequestDocument(holder, m_payment.payment, sheetName);
+    return view;
 }
 
 int WizardDlgRenovacionCertificado::SignAndPost() {

@@ -4,7 +4,9 @@
 //   0 welcome ("NO deseo renovar el certificado" ends it, declined)
 //   1 way of payment (104, 108, 109 refuse)
 //   2 the renewal request document (RenewalRequestDocument.h), written to
-//     TEMP/doc.xml and shown; "Acepto el contrato" (1269 until ticked)
+//     TEMP/doc.xml and shown with the authority's stylesheet (a copy,
+//     TEMP/doc-view.xml, beside the fetched stylesheet); "Acepto el
+//     contrato" (1269 until ticked)
 //   3 the certificate's password (260 when wrong): the document is signed
 //     ("contrato.xml", saved as TEMP/contrato.slc) and posted raw to the
 //     renewal service; its answer "0" ends on 4, anything else on 5
@@ -13,6 +15,7 @@
 // (declined, or the request accepted) and Declined(). "Ver Precios" opens the
 // authority's fee page, "Imprimir" prints the document.
 
+#include "app/certificates/RenewalRequestDocument.h"
 #include "app/certificates/StepWizard.h"
 
 #include <string>
@@ -55,7 +58,13 @@ protected:
     void OnCancel() override;
 
 private:
-    void BuildDocument();
+    RenewalHolder Holder() const;
+    // The document as the browser can show it: a copy beside the
+    // authority's stylesheet fetched into the temporary folder (a local file
+    // may not load a remote stylesheet there); the document itself when the
+    // stylesheet cannot be fetched.
+    std::string ViewableCopy(const RenewalHolder& holder, const std::string& alias,
+                             const std::string& document) const;
     int SignAndPost();
     void ShowPrices();
 

@@ -414,7 +414,16 @@ TEST_F(Enrolment, RenewalContractIsSignedPostedAndAcceptedByTheAuthority) {
                       std::string::npos)
                 << doc;
             EXPECT_NE(doc.find("<cuenta>0123456789</cuenta>"), std::string::npos) << doc;
-            EXPECT_EQ(page.Location(ids::IDC_CONTRACT_BROWSER), temp + "doc.xml");
+            EXPECT_NE(doc.find("href=\"" + Env0().authority->Subscribers() +
+                               "security/recursos/xsl/renovacion-es.xsl\""),
+                      std::string::npos)
+                << doc;
+            // Shown as a copy beside the stylesheet the authority served.
+            EXPECT_EQ(page.Location(ids::IDC_CONTRACT_BROWSER), temp + "doc-view.xml");
+            EXPECT_NE(ReadFile(temp + "doc-view.xml").find("href=\"renovacion-es.xsl\""),
+                      std::string::npos);
+            EXPECT_NE(ReadFile(temp + "renovacion-es.xsl").find("<xsl:stylesheet"),
+                      std::string::npos);
             EXPECT_TRUE(page.TopLevel().IsEnabled(ids::IDC_SIGN_PRINT));
         })
         .Click(next)
