@@ -102,6 +102,30 @@ TEST_F(Enrolment, RequestFileBecomesAnActiveCertificateOverThreeStarts) {
     WriteFile(data + "marta_contrato.slc", "contrato firmado\n");
     const Listing before = Store();
 
+    // An old-format request cancelled on the password page: its chains (A and B) leave the
+    // store again and the request file stays.
+    const std::string oldData = Env().home + "/old-data/";
+    fs::create_directories(oldData);
+    ASSERT_TRUE(Admin("request-file",
+                      {"user=vieja.user", "password=Cuenta-Vieja-1", "cn=Vieja Solicitante",
+                       "format=old", "home=" + Env().home},
+                      oldData + "vieja.sig"));
+    int created = 0;
+    backend.On(ids::IDD_PET_ACCOUNT)
+        .Type(ids::IDC_PET_USER, "vieja.user")
+        .Type(ids::IDC_PET_PASSWORD, "Cuenta-Vieja-1")
+        .Type(ids::IDC_PET_CONFIRM, "Cuenta-Vieja-1")
+        .Click(kNext);
+    backend.On(ids::IDD_PET_DATA)
+        .Do([&](ui::Dialog&) { created = Store().provisional - before.provisional; })
+        .Click(kNext);
+    backend.On(ids::IDD_PET_KEY_PASSWORD).Click(ids::IDCANCEL);
+    PendingRequestPass(Env().services, oldData);
+    EXPECT_EQ(created, 2) << "chains A and B of the old format";
+    EXPECT_EQ(Store().provisional, before.provisional);
+    EXPECT_TRUE(fs::exists(oldData + "vieja.sig"));
+    EXPECT_FALSE(fs::exists(oldData + "vieja.sig~"));
+
     // A web password of 7 characters restarts the wizard; then the account opens the file.
     backend.On(ids::IDD_PET_ACCOUNT)
         .Type(ids::IDC_PET_USER, "marta.user")
