@@ -13,10 +13,15 @@
 #include "app/settings/IniFile.h"
 #include "bridge/certificate/CertificateStoreService.h"
 #include "bridge/certificate/EnrollmentChains.h"
+#include "platform/Environment.h"
 #include "platform/EnvironmentFolders.h"
+#include "platform/ProcessShell.h"
 #include "ui/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace enroltest;
 
@@ -411,7 +416,15 @@ TEST_F(Enrolment, RenewalContractIsSignedPostedAndAcceptedByTheAuthority) {
                  "ext.1.3.6.1.4.1.18332.10.4=B12345678", "ext.1.3.6.1.4.1.18332.19=id-lucia"}));
     const std::string temp = platform::TemporaryFolder().value();
     const int next = ids::IDC_SIGN_NEXT;
+    // "Ver Precios" hands the fee page's address to the document opener.
+    const std::string opened = Env().home + "/opened.txt";
+    const std::string opener = Env().home + "/opener.sh";
+    WriteFile(opener, "#!/bin/sh\nprintf '%s' \"$1\" > " + opened + ".part && mv " + opened +
+                          ".part " + opened + "\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    ASSERT_TRUE(platform::WriteEnvironment(platform::kDocumentOpenerVariable, opener).ok());
     backend.On(ids::IDD_CONTRACT_BEGIN)
+        .Click(ids::IDC_CONTRACT_PRICES)
         .Do([](ui::Dialog& page) {
             const std::string text = page.Text(ids::IDC_CONTRACT_EXPIRY);
             EXPECT_NE(text.find("Lucia Juridica"), std::string::npos) << text;
@@ -475,6 +488,9 @@ TEST_F(Enrolment, RenewalContractIsSignedPostedAndAcceptedByTheAuthority) {
                                         "El password introducido no es el correcto."}));
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_TRUE(steps[0].offered);
+    for (int i = 0; i < 100 && !fs::exists(opened); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ReadFile(opened), Env0().authority->Subscribers() + "AC/tasas/");
     EXPECT_EQ(Renew("id-lucia"), "1");
     // The signed contract OpenSSL reads holds the document the authority accepted.
     std::string output;
