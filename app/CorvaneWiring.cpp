@@ -3,8 +3,12 @@
 #include "app/CConfiguracion.h"
 #include "app/ProgramVersion.h"
 #include "app/WebWiring.h"
+#include "app/certificates/CertificateActivationPass.h"
 #include "app/certificates/CertificateList.h"
+#include "app/certificates/PendingRequestPass.h"
+#include "app/certificates/WizardDlgRenovacionCertificado.h"
 #include "app/services/CorvaneServices.h"
+#include "app/settings/ApplicationPaths.h"
 #include "app/signing/RenewalContractPass.h"
 #include "app/signing/SignatureVerification.h"
 #include "app/signing/SigningWorkflow.h"
@@ -37,6 +41,18 @@ CorvaneWorkflows ProgramWorkflows() {
     w.verifySignedFile = [](ui::Dialog& owner, CorvaneServices& services,
                             const VerificationRequest& request) {
         (void)signing::VerifySignedFile(owner, services, request);
+    };
+    // The pass keeps its acceptance dialog for the program's life, made on first use.
+    auto activation = std::make_shared<std::unique_ptr<CertificateActivationPass>>();
+    w.certificateActivationPass = [activation](CorvaneServices& services) {
+        if (!*activation)
+            *activation = std::make_unique<CertificateActivationPass>(
+                [&services](bridge::Certificate::Chain::PrivateKeyCertificateChain& chain,
+                            int days) { return RunRenewalContractWizard(services, chain, days); });
+        (*activation)->Run(services, ApplicationPaths::Current().settingsFile);
+    };
+    w.pendingRequestPass = [](CorvaneServices& services) {
+        PendingRequestPass(services, ApplicationPaths::Current().dataFolder);
     };
     w.renewalContractPass = [](CorvaneServices& services) {
         signing::RenewalContractPass(services);

@@ -4,15 +4,13 @@
 #include "app/certificates/CPasswordForCertificate.h"
 #include "app/certificates/CWizardDlgExp.h"
 #include "app/certificates/CertificateExtensions.h"
+#include "app/certificates/ChainReport.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
-#include "app/language/ReportTemplates.h"
 #include "app/services/CorvaneServices.h"
 #include "app/services/LongOperation.h"
-#include "app/settings/ApplicationPaths.h"
 #include "bridge/Owned.h"
 #include "bridge/certificate/EnrollmentChains.h"
-#include "platform/Text.h"
 #include "ui/MessageBox.h"
 
 #include <cstdio>
@@ -75,16 +73,8 @@ void CCertificateDetails::Show() {
         ui::ShowMessageBox(this, LangString(kCannotShow));
         return;
     }
-    const std::string report = ApplicationPaths::Current().home + "/jre/temp.html";
-    if (auto* service = m_services.certificateService()) {
-        const std::string stylesheet = CertificateReportTemplate();
-        const std::u16string path = platform::Utf8ToUtf16(report);
-        // A failed report shows whatever the file holds, as the browser finds it.
-        if (!stylesheet.empty())
-            service->exportToHTML(m_chain, path, platform::Utf8ToUtf16(stylesheet));
-        else
-            service->exportToHTML(m_chain, path);
-    }
+    // A failed report shows whatever the file holds, as the browser finds it.
+    const std::string report = RenderChainReport(m_services.certificateService(), m_chain);
     Navigate(ids::IDC_DETAILS_BROWSER, report);
     EnableControl(ids::IDC_DETAILS_EXPORT, own && !HasExtension(*main, u"1.3.6.1.4.1.18332.40"));
     ShowControl(ids::IDC_DETAILS_ACTIVATE, HasExtension(*main, u"1.3.6.1.4.1.18332.41.1"));

@@ -1,10 +1,15 @@
 #include "app/certificates/CertificateList.h"
 
+#include "app/certificates/CWizardDlgPeticionRenovacion.h"
 #include "app/services/CorvaneServices.h"
 
 CCertificateSelection& CertificateList::Dialog(CorvaneServices& services) {
     if (!m_dialog) {
         m_dialog = std::make_unique<CCertificateSelection>(services);
+        if (!m_newRequest)
+            m_newRequest = [&services](ui::Dialog& owner) {
+                RunRenewalRequestWizard(owner, services);
+            };
         m_dialog->SetNewRequestWizard(m_newRequest);
     }
     return *m_dialog;

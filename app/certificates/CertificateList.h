@@ -21,7 +21,8 @@ public:
     // The dialog, made on first use.
     CCertificateSelection& Dialog(CorvaneServices& services);
 
-    // "Nuevo" of the list (see CCertificateSelection::SetNewRequestWizard).
+    // "Nuevo" of the list (see CCertificateSelection::SetNewRequestWizard);
+    // unless set before the dialog is made, the renewal request wizard.
     void SetNewRequestWizard(std::function<void(ui::Dialog& owner)> wizard);
 
 private:

@@ -16,3 +16,20 @@ ContractMailAccount ContractMailAccountSettings() {
     account.authenticate = platform::EngineSetting(kKeyContractMailAuthenticate, "1") != "0";
     return account;
 }
+
+EnrollmentSettings EnrollmentSettingsFromDeployment() {
+    return {platform::EngineSetting(kKeyUnlockPrefix, kDefaultUnlockPrefix),
+            platform::EngineSetting(kKeyUnlockSeparator, kDefaultUnlockSeparator),
+            platform::EngineSetting(kKeyProvisionalPassword, kDefaultProvisionalPassword)};
+}
+
+std::string AuthorityWebAddress() {
+    std::string address = platform::EngineSetting(kKeyAuthorityWeb, kDefaultAuthorityWeb);
+    while (!address.empty() && address.back() == '/')
+        address.pop_back();
+    return address;
+}
+
+std::string RenewalContractAddress() {
+    return platform::EngineSetting(kKeyRenewalContract, kDefaultRenewalContract);
+}

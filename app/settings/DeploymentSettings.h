@@ -37,3 +37,30 @@ struct ContractMailAccount {
 
 // The account from the settings ("0" for authenticate turns it off).
 ContractMailAccount ContractMailAccountSettings();
+
+// The enrolment values the engine shares with the registration office: the
+// two fixed parts of a request file's unlock key (prefix + user + separator
+// + web password) and the provisional password of new keys.
+inline constexpr const char* kKeyUnlockPrefix = "enrollment.unlock.prefix";
+inline constexpr const char* kKeyUnlockSeparator = "enrollment.unlock.separator";
+inline constexpr const char* kKeyProvisionalPassword = "enrollment.provisional.password";
+inline constexpr const char* kDefaultUnlockPrefix = "KVL1";
+inline constexpr const char* kDefaultUnlockSeparator = "#KVL#";
+inline constexpr const char* kDefaultProvisionalPassword = "7095";
+
+struct EnrollmentSettings {
+    std::string unlockPrefix;
+    std::string unlockSeparator;
+    std::string provisionalPassword;
+};
+EnrollmentSettings EnrollmentSettingsFromDeployment();
+
+// The authority's web server (the renewal document's stylesheets and the fee
+// page) and its renewal service for signed renewal requests.
+inline constexpr const char* kKeyAuthorityWeb = "authority.web.url";
+inline constexpr const char* kDefaultAuthorityWeb = "https://127.0.0.1:3181";
+inline constexpr const char* kKeyRenewalContract = "renewal.contract.url";
+inline constexpr const char* kDefaultRenewalContract =
+    "https://127.0.0.1:3181/renovaciones/solicitud";
+std::string AuthorityWebAddress(); // without a trailing "/"
+std::string RenewalContractAddress();

@@ -12,12 +12,20 @@
 // cancelled); "Configuración" with each of its pages (cancelled); the mail
 // dialog for the signed file with its account editor (cancelled);
 // "Certificados" (the list; when the store has a chain, its details and the
-// first three pages of the export wizard); the signed file as a web page
-// would send it (the wizard's web document page, cancelled) and the
-// publication window; "Salir".
+// first three pages of the export wizard; "Nuevo": the renewal request
+// wizard's first pages); the renewal contract wizard for the store's last
+// chain (welcome, payment, document); the signed file as a web page would
+// send it (the wizard's web document page, cancelled) and the publication
+// window; "Salir". A request file in the home's jre/data (account
+// TOUR_USER / TOUR_PASSWORD below) shows the request wizard's pages at
+// start-up, before the main window; it is cancelled.
 #include "app/CCorvaneApp.h"
 #include "app/CCorvaneDlg.h"
 #include "app/CorvaneWiring.h"
+#include "app/certificates/CCertificateSelection.h"
+#include "app/certificates/CWizardDlgCertPetition.h"
+#include "app/certificates/StoreChainList.h"
+#include "app/certificates/WizardDlgRenovacionCertificado.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/mail/CEnvioEmail.h"
@@ -43,6 +51,9 @@ namespace {
 
 constexpr int kSettle = 400;         // ms for a window to lay out and paint
 constexpr int kBrowserSettle = 2500; // ms for the browser control's first page
+// The account of the request file that tour-smoke.sh places in the home.
+constexpr const char* kTourUser = "tour.user";
+constexpr const char* kTourPassword = "Cuenta-Tour-1";
 
 class TourBackend : public ui::qt::QtBackend {
 public:
@@ -147,6 +158,79 @@ private:
         wizard.UserClick(ids::IDC_SIGN_NEXT);
     }
 
+    // The request wizard at start-up: account, certificate data, password,
+    // questions; then cancelled (its provisional chains leave the store).
+    void VisitRequestWizard(CWizardDlgCertPetition& wizard, QWidget* window) {
+        ui::Dialog& account = *wizard.Page(CWizardDlgCertPetition::kAccountPage);
+        account.UserEdit(ids::IDC_PET_USER, kTourUser);
+        account.UserEdit(ids::IDC_PET_PASSWORD, kTourPassword);
+        account.UserEdit(ids::IDC_PET_CONFIRM, kTourPassword);
+        Settle();
+        Save(window, "request-account");
+        wizard.UserClick(ids::IDC_PET_NEXT);
+        if (wizard.CurrentPage() != CWizardDlgCertPetition::kDataPage) {
+            wizard.UserClick(ids::IDCANCEL);
+            return;
+        }
+        Settle(kBrowserSettle);
+        Save(window, "request-data");
+        wizard.UserClick(ids::IDC_PET_NEXT);
+        ui::Dialog& password = *wizard.Page(CWizardDlgCertPetition::kPasswordPage);
+        password.UserEdit(ids::IDC_PET_PASSWORD, "Tour-Clave-77");
+        password.UserEdit(ids::IDC_PET_KEY_CONFIRM, "Tour-Clave-77");
+        Settle();
+        Save(window, "request-password");
+        wizard.UserClick(ids::IDC_PET_NEXT);
+        ui::Dialog& questions = *wizard.Page(CWizardDlgCertPetition::kQuestionsPage);
+        const std::pair<int, const char*> answers[] = {{1007, "¿Nombre de mi primera mascota?"},
+                                                       {1008, "Trufa"},
+                                                       {1013, "¿Ciudad donde nací?"},
+                                                       {1014, "Lleida"},
+                                                       {1015, "¿Color favorito?"},
+                                                       {1016, "Verde"}};
+        for (const auto& [id, text] : answers)
+            questions.UserEdit(id, text);
+        Settle();
+        Save(window, "request-questions");
+        wizard.UserClick(ids::IDCANCEL);
+    }
+
+    // "Nuevo" of the list: the certificate, kind and document pages; cancelled.
+    void VisitRenewalRequest(StepWizard& wizard, QWidget* window) {
+        Save(window, "renewal-request-certificate");
+        if (wizard.PageOf(0)->ItemCount(ids::IDC_SIGN_CERTIFICATES) == 0) {
+            wizard.UserClick(ids::IDCANCEL);
+            return;
+        }
+        wizard.UserClick(ids::IDC_SIGN_NEXT);
+        wizard.PageOf(1)->UserClick(ids::IDC_RENEWAL_CATALOGUE);
+        Settle();
+        Save(window, "renewal-request-kind");
+        wizard.UserClick(ids::IDC_SIGN_NEXT);
+        Settle();
+        Save(window, "renewal-request-document");
+        wizard.UserClick(ids::IDCANCEL);
+    }
+
+    // The renewal contract: welcome, payment, the document shown; cancelled.
+    void VisitRenewalContract(StepWizard& wizard, QWidget* window) {
+        Save(window, "renewal-contract-welcome");
+        wizard.UserClick(ids::IDC_SIGN_NEXT);
+        ui::Dialog& payment = *wizard.PageOf(1);
+        payment.UserClick(ids::IDC_PAYMENT_BANK);
+        payment.UserEdit(ids::IDC_PAYMENT_BANK_CODE, "2100");
+        payment.UserEdit(ids::IDC_PAYMENT_BRANCH, "0418");
+        payment.UserEdit(ids::IDC_PAYMENT_DC, "45");
+        payment.UserEdit(ids::IDC_PAYMENT_ACCOUNT, "0200051332");
+        payment.UserEdit(ids::IDC_PET_USER, "Tour Cualificado");
+        Settle();
+        Save(window, "renewal-contract-payment");
+        wizard.UserClick(ids::IDC_SIGN_NEXT);
+        Settle(kBrowserSettle);
+        Save(window, "renewal-contract-document");
+        wizard.UserClick(ids::IDCANCEL);
+    }
+
     void Visit(ui::Dialog& dialog) {
         if (!dialog.IsShown())
             return;
@@ -167,6 +251,13 @@ private:
             mail.SetFirstAttachment(m_signed);
             (void)mail.DoModal(&main);
             main.UserClick(ids::IDC_CERTIFICATES);
+            if (const StoreChainList& chains = CCertificateSelection::StoreChains();
+                chains.Count() > 0) {
+                CorvaneServices services = CorvaneServices::Create("Kelvora", "Corvane tour");
+                WizardDlgRenovacionCertificado contract(services, chains.Chain(chains.Count() - 1),
+                                                        45);
+                (void)contract.DoModal(&main);
+            }
             VisitWebSigning(main);
             main.UserClick(ids::IDC_EXIT);
             return;
@@ -236,6 +327,7 @@ private:
             Save(window, "certificates");
             if (dialog.ItemCount(ids::IDC_CERT_LIST) > 0)
                 dialog.UserClick(ids::IDC_CERT_ACTION);
+            dialog.UserClick(ids::IDC_CERT_NEW);
             dialog.UserClick(ids::IDC_CLOSE);
             return;
         case ids::IDD_CERTIFICATE_DETAILS:
@@ -246,6 +338,15 @@ private:
             return;
         case ids::IDD_EXPORT_WIZARD:
             WizardPages(dialog, {"export-welcome", "export-key", "export-password"});
+            return;
+        case ids::IDD_CERT_PETITION:
+            VisitRequestWizard(static_cast<CWizardDlgCertPetition&>(dialog), window);
+            return;
+        case ids::IDD_RENEWAL_REQUEST:
+            VisitRenewalRequest(static_cast<StepWizard&>(dialog), window);
+            return;
+        case ids::IDD_RENEWAL_CONTRACT:
+            VisitRenewalContract(static_cast<StepWizard&>(dialog), window);
             return;
         default:
             Save(window, "dialog-" + std::to_string(dialog.Id()));

@@ -97,6 +97,45 @@ std::int32_t X509Certificate::getSerialNumber() {
     });
 }
 
+char16_t* X509Certificate::getSerialNumberText() {
+    return GuardedValue<char16_t*>("getSerialNumber", nullptr, [&](EngineCall& call) -> char16_t* {
+        jmethodID method = call.Method(gCertificateStoreClasses.certificate.x509, "getSerialNumber",
+                                       "()Ljava/math/BigInteger;");
+        if (method == nullptr || engineObject() == nullptr)
+            return nullptr;
+        jobject number = call.env()->CallObjectMethod(engineObject(), method);
+        if (number == nullptr || call.Pending())
+            return nullptr;
+        jmethodID toString = call.MethodOfObject(number, "toString", "(I)Ljava/lang/String;");
+        if (toString == nullptr)
+            return nullptr;
+        auto text = static_cast<jstring>(call.env()->CallObjectMethod(number, toString, jint{16}));
+        if (text == nullptr || call.Pending())
+            return nullptr;
+        return call.CopyWide(text);
+    });
+}
+
+bool X509Certificate::getNotAfterUtcMillis(std::int64_t* millis) {
+    return GuardedValue<bool>("getNotAfter", false, [&](EngineCall& call) -> bool {
+        jmethodID method = call.Method(gCertificateStoreClasses.certificate.x509, "getNotAfter",
+                                       "()Ljava/util/Date;");
+        if (method == nullptr || engineObject() == nullptr || millis == nullptr)
+            return false;
+        jobject date = call.env()->CallObjectMethod(engineObject(), method);
+        if (date == nullptr || call.Pending())
+            return false;
+        jmethodID getTime = call.MethodOfObject(date, "getTime", "()J");
+        if (getTime == nullptr)
+            return false;
+        const jlong value = call.env()->CallLongMethod(date, getTime);
+        if (call.Pending())
+            return false;
+        *millis = value;
+        return true;
+    });
+}
+
 FileTime* X509Certificate::getNotAfter() {
     return GuardedValue<FileTime*>("getNotAfter", nullptr, [&](EngineCall& call) -> FileTime* {
         const auto& classes = gCertificateStoreClasses.certificate;

@@ -27,6 +27,13 @@ public:
     bool allowsWindowsActivation(); // extension 1.3.6.1.4.1.18332.41.1 present
     // The low 32 bits of the serial number; 0 when it cannot be read.
     std::int32_t getSerialNumber();
+    // The whole serial number as lower-case hexadecimal, a new UTF-16 text
+    // the caller frees with free(); none when it cannot be read. Two
+    // certificates whose low 32 bits agree still differ here.
+    char16_t* getSerialNumberText();
+    // End of validity as milliseconds since 1970 UTC; false when the engine
+    // gives no date.
+    bool getNotAfterUtcMillis(std::int64_t* millis);
     // End of validity in local time, as a new FILETIME the caller frees with
     // free(); zero when the date cannot be converted; none when the engine
     // offers no date.

@@ -115,6 +115,9 @@ TEST_F(CertificateProxies, SerialsThatDifferAboveTheLow32BitsCompareEqual) {
     // 0x100000005 and 0x200000005.
     EXPECT_EQ(Main(0)->getSerialNumber(), 5);
     EXPECT_EQ(Main(0)->getSerialNumber(), Main(1)->getSerialNumber());
+    // The whole number tells them apart.
+    EXPECT_EQ(Take(Main(0)->getSerialNumberText()), u"100000005");
+    EXPECT_EQ(Take(Main(1)->getSerialNumberText()), u"200000005");
 }
 
 TEST_F(CertificateProxies, EndOfValidityIsLocalTime) {
@@ -124,6 +127,10 @@ TEST_F(CertificateProxies, EndOfValidityIsLocalTime) {
     FileTime expected;
     ASSERT_TRUE(CivilToFileTime(2030, 6, 15, 15, 30, 0, expected));
     EXPECT_EQ(notAfter->ticks(), expected.ticks());
+    // The same instant on the UTC clock: 2030-06-15 13:30:00 UTC.
+    std::int64_t millis = 0;
+    ASSERT_TRUE(Main(0)->getNotAfterUtcMillis(&millis));
+    EXPECT_EQ(millis, 1907760600000LL);
 }
 
 TEST_F(CertificateProxies, MainCertificateChainEndsWithTheRoot) {

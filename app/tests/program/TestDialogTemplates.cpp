@@ -34,8 +34,9 @@ namespace {
 
 // Controls whose text the program sets at run time from other strings (the
 // wizards' "Siguiente >>"/"<< Anterior" from 244/245, the certificate list's
-// action button from 233/234): a string of their own number would replace it.
-const std::set<int> kTextsSetAtRunTime = {293, 294, 1046, 1049, 1144};
+// action button from 233/234, the renewal pages' 1051, 1227 and 1263 from
+// 2281-2286): a string of their own number would replace it.
+const std::set<int> kTextsSetAtRunTime = {293, 294, 1046, 1049, 1144, 1051, 1227, 1263};
 
 bool HasLetters(const std::string& text) {
     for (unsigned char c : text)

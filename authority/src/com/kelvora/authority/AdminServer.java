@@ -92,6 +92,10 @@ public final class AdminServer {
         enrollment.registerSubscriberRoutes(tlsServer);
         enrollment.registerAdminRoutes(server);
         server.createContext(WebServicePages.PREFIX, new WebServicePages());
+        for (HttpServer s : new HttpServer[] {server, tlsServer}) {
+            s.createContext(RenewalPages.STYLESHEETS, new RenewalPages());
+            s.createContext(RenewalPages.FEES, new RenewalPages());
+        }
         server.createContext("/upload", new UploadRecorder(authority.dataFolder()));
         UpdatePublication publication = new UpdatePublication(authority);
         tlsServer.createContext(UpdatePublication.PREFIX, publication);
