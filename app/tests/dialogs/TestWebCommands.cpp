@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -155,7 +156,11 @@ TEST(CommandChannel, OnlyTheThreeCommandsAreTaken) {
 }
 
 TEST(CommandChannel, AClientsCommandReachesTheMainQueue) {
-    auto folder = platform::MakeUniqueFolder(bridge::test::TestHome() + "/channel-");
+    // In the runtime folder, as the program puts it: a socket's path has room
+    // for 107 bytes only, and a test home's path may be longer than that.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    ASSERT_NE(runtime, nullptr);
+    auto folder = platform::MakeUniqueFolder(std::string(runtime) + "/channel-");
     ASSERT_TRUE(folder);
     const std::string path = *folder + "/corvane-command";
     platform::MessageQueue queue;
@@ -174,6 +179,7 @@ TEST(CommandChannel, AClientsCommandReachesTheMainQueue) {
     EXPECT_EQ(received, (std::vector<std::uintptr_t>{1083, 1079}));
     channel.Stop();
     EXPECT_FALSE(SendCorvaneCommand(path, 1083).ok());
+    fs::remove_all(*folder);
 }
 
 } // namespace
