@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kFinishText = 246;
 constexpr int kWrongPassword = 260;
 constexpr int kNoCertificate = 1258;
 constexpr int kNoKind = 1260;
@@ -72,11 +71,10 @@ void CWizardDlgPeticionRenovacion::OnShowStep(int step) {
         m_newPassword.SetText(ids::IDC_PET_KEY_CONFIRM, "");
         break;
     case PASO_END:
-        EnableControl(ids::IDC_SIGN_BACK, false);
-        SetText(ids::IDC_SIGN_NEXT, LangString(kFinishText));
+        ShowFinalButtons();
         break;
     case PASO_ENDKO:
-        EnableControl(ids::IDC_SIGN_NEXT, false);
+        ShowFailedButtons();
         break;
     default:
         break;

@@ -7,6 +7,7 @@ namespace {
 
 constexpr int kNextText = 244;
 constexpr int kBackText = 245;
+constexpr int kFinishText = 246;
 
 } // namespace
 
@@ -57,4 +58,13 @@ void StepWizard::Back() {
         return;
     --m_count;
     ShowStep(previous);
+}
+
+void StepWizard::ShowFinalButtons() {
+    EnableControl(ids::IDC_SIGN_BACK, false);
+    SetText(ids::IDC_SIGN_NEXT, LangString(kFinishText));
+}
+
+void StepWizard::ShowFailedButtons() {
+    EnableControl(ids::IDC_SIGN_NEXT, false);
 }

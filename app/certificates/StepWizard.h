@@ -44,6 +44,10 @@ protected:
 
     void ShowStep(int step);
     void OnInitDialog() override;
+    // From OnShowStep: the final step (no way back, "Siguiente >>" says
+    // string 246 "Finalizar"), and a step that ends in failure (nothing follows).
+    void ShowFinalButtons();
+    void ShowFailedButtons();
 
 private:
     std::map<int, std::unique_ptr<ui::Dialog>> m_pages;

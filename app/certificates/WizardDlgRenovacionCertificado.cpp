@@ -28,7 +28,6 @@ namespace {
 using bridge::Certificate::X509Certificate;
 
 constexpr int kExpiryText = 106;
-constexpr int kFinishText = 246;
 constexpr int kWrongPassword = 260;
 constexpr int kLanguageAlias = 316;
 constexpr int kAcceptContract = 1269;
@@ -89,11 +88,10 @@ void WizardDlgRenovacionCertificado::OnShowStep(int step) {
         break;
     }
     case PASO_END:
-        EnableControl(ids::IDC_SIGN_BACK, false);
-        SetText(ids::IDC_SIGN_NEXT, LangString(kFinishText));
+        ShowFinalButtons();
         break;
     case PASO_ENDKO:
-        EnableControl(ids::IDC_SIGN_NEXT, false);
+        ShowFailedButtons();
         break;
     default:
         break;

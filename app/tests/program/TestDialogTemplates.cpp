@@ -11,6 +11,7 @@
 #include "ui/qt/DialogWindow.h"
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/QtText.h"
+#include "ui/tests/qt/OffscreenApplication.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -82,11 +83,7 @@ protected:
     static void Start(const char* scale) {
         (void)platform::WriteEnvironment("XDG_RUNTIME_DIR", CORVANE_TEST_RUNTIME_DIR);
         (void)platform::WriteEnvironment("QT_SCALE_FACTOR", scale);
-        static int argc = 1;
-        static char name[] = "app_program_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv);
+        ui::testing::StartOffscreenApplication("app_program_tests");
     }
 
     void CheckEveryTemplate() {

@@ -8,6 +8,7 @@
 #include "platform/tests/ScratchFolder.h"
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/QtText.h"
+#include "ui/tests/qt/OffscreenApplication.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -23,16 +24,7 @@ using namespace devprep::ids;
 
 class TForm1Qt : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!platform::ReadEnvironmentNonEmpty("QT_QPA_PLATFORM"))
-            (void)platform::WriteEnvironment("QT_QPA_PLATFORM", "offscreen");
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "devprep_qt_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { ui::testing::StartOffscreenApplication("devprep_qt_tests"); }
     void TearDown() override {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

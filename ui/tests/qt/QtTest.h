@@ -6,6 +6,7 @@
 
 #include "platform/Environment.h"
 #include "ui/qt/QtBackend.h"
+#include "ui/tests/qt/OffscreenApplication.h"
 #include "ui/tests/samples/SampleResources.h"
 
 #include <QApplication>
@@ -22,16 +23,9 @@ class QtTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // Off screen, with a private runtime folder, unless the test run says otherwise.
-        if (!platform::ReadEnvironmentNonEmpty("QT_QPA_PLATFORM"))
-            (void)platform::WriteEnvironment("QT_QPA_PLATFORM", "offscreen");
         if (!platform::ReadEnvironmentNonEmpty("XDG_RUNTIME_DIR"))
             (void)platform::WriteEnvironment("XDG_RUNTIME_DIR", CORVANE_UI_RUNTIME_DIR);
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "ui_qt_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
+        StartOffscreenApplication("ui_qt_tests");
     }
 
     void SetUp() override {

@@ -14,6 +14,7 @@
 #include "ui/DialogBuilder.h"
 #include "ui/qt/BrowserView.h"
 #include "ui/qt/QtBackend.h"
+#include "ui/tests/qt/OffscreenApplication.h"
 
 #include <QApplication>
 #include <QImage>
@@ -43,16 +44,7 @@ std::string Output(const QString& program, const QStringList& arguments) {
 
 class ReportRendering : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!platform::ReadEnvironmentNonEmpty("QT_QPA_PLATFORM"))
-            (void)platform::WriteEnvironment("QT_QPA_PLATFORM", "offscreen");
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "signing_render_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { ui::testing::StartOffscreenApplication("signing_render_tests"); }
 
     void SetUp() override {
         ASSERT_TRUE(Env().ready);
