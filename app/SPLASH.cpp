@@ -30,7 +30,9 @@ std::optional<ui::Size> PictureSize(const ui::Image& picture) {
     const unsigned height = BigEndian32(bytes, 20);
     if (width == 0 || height == 0 || width > 10000 || height > 10000)
         return std::nullopt;
-    return ui::Size{static_cast<int>(width), static_cast<int>(height)};
+    // A picture drawn for sharp screens takes 1/scale of its pixels.
+    const unsigned scale = picture.scale > 1 ? static_cast<unsigned>(picture.scale) : 1;
+    return ui::Size{static_cast<int>(width / scale), static_cast<int>(height / scale)};
 }
 
 SPLASH::~SPLASH() {

@@ -36,5 +36,6 @@ private:
     std::unique_ptr<ui::Dialog> m_window;
 };
 
-// The pixel size of a PNG picture (its IHDR), nothing for anything else.
+// The room a PNG picture takes: its pixel size (its IHDR) over its scale;
+// nothing for anything else.
 std::optional<ui::Size> PictureSize(const ui::Image& picture);

@@ -281,19 +281,31 @@ private:
                                    void (ResourceSet::*set)(int, Image)) {
         if (t.size() < 3 || !IsNumber(t[1]))
             return FormatError(m_line, "expected: " + t[0].text + " NUMBER file TEXT");
+        std::vector<Token> tokens = t;
+        int scale = 1;
+        if (!tokens.back().quoted && tokens.back().text.rfind("scale=", 0) == 0) {
+            const auto value = ToInt(std::string_view(tokens.back().text).substr(6));
+            if (!value || *value < 1 || *value > 8)
+                return FormatError(m_line, "scale=N wants N from 1 to 8");
+            scale = *value;
+            tokens.pop_back();
+        }
         bool fromFile = false;
-        auto value = Value(t, 2, fromFile);
+        auto value = Value(tokens, 2, fromFile);
         if (!value)
             return value.error();
+        Image image;
         if (fromFile) {
             const std::string path = Resolve(m_base, *value);
             std::ifstream probe(path, std::ios::binary);
             if (!probe)
                 return FormatError(m_line, "cannot read " + path);
-            (m_set.*set)(*ToInt(t[1].text), Image::FromFile(path));
+            image = Image::FromFile(path);
         } else {
-            (m_set.*set)(*ToInt(t[1].text), Image::FromBytes(std::move(*value)));
+            image = Image::FromBytes(std::move(*value));
         }
+        image.scale = scale;
+        (m_set.*set)(*ToInt(t[1].text), std::move(image));
         return {};
     }
 
@@ -483,6 +495,8 @@ std::string WriteResourceText(const ResourceSet& resources) {
             out += image.path.empty()
                        ? QuoteResourceText(image.bytes ? *image.bytes : std::string())
                        : "file " + QuoteResourceText(image.path);
+            if (image.scale != 1)
+                out += " scale=" + std::to_string(image.scale);
             out += "\n";
         }
     for (const auto& [number, dialog] : resources.Dialogs()) {

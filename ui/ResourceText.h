@@ -16,6 +16,8 @@
 //                                        line that is exactly WORD, joined by \n
 //   bitmap NUMBER [NAME] file TEXT       picture file (PNG)
 //   bitmap NUMBER [NAME] TEXT            picture bytes inline
+//     either may end in scale=N: the picture has N pixels per pixel of a 1x
+//     screen (drawn for sharp screens; it takes 1/N of its pixel size)
 //   icon NUMBER [NAME] file TEXT | icon NUMBER [NAME] TEXT   a window icon
 //                                        (PNG), numbered apart from bitmaps
 //   dialog NUMBER [NAME] TEXT WIDTH HEIGHT   caption and size; then, up to "end":

@@ -29,6 +29,8 @@ PngSize SizeOfPng(const std::string& bytes) {
     return {BigEndian32(bytes, 16), BigEndian32(bytes, 20)};
 }
 
+// Sizes are the room a picture takes on a 1x screen; bitmaps carry twice
+// as many pixels (scale 2) to stay sharp on 2x screens.
 TEST(ProgramPictures, EveryPictureIsAPngOfItsSizeInsideTheProgram) {
     struct Case {
         bool icon;
@@ -47,9 +49,11 @@ TEST(ProgramPictures, EveryPictureIsAPngOfItsSizeInsideTheProgram) {
         // Bytes, not a path into the build folder: the program carries them.
         ASSERT_TRUE(image->bytes);
         EXPECT_TRUE(image->path.empty());
+        const int scale = c.icon ? 1 : 2;
+        EXPECT_EQ(image->scale, scale);
         const PngSize size = SizeOfPng(*image->bytes);
-        EXPECT_EQ(size.width, c.width);
-        EXPECT_EQ(size.height, c.height);
+        EXPECT_EQ(size.width, c.width * scale);
+        EXPECT_EQ(size.height, c.height * scale);
     }
     EXPECT_EQ(program.Bitmap(133), nullptr) << "the icon is no bitmap";
 }

@@ -71,7 +71,10 @@ bool InlinePictures(ui::ResourceSet& resources, std::string& failed) {
                 failed = image.path;
                 return false;
             }
-            (resources.*set)(number, ui::Image::FromBytes(bytes.str()));
+            ui::Image inlined = ui::Image::FromBytes(bytes.str());
+            inlined.scale = image.scale;
+            inlined.description = image.description;
+            (resources.*set)(number, std::move(inlined));
         }
     }
     return true;

@@ -394,9 +394,8 @@ void SyncControlWidget(QWidget* widget, const Control& control, Change what) {
     case Change::Image:
         if (control.kind() == ControlKind::Bitmap) {
             widget->setAccessibleName(ToQt(control.image.description));
-            const QImage image = LoadImage(control.image);
-            static_cast<QLabel*>(widget)->setPixmap(image.isNull() ? QPixmap()
-                                                                   : QPixmap::fromImage(image));
+            static_cast<QLabel*>(widget)->setPixmap(
+                PixmapFor(control.image, widget->devicePixelRatioF()));
         }
         break;
     case Change::Location:

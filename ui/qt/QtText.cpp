@@ -35,4 +35,18 @@ QImage LoadImage(const Image& image) {
     return out;
 }
 
+QPixmap PixmapFor(const Image& image, qreal pixelRatio) {
+    QImage pixels = LoadImage(image);
+    if (pixels.isNull())
+        return {};
+    const int scale = image.scale > 0 ? image.scale : 1;
+    const QSize room = pixels.size() / scale;
+    const QSize wanted = room * pixelRatio;
+    if (wanted != pixels.size() && !wanted.isEmpty())
+        pixels = pixels.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap out = QPixmap::fromImage(std::move(pixels));
+    out.setDevicePixelRatio(pixelRatio);
+    return out;
+}
+
 } // namespace ui::qt

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 
 #include <string>
@@ -31,5 +32,10 @@ QString EditText(const std::string& text);
 
 // The picture, or a null image when it cannot be read.
 QImage LoadImage(const Image& image);
+
+// The picture for a screen of the given pixel ratio: its pixels fitted to
+// the room it takes (its pixel size over its scale) times the ratio, so a
+// picture drawn at 2x stays sharp on a 2x screen. Null when unreadable.
+QPixmap PixmapFor(const Image& image, qreal pixelRatio);
 
 } // namespace ui::qt

@@ -18,6 +18,7 @@ data IDR_REPORTVERIF <<EOT
 </html>
 EOT
 bitmap 163 "\x89PNG"
+bitmap 164 "\x89PNG sharp" scale=2
 icon 163 "\x89PNG icon"
 dialog 143 "Password" 180 60
   font "DejaVu Serif" 9
@@ -40,6 +41,11 @@ end
     ASSERT_NE(set.Icon(163), nullptr);
     EXPECT_EQ(*set.Icon(163)->bytes, "\x89PNG icon");
     EXPECT_EQ(set.Icon(143), nullptr);
+    // A picture drawn for 2x screens says so; others are 1x.
+    EXPECT_EQ(set.Bitmap(163)->scale, 1);
+    ASSERT_NE(set.Bitmap(164), nullptr);
+    EXPECT_EQ(*set.Bitmap(164)->bytes, "\x89PNG sharp");
+    EXPECT_EQ(set.Bitmap(164)->scale, 2);
 
     auto dialog = set.Dialog(143);
     ASSERT_TRUE(dialog.has_value());
@@ -87,6 +93,9 @@ TEST(ResourceText, RejectsMalformedInputNamingTheLine) {
         {"heredoc without end", "data 3 <<END\nabc\n", "line 1: no line 'END'"},
         {"missing data file", "data 3 file \"no/such/file\"", "cannot read"},
         {"missing icon file", "icon 133 file \"no/such/corvane.png\"", "cannot read"},
+        {"scale not a number", "bitmap 3 \"x\" scale=two", "scale=N wants N from 1 to 8"},
+        {"scale zero", "bitmap 3 \"x\" scale=0", "scale=N wants N from 1 to 8"},
+        {"scale without a picture", "bitmap 3 scale=2", "expected TEXT"},
         {"number too big", "string 99999999999 \"a\"", "expected: string NUMBER TEXT"},
     };
     for (const auto& c : cases) {
@@ -103,7 +112,9 @@ TEST(ResourceText, WritingAndReadingGivesTheSameSet) {
     set.SetString(-5, "");
     set.SetData(2, std::string("with\0zero", 9));
     set.SetData("IDR_X", "line1\nline2\r\n");
-    set.SetBitmap(3, Image::FromBytes("\x89PNG\r\n\x1a\n"));
+    Image sharp = Image::FromBytes("\x89PNG\r\n\x1a\n");
+    sharp.scale = 2;
+    set.SetBitmap(3, sharp);
     set.SetIcon(3, Image::FromBytes("\x89PNG\r\n\x1a\nicon"));
     set.AddDialog(DialogBuilder(7, "Caption", 100, 50)
                       .InPixels()
@@ -118,6 +129,7 @@ TEST(ResourceText, WritingAndReadingGivesTheSameSet) {
     EXPECT_EQ(again->NumberedData(), set.NumberedData());
     EXPECT_EQ(again->NamedData(), set.NamedData());
     EXPECT_EQ(*again->Bitmap(3)->bytes, *set.Bitmap(3)->bytes);
+    EXPECT_EQ(again->Bitmap(3)->scale, 2);
     ASSERT_EQ(again->Icons().size(), 1u);
     EXPECT_EQ(*again->Icon(3)->bytes, *set.Icon(3)->bytes);
     const DialogTemplate* a = again->FindDialog(7);

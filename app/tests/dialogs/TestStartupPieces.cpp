@@ -37,6 +37,13 @@ TEST(Splash, PictureSizeFromThePngHeader) {
     ASSERT_TRUE(size);
     EXPECT_EQ(size->width, 300);
     EXPECT_EQ(size->height, 200);
+    // A picture drawn at 2x takes half its pixels.
+    ui::Image sharp = ui::Image::FromBytes(png);
+    sharp.scale = 2;
+    const auto room = PictureSize(sharp);
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->width, 150);
+    EXPECT_EQ(room->height, 100);
     EXPECT_FALSE(PictureSize(ui::Image::FromBytes("BM not a png at all, no")));
     EXPECT_FALSE(PictureSize(ui::Image{}));
 }

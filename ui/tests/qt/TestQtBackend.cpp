@@ -10,10 +10,12 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -391,6 +393,64 @@ TEST_F(QtBackendTest, LabelsNameTheirControlsAndLongTextsShowWhole) {
     EXPECT_EQ(name(edit), QStringLiteral("Holder's name:"));
     EXPECT_EQ(pathLabel->text(), QStringLiteral("corto.pdf"));
     EXPECT_TRUE(pathLabel->toolTip().isEmpty());
+    dialog.Destroy();
+}
+
+// PNG bytes of a picture of the given size: left half red, right half blue.
+std::string TwoColourPng(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width / 2; ++x)
+            image.setPixel(x, y, qRgb(255, 0, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+TEST(PixmapFor, FitsThePicturesPixelsToTheScreensRatio) {
+    ui::testing::StartOffscreenApplication("ui_qt_tests");
+    struct Case {
+        int scale;
+        qreal ratio;
+        int pixels; // width in pixels of a picture that takes 20 pixels of a 1x screen
+    } cases[] = {{1, 1.0, 20}, {1, 2.0, 40}, {2, 1.0, 20}, {2, 2.0, 40}, {2, 1.5, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("scale " + std::to_string(c.scale) + ", ratio " + std::to_string(c.ratio));
+        Image image = Image::FromBytes(TwoColourPng(20 * c.scale, 10 * c.scale));
+        image.scale = c.scale;
+        const QPixmap pixmap = qt::PixmapFor(image, c.ratio);
+        ASSERT_FALSE(pixmap.isNull());
+        EXPECT_EQ(pixmap.width(), c.pixels);
+        EXPECT_EQ(pixmap.height(), c.pixels / 2);
+        // It takes the same room on every screen.
+        EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), QSize(20, 10));
+        // The picture itself, not a blur of it: the halves keep their colours.
+        const QImage shown = pixmap.toImage();
+        EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::red));
+        EXPECT_EQ(shown.pixelColor(c.pixels - 1, 0), QColor(Qt::blue));
+    }
+    EXPECT_TRUE(qt::PixmapFor(Image::FromBytes("not a picture"), 2.0).isNull());
+}
+
+TEST_F(QtBackendTest, ABitmapControlShowsItsPictureAtTheScreensDensity) {
+    Image picture = Image::FromBytes(TwoColourPng(32, 32));
+    picture.scale = 2;
+    resources.SetBitmap(900, picture);
+    resources.AddDialog(
+        DialogBuilder(701, "Imagen", 60, 40).InPixels().Bitmap(16, 900, {4, 4, 16, 16}).Build());
+    Dialog dialog(*resources.Dialog(701));
+    ASSERT_TRUE(dialog.CreateModeless().ok());
+    dialog.ShowWindow(true);
+    auto* label = WidgetAs<QLabel>(backend, dialog, 16);
+    ASSERT_NE(label, nullptr);
+    const QPixmap shown = label->pixmap(Qt::ReturnByValue);
+    const qreal ratio = label->devicePixelRatioF();
+    EXPECT_EQ(shown.devicePixelRatio(), ratio);
+    EXPECT_EQ(shown.width(), qRound(16 * ratio));
+    EXPECT_EQ(shown.deviceIndependentSize().toSize(), QSize(16, 16));
     dialog.Destroy();
 }
 
