@@ -1,8 +1,9 @@
 // Every dialog template of the program, under Qt off screen, in the built-in
 // language and in English: the keyboard walks the controls in the template's
-// order, every control a person can reach has a name a screen reader says,
-// no two "&" mnemonics of a dialog share a letter, English has a text for
-// every visible text, and no text needs more room than its control gives it.
+// order starting at the first control, every control a person can reach has
+// a name a screen reader says, no two "&" mnemonics of a dialog share a
+// letter, English has a text for every visible text, and no text needs more
+// room than its control gives it.
 // The 2x case runs the same table at twice the device pixel ratio.
 #include "app/language/CDialogLanguage.h"
 #include "app/language/LanguageModules.h"
@@ -123,6 +124,18 @@ protected:
             if (w->parentWidget() == window && Reachable(w) && seen.count(w))
                 chain.push_back(w);
         EXPECT_EQ(chain, inTemplateOrder) << "tab order";
+
+        // A window that opens takes the keyboard at its first control (or
+        // the part of it that takes keys: a browser's view, a tab bar).
+        window->activateWindow();
+        QApplication::processEvents();
+        if (!inTemplateOrder.empty()) {
+            QWidget* first = inTemplateOrder.front();
+            QWidget* focused = QApplication::focusWidget();
+            EXPECT_TRUE(focused && (focused == first || first->isAncestorOf(focused)))
+                << "first focus on " << (focused ? focused->metaObject()->className() : "nothing")
+                << " instead of " << first->metaObject()->className();
+        }
 
         std::map<QChar, std::string> mnemonics;
         for (const ui::ControlTemplate& item : tmpl.items) {
