@@ -74,6 +74,10 @@ public:
                                 const char* /*operation*/) {}
 
     // --- application-wide
+    // The window system's own texts (message-box buttons, file dialogs) in
+    // the interface's language, a code such as "es" or "en"; false when the
+    // window system has no texts in that language (its own then stay).
+    virtual bool SetLanguage(const std::string& /*code*/) { return false; }
     virtual void SetCursor(Cursor cursor) = 0;
     Cursor CurrentCursor() const { return m_cursor; }
     // Handles what is pending, then runs the message pump (below).

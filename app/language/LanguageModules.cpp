@@ -1,7 +1,9 @@
 #include "app/language/LanguageModules.h"
 
+#include "app/language/ProgramResources.h"
 #include "app/settings/IniFile.h"
 #include "app/settings/SettingsKeys.h"
+#include "ui/Backend.h"
 
 namespace {
 
@@ -19,6 +21,22 @@ LanguageState& State() {
 LanguageHandle LoadOrNone(const std::string& folder, const std::string& alias) {
     auto module = LanguageModule::Load(LanguageModulePath(folder, alias));
     return module ? *module : LanguageHandle();
+}
+
+// The language code a module's texts are in (string 316), the built-in's
+// when there is no module.
+constexpr int kLanguageCode = 316;
+
+// The window system's own texts (message-box buttons, file dialogs) follow
+// the interface's language.
+void ApplyToWindowSystem() {
+    ui::Backend* backend = ui::CurrentBackend();
+    if (!backend)
+        return;
+    const LanguageHandle& module = State().interfaceModule;
+    const std::string* code =
+        module ? module->String(kLanguageCode) : ProgramResources().String(kLanguageCode);
+    backend->SetLanguage(code ? *code : std::string());
 }
 
 } // namespace
@@ -40,6 +58,7 @@ LanguageChoice LoadLanguageModules(const std::string& settingsFile,
         state.notificationModule = choice.aliasExt != kBuiltInAlias
                                        ? LoadOrNone(languageFolder, choice.aliasExt)
                                        : nullptr;
+    ApplyToWindowSystem();
     return choice;
 }
 
@@ -58,4 +77,5 @@ const LanguageHandle& NotificationLanguageModule() {
 void SetLanguageModules(LanguageHandle interfaceModule, LanguageHandle notificationModule) {
     State().interfaceModule = std::move(interfaceModule);
     State().notificationModule = std::move(notificationModule);
+    ApplyToWindowSystem();
 }

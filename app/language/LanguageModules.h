@@ -23,7 +23,9 @@ struct LanguageChoice {
 //   - ALIASEXT equal to ALIAS: the same handle as the interface module;
 //     otherwise "es" gives none and any other alias loads Corvane_<ALIASEXT>.
 // Comparisons are exact and case-sensitive. Handles held before are
-// replaced, not freed here (the language page frees them).
+// replaced, not freed here (the language page frees them). The current
+// window backend is told the interface module's language (string 316), here
+// and in SetLanguageModules, so its own texts follow.
 LanguageChoice LoadLanguageModules(const std::string& settingsFile,
                                    const std::string& languageFolder);
 

@@ -1,6 +1,7 @@
 #include "app/language/LanguageLookup.h"
 #include "app/language/LanguageModules.h"
 #include "app/tests/AppTestSupport.h"
+#include "ui/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ protected:
     }
 
     TempFolder home;
+    ui::HeadlessBackend backend;
+    ui::ScopedBackend installed{backend};
 };
 
 } // namespace
@@ -40,27 +43,30 @@ TEST_F(LanguageModulesTest, LoadingRule) {
         const char* interfaceText; // string 228 through LangString
         const char* notifyText;    // string 228 through NotifyStringOr
         bool sameHandle;
+        const char* windowSystem; // the language the window system's own texts follow
     } cases[] = {
-        {"no settings", "", "La firma no es correcta.", "La firma no es correcta.", true},
+        {"no settings", "", "La firma no es correcta.", "La firma no es correcta.", true, "es"},
         {"ALIAS es never loads Corvane_es", "[LANGUAGE]\nALIAS=es\nALIASEXT=es\n",
-         "La firma no es correcta.", "La firma no es correcta.", true},
+         "La firma no es correcta.", "La firma no es correcta.", true, "es"},
         {"en/en: one module for both", "[LANGUAGE]\nALIAS=en\nALIASEXT=en\n", "228 from en",
-         "228 from en", true},
+         "228 from en", true, "en"},
         {"en/es: mails in the built-in language", "[LANGUAGE]\nALIAS=en\nALIASEXT=es\n",
-         "228 from en", "La firma no es correcta.", false},
+         "228 from en", "La firma no es correcta.", false, "en"},
         {"es/fr: only the notification module", "[LANGUAGE]\nALIASEXT=fr\n",
-         "La firma no es correcta.", "228 from fr", false},
+         "La firma no es correcta.", "228 from fr", false, "es"},
         {"ES loads Corvane_ES", "[LANGUAGE]\nALIAS=ES\nALIASEXT=ES\n", "228 from ES", "228 from ES",
-         true},
+         true, "ES"},
         {"a missing module is none", "[LANGUAGE]\nALIAS=de\nALIASEXT=en\n",
-         "La firma no es correcta.", "228 from en", false},
+         "La firma no es correcta.", "228 from en", false, "es"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        backend.SetLanguage("");
         Load(c.ini);
         EXPECT_EQ(LangString(228), c.interfaceText);
         EXPECT_EQ(NotifyStringOr(228, "default"), c.notifyText);
         EXPECT_EQ(InterfaceLanguageModule() == NotificationLanguageModule(), c.sameHandle);
+        EXPECT_EQ(backend.Language(), c.windowSystem);
     }
 }
 

@@ -89,6 +89,12 @@ public:
     Size MeasureText(const std::string& fontName, int points, const std::string& text,
                      int maxWidth) override;
     Size ScreenSize() override { return Size{1024, 768}; }
+    // Every language has texts here; the last one asked for is kept.
+    bool SetLanguage(const std::string& code) override {
+        m_language = code;
+        return true;
+    }
+    const std::string& Language() const { return m_language; }
     void SetCursor(Cursor cursor) override;
     void ProcessPendingMessages() override;
 
@@ -123,6 +129,7 @@ private:
     std::vector<Cursor> m_cursors;
     std::vector<int> m_foreground;
     int m_repaints = 0;
+    std::string m_language;
 };
 
 } // namespace ui

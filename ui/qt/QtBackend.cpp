@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -95,6 +96,25 @@ QtBackend::~QtBackend() {
         }
     if (m_cursorOverridden)
         QGuiApplication::restoreOverrideCursor();
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
+}
+
+bool QtBackend::SetLanguage(const std::string& code) {
+    if (m_translator) {
+        QCoreApplication::removeTranslator(m_translator.get());
+        m_translator.reset();
+    }
+    // Qt's own texts are English: nothing to load for it.
+    if (code.empty() || code == "en")
+        return code == "en";
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QStringLiteral("qtbase_") + ui::qt::ToQt(code),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator.get());
+    m_translator = std::move(translator);
+    return true;
 }
 
 DialogWindow* QtBackend::WindowOf(const Dialog& dialog) const {

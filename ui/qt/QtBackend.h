@@ -3,7 +3,8 @@
 // QApplication, on the GUI thread, and install it (ScopedBackend); every
 // handler then runs on the GUI thread. Modal dialogs run in a nested event
 // loop, timers are QTimers, message boxes QMessageBox, file dialogs
-// QFileDialog (Qt's own, the same on every desktop), the browser a Qt
+// QFileDialog (Qt's own, the same on every desktop; their texts in the
+// interface's language through Qt's translations), the browser a Qt
 // WebEngine view (BrowserView) printed through QPrintDialog. Files dropped on a
 // top-level dialog go to the dialog. WakeFromAnyThread queues a pump of the
 // application's message queue on the GUI thread.
@@ -13,6 +14,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTranslator>
 
 #include <atomic>
 #include <map>
@@ -46,6 +48,7 @@ public:
     Size MeasureText(const std::string& fontName, int points, const std::string& text,
                      int maxWidth) override;
     Size ScreenSize() override;
+    bool SetLanguage(const std::string& code) override;
     void SetCursor(Cursor cursor) override;
     void ProcessPendingMessages() override;
     void WakeFromAnyThread() override;
@@ -64,6 +67,7 @@ private:
     std::unique_ptr<QObject> m_wakeTarget; // lives on the GUI thread; queued pumps die with it
     std::atomic<bool> m_wakePending{false};
     bool m_cursorOverridden = false;
+    std::unique_ptr<QTranslator> m_translator; // Qt's own texts in the interface's language
 };
 
 } // namespace ui::qt

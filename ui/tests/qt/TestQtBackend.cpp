@@ -221,6 +221,30 @@ TEST_F(QtBackendTest, ARealMessageBoxAnswersAndEscapeCancels) {
     EXPECT_EQ(backend.Messages()[0].answer, kIdYes);
 }
 
+// The window system's own texts follow the interface's language: a Spanish
+// interface asks "Sí"/"No", an English one "Yes"/"No".
+TEST_F(QtBackendTest, MessageBoxButtonsSpeakTheInterfacesLanguage) {
+    struct Case {
+        const char* code;
+        bool known;
+        const char* yes;
+    } cases[] = {{"es", true, "&Sí"}, {"en", true, "&Yes"}, {"xx", false, "&Yes"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(backend.SetLanguage(c.code), c.known);
+        QString shown;
+        Soon(50, [&shown] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shown = box->button(QMessageBox::Yes)->text();
+            box->button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(ShowMessageBox(nullptr, "¿Continuar?", MessageButtons::YesNo), kIdNo);
+        EXPECT_EQ(shown, QString::fromUtf8(c.yes));
+    }
+    backend.SetLanguage("en");
+}
+
 TEST_F(QtBackendTest, TimersAndDroppedFilesReachTheDialog) {
     struct Timed : Dialog {
         using Dialog::Dialog;
