@@ -14,21 +14,10 @@
 #include <filesystem>
 
 namespace devprep {
-namespace {
-
-constexpr const char* kReinstallCaption = "Aviso instalación";
-constexpr const char* kReinstallQuestion =
-    "Se ha detectado una intalación del Corvane,¿Desea volver a instalarlo?\r\n"
-    "Esta acción eliminará los certificados instalados actualmente en el dispositivo";
-constexpr const char* kChooseDrive = "Seleccione el dispositivo que desee habilitar";
-constexpr const char* kNoVolume =
-    "La unidad %s no tiene un volumen que se pueda leer. Inserte el dispositivo y pulse "
-    "\"Actualizar\".";
-
-} // namespace
 
 TForm1::TForm1(const ui::ResourceSet& resources, TForm1Setup setup)
-    : Dialog(resources.RequireDialog(ids::IDD_FORM1)), m_setup(std::move(setup)) {
+    : Dialog(resources.RequireDialog(ids::IDD_FORM1)), m_resources(resources),
+      m_setup(std::move(setup)) {
     using ui::Notify;
     On(ids::IDC_BACTUALIZAR, Notify::Click, [this] { RefreshDrives(); });
     On(ids::IDC_LUNIDADES, Notify::SelectionChange, [this] { SelectionChanged(); });
@@ -42,6 +31,11 @@ TForm1::TForm1(const ui::ResourceSet& resources, TForm1Setup setup)
     On(ids::IDC_TEST_CHECKSTORE, Notify::Click, [this] { TestCheckStore(); });
     On(ids::IDC_TEST_SIZE, Notify::Click, [this] { TestSize(); });
     On(ids::IDC_TEST_DRIVETYPE, Notify::Click, [this] { TestDriveType(); });
+}
+
+std::string TForm1::String(int number) const {
+    const std::string* text = m_resources.String(number);
+    return text ? *text : std::string();
 }
 
 void TForm1::OnInitDialog() {
@@ -87,13 +81,14 @@ void TForm1::SelectionChanged() {
 const TUnidad* TForm1::ChosenDrive() {
     const int index = Selection(ids::IDC_LUNIDADES);
     if (index < 0 || static_cast<size_t>(index) >= m_entries.size()) {
-        ui::ShowMessageBox(this, kChooseDrive, ui::MessageButtons::Ok, ui::MessageIcon::Warning);
+        ui::ShowMessageBox(this, String(ids::IDS_CHOOSE_DRIVE), ui::MessageButtons::Ok,
+                           ui::MessageIcon::Warning);
         return nullptr;
     }
     const DriveEntry& entry = m_entries[static_cast<size_t>(index)];
     if (!entry.unidad) {
         char text[256];
-        std::snprintf(text, sizeof text, kNoVolume, entry.text.c_str());
+        std::snprintf(text, sizeof text, String(ids::IDS_NO_VOLUME).c_str(), entry.text.c_str());
         ui::ShowMessageBox(this, text, ui::MessageButtons::Ok, ui::MessageIcon::Warning);
         return nullptr;
     }
@@ -110,7 +105,7 @@ void TForm1::EnableDrive() {
     { ui::WaitCursor wait; }
     if (IsChecked(ids::IDC_CHKINSTALLCORVANE))
         Install(chosen);
-    SetText(ids::IDC_LFILEINSTALL, kFinished);
+    SetText(ids::IDC_LFILEINSTALL, String(ids::IDS_FINISHED));
     EnableActions(true);
 }
 
@@ -124,8 +119,9 @@ void TForm1::Install(const TUnidad& drive) {
     bool unpack = true;
     std::error_code error;
     if (std::filesystem::exists(layout.destination, error))
-        unpack = ui::ShowMessageBox(this, kReinstallQuestion, ui::MessageButtons::YesNo,
-                                    ui::MessageIcon::Warning, kReinstallCaption) == ui::kIdYes;
+        unpack = ui::ShowMessageBox(this, String(ids::IDS_REINSTALL_QUESTION),
+                                    ui::MessageButtons::YesNo, ui::MessageIcon::Warning,
+                                    String(ids::IDS_REINSTALL_CAPTION)) == ui::kIdYes;
     if (auto made = MakeDeviceFolders(layout); !made)
         std::fprintf(stderr, "devprep: %s\n", made.error().context.c_str());
 
@@ -143,7 +139,7 @@ void TForm1::Install(const TUnidad& drive) {
 
     SetRange(ids::IDC_PROGRESSBAR1, 0, 100);
     SetPosition(ids::IDC_PROGRESSBAR1, 100);
-    SetText(ids::IDC_LFILEINSTALL, kFinished);
+    SetText(ids::IDC_LFILEINSTALL, String(ids::IDS_FINISHED));
 }
 
 void TForm1::ShowProgress(const std::string& filename, uint64_t position, uint64_t max) {

@@ -29,8 +29,9 @@ struct TForm1Setup {
 class TForm1 : public ui::Dialog {
 public:
     static constexpr const char* kPackageName = "corvane.zip";
-    static constexpr const char* kFinished = "Proceso finalizado";
 
+    // resources: devprep's, in the window's language (DevprepResources); they
+    // outlive the window.
     TForm1(const ui::ResourceSet& resources, TForm1Setup setup);
 
     const std::vector<DriveEntry>& Entries() const { return m_entries; }
@@ -42,6 +43,8 @@ protected:
     void OnInitDialog() override;
 
 private:
+    // A string of the window's resources (a message, the final text).
+    std::string String(int number) const;
     void RefreshDrives();
     void SelectionChanged();
     void EnableActions(bool enabled);
@@ -55,6 +58,7 @@ private:
     void TestSize();
     void TestDriveType();
 
+    const ui::ResourceSet& m_resources;
     TForm1Setup m_setup;
     std::vector<DriveEntry> m_entries;
     std::string m_shownFile;

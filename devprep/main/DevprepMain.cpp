@@ -1,4 +1,5 @@
-// The program devprep: its window under the Qt backend. The first argument
+// The program devprep: its window under the Qt backend, in English when the
+// user's locale is English and in Spanish otherwise. The first argument
 // "INT" shows the store controls. corvane.zip and libfffs.so are looked for
 // in the program's own folder.
 #include "devprep/DevprepResources.h"
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
     setup.programFolder = program ? platform::FolderOf(*program) : std::string();
     for (int i = 1; i < argc; ++i)
         setup.arguments.emplace_back(argv[i]);
-    devprep::TForm1 form(devprep::DevprepResources(), std::move(setup));
+    const std::string language = devprep::DevprepLanguage();
+    const ui::ResourceSet& resources = devprep::DevprepResources(language);
+    // Qt's own texts (message-box buttons) in the window's language.
+    const std::string* code = resources.String(316);
+    backend.SetLanguage(code ? *code : std::string());
+    devprep::TForm1 form(resources, std::move(setup));
     return form.DoModal() < 0 ? 1 : 0;
 }

@@ -104,7 +104,7 @@ TEST_F(TForm1Test, FirstInstallUnpacksEveryMemberWithRisingProgress) {
     std::map<std::string, std::string> expected(members.begin(), members.end());
     EXPECT_EQ(FilesBelow(corvane), expected);
     EXPECT_TRUE(backend.Messages().empty()) << MessageTexts().front();
-    EXPECT_EQ(finalText, TForm1::kFinished);
+    EXPECT_EQ(finalText, "Proceso finalizado");
     EXPECT_EQ(finalPosition, 100);
     EXPECT_TRUE(enabledAfter);
 
@@ -148,7 +148,7 @@ TEST_F(TForm1Test, ReinstallAnsweredNoChangesNothingAndYesOverwrites) {
         }
         // Folders and attributes are handled either way.
         EXPECT_TRUE(fs::is_directory(stick + "/Corvane/jre/data"));
-        EXPECT_EQ(finalText, TForm1::kFinished);
+        EXPECT_EQ(finalText, "Proceso finalizado");
     }
 }
 
@@ -157,7 +157,7 @@ TEST_F(TForm1Test, WithoutAPackageTheFoldersAreMadeAndNothingIsUnpacked) {
     EXPECT_TRUE(fs::is_directory(stick + "/Corvane/jre/data"));
     EXPECT_TRUE(FilesBelow(stick + "/Corvane").empty());
     EXPECT_TRUE(progress.empty());
-    EXPECT_EQ(finalText, TForm1::kFinished);
+    EXPECT_EQ(finalText, "Proceso finalizado");
 }
 
 TEST_F(TForm1Test, APackageThatWouldLeaveTheDestinationIsRefused) {
@@ -168,7 +168,7 @@ TEST_F(TForm1Test, APackageThatWouldLeaveTheDestinationIsRefused) {
     EXPECT_TRUE(FilesBelow(stick + "/Corvane").empty()) << "refused before anything is written";
     ASSERT_EQ(backend.Messages().size(), 1u);
     EXPECT_NE(backend.Messages()[0].request.text.find("../escaped.txt"), std::string::npos);
-    EXPECT_EQ(finalText, TForm1::kFinished);
+    EXPECT_EQ(finalText, "Proceso finalizado");
 }
 
 TEST_F(TForm1Test, ADamagedPackageStopsWithItsMessageAndNoHalfWrittenMember) {
@@ -193,7 +193,7 @@ TEST_F(TForm1Test, ADamagedPackageStopsWithItsMessageAndNoHalfWrittenMember) {
     EXPECT_EQ(files["big.bin"], "the version before");
     EXPECT_EQ(files["a.txt"], "first");
     EXPECT_EQ(files.size(), 2u) << "no temporary file left behind";
-    EXPECT_EQ(finalText, TForm1::kFinished);
+    EXPECT_EQ(finalText, "Proceso finalizado");
 }
 
 TEST_F(TForm1Test, ReadOnlyMembersGetTheirWriteBitBack) {
@@ -232,6 +232,73 @@ TEST_F(TForm1Test, EnablingIsRefusedWithoutAVolumeOrWithoutAChoice) {
     ASSERT_EQ(backend.Messages().size(), 2u);
     EXPECT_EQ(backend.Messages()[1].request.text, "Seleccione el dispositivo que desee habilitar");
     EXPECT_FALSE(fs::exists(stick + "/Corvane"));
+}
+
+TEST_F(TForm1Test, InEnglishTheWindowAndItsMessagesSpeakEnglish) {
+    Drives("E: removable " + scratch / "none" + "\nF: removable " + stick + " /dev/sdz1\n");
+    std::string caption, prompt;
+    {
+        TForm1 form(DevprepResources("en"), Setup());
+        backend.On(IDD_FORM1)
+            .Do([&](ui::Dialog& dialog) {
+                caption = dialog.Caption();
+                prompt = dialog.Text(IDC_PROMPT);
+            })
+            .Select(IDC_LUNIDADES, 0)
+            .Click(IDC_BINICIAR)
+            .Click(IDC_BACTUALIZAR)
+            .Click(IDC_BINICIAR)
+            .Click(IDC_BSALIR);
+        form.DoModal();
+    }
+    EXPECT_EQ(caption, "Enable security device");
+    EXPECT_EQ(prompt, "Select the device you want to enable");
+    ASSERT_EQ(backend.Messages().size(), 2u);
+    EXPECT_EQ(backend.Messages()[0].request.text,
+              "Drive E:\\ has no volume that can be read. Insert the device and press "
+              "\"Refresh\".");
+    EXPECT_EQ(backend.Messages()[1].request.text, "Select the device you want to enable");
+    // The built-in texts stay as they are.
+    EXPECT_EQ(DevprepResources().FindDialog(IDD_FORM1)->caption,
+              "Habilitar dispositivo de seguridad");
+    EXPECT_EQ(*DevprepResources().String(IDS_FINISHED), "Proceso finalizado");
+    EXPECT_EQ(*DevprepResources("en").String(IDS_FINISHED), "Process finished");
+    EXPECT_EQ(&DevprepResources("fr"), &DevprepResources());
+    // The banner's words are English too: a picture of its own, drawn for 2x.
+    const ui::Image* banner = DevprepResources("en").Bitmap(1);
+    ASSERT_TRUE(banner && banner->bytes);
+    EXPECT_NE(*banner->bytes, *DevprepResources().Bitmap(1)->bytes);
+    EXPECT_EQ(banner->scale, 2);
+}
+
+TEST(DevprepLanguage, TheLocalesLanguage) {
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        const char* language;
+    } cases[] = {
+        {"en_GB.UTF-8", "es_ES.UTF-8", "es_ES", "en"}, // LC_ALL wins
+        {nullptr, "en_US.UTF-8", "es_ES", "en"},       // then LC_MESSAGES
+        {"", "", "es_ES.UTF-8", "es"},                 // empty ones count as unset
+        {nullptr, nullptr, "pt_BR@latin", "pt"},
+        {nullptr, nullptr, "en", "en"},
+        {nullptr, nullptr, "C.UTF-8", ""},
+        {nullptr, nullptr, "POSIX", ""},
+        {nullptr, nullptr, nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.all ? c.all : "-") + " " + (c.messages ? c.messages : "-") +
+                     " " + (c.lang ? c.lang : "-"));
+        ScopedEnvironment environment;
+        auto value = [](const char* text) {
+            return text ? std::optional<std::string>(text) : std::nullopt;
+        };
+        environment.Set("LC_ALL", value(c.all));
+        environment.Set("LC_MESSAGES", value(c.messages));
+        environment.Set("LANG", value(c.lang));
+        EXPECT_EQ(DevprepLanguage(), c.language);
+    }
 }
 
 TEST_F(TForm1Test, TheIntModeShowsTheStoreControls) {

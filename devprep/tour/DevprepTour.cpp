@@ -1,5 +1,6 @@
-// devprep-tour OUTDIR: devprep's window off screen (QT_QPA_PLATFORM=offscreen)
-// before, during and after an install onto a stand-in USB drive, each
+// devprep-tour OUTDIR: devprep's window off screen (QT_QPA_PLATFORM=offscreen),
+// in the locale's language as the program shows it, before, during and
+// after an install onto a stand-in USB drive, each
 // written as OUTDIR/dN-devprep-<moment>.png (a prefix, a dash, the window:
 // as the tour's index names pictures) and its path printed. The drive (a
 // folder named by a drive table of the tour's own) and a demo package of a
@@ -121,7 +122,10 @@ int main(int argc, char** argv) {
     devprep::TForm1Setup setup;
     setup.programFolder = world + "/program";
     setup.loadDrives = [world] { return platform::DriveTable::ReadFile(world + "/drives"); };
-    devprep::TForm1 form(devprep::DevprepResources(), std::move(setup));
+    const ui::ResourceSet& resources = devprep::DevprepResources(devprep::DevprepLanguage());
+    const std::string* code = resources.String(316);
+    backend.SetLanguage(code ? *code : std::string());
+    devprep::TForm1 form(resources, std::move(setup));
     const int result = form.DoModal();
     std::filesystem::remove_all(world, error);
     return result < 0 ? 1 : 0;

@@ -41,7 +41,7 @@ protected:
             .Click(IDC_BSALIR);
         form.DoModal();
         ASSERT_TRUE(backend.Messages().empty()) << MessageTexts().front();
-        ASSERT_EQ(finished, TForm1::kFinished);
+        ASSERT_EQ(finished, "Proceso finalizado");
     }
 
     std::string drive;

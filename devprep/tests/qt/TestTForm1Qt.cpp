@@ -1,6 +1,8 @@
 // devprep's window under the Qt backend off screen: its fixed client size,
-// the texts that must fit, the combo named by its prompt, and the test area
-// beyond the visible part.
+// the texts that must fit, the combo named by its prompt, the test area
+// beyond the visible part, and the template checks every window of the
+// program passes (keyboard, names, mnemonics, room) in Spanish and English
+// at 1x and 2x.
 #include "devprep/DevprepIds.h"
 #include "devprep/DevprepResources.h"
 #include "devprep/TForm1.h"
@@ -9,6 +11,7 @@
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/QtText.h"
 #include "ui/tests/qt/OffscreenApplication.h"
+#include "ui/tests/qt/TemplateChecks.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -16,6 +19,8 @@
 #include <QFontMetrics>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace devprep::test {
 namespace {
@@ -69,6 +74,55 @@ TEST_F(TForm1Qt, AFixedWindowOf480By370WhoseTextsFit) {
     for (int id : {IDC_TEST_CHECKSTORE, IDC_TEST_SIZE, IDC_TEST_DRIVETYPE, IDC_BCORVANE})
         EXPECT_GE(backend.WidgetOf(form, id)->geometry().left(), 480) << id;
     form.Destroy();
+}
+
+// The developer test buttons bear the names of the driver's functions.
+const std::set<std::string> kFunctionNames = {"checkStore", "getSizePhysicalDrive"};
+
+void CheckBothLanguages(ui::qt::QtBackend& backend, const std::string& folder) {
+    const ui::ResourceSet& spanish = DevprepResources();
+    for (const char* language : {"es", "en"}) {
+        SCOPED_TRACE(language);
+        const ui::ResourceSet& resources = DevprepResources(language);
+        TForm1Setup setup;
+        setup.programFolder = folder;
+        setup.arguments = {"INT"}; // every control a person can meet
+        setup.loadDrives = [] { return platform::DriveTable::Parse("C: fixed /\n", "test"); };
+        TForm1 form(resources, std::move(setup));
+        ASSERT_TRUE(form.CreateModeless().ok());
+        form.ShowWindow(true);
+        const ui::DialogTemplate* tmpl = resources.FindDialog(IDD_FORM1);
+        ASSERT_NE(tmpl, nullptr);
+        const bool english = std::string(language) == "en";
+        ui::testing::CheckShownDialog(backend, form, *tmpl, [&](const ui::ControlTemplate& item) {
+            const std::string builtIn = spanish.FindDialog(IDD_FORM1)->Find(item.id)->text;
+            if (english && ui::testing::HasLetters(builtIn) && !kFunctionNames.count(builtIn)) {
+                EXPECT_NE(form.Text(item.id), builtIn) << "no English text";
+            }
+        });
+        if (english) {
+            EXPECT_NE(backend.WindowOf(form)->windowTitle().toStdString(),
+                      spanish.FindDialog(IDD_FORM1)->caption);
+        }
+        form.Destroy();
+    }
+}
+
+TEST_F(TForm1Qt, TheTemplateInBothLanguagesAtOneTimesThePixelRatio) {
+    CheckBothLanguages(backend, scratch.path());
+}
+
+// The same at twice the pixel ratio: the scale is the process's, set before Qt starts.
+class TForm1QtAtTwice : public TForm1Qt {
+protected:
+    static void SetUpTestSuite() {
+        (void)platform::WriteEnvironment("QT_SCALE_FACTOR", "2");
+        ui::testing::StartOffscreenApplication("devprep_qt_tests");
+    }
+};
+
+TEST_F(TForm1QtAtTwice, TheTemplateInBothLanguagesAtTwiceThePixelRatio) {
+    CheckBothLanguages(backend, scratch.path());
 }
 
 } // namespace
