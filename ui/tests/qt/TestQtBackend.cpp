@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -243,6 +245,26 @@ TEST_F(QtBackendTest, MessageBoxButtonsSpeakTheInterfacesLanguage) {
         EXPECT_EQ(shown, QString::fromUtf8(c.yes));
     }
     backend.SetLanguage("en");
+}
+
+TEST_F(QtBackendTest, WindowsOpenCentredOnTheScreenOrOverTheirOwner) {
+    constexpr int kFrame = 8; // the window system's frame may shift the client area
+    Dialog main(DialogBuilder(702, "Principal", 200, 120).Build());
+    ASSERT_TRUE(main.CreateModeless().ok());
+    main.ShowWindow(true);
+    QWidget* mainWindow = backend.WindowOf(main);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((mainWindow->geometry().center() - screen.center()).manhattanLength(), kFrame);
+
+    Dialog owned(DialogBuilder(703, "Propio", 80, 40).Build());
+    ASSERT_TRUE(owned.CreateModeless(&main).ok());
+    owned.ShowWindow(true);
+    QWidget* ownedWindow = backend.WindowOf(owned);
+    EXPECT_LE(
+        (ownedWindow->geometry().center() - mainWindow->geometry().center()).manhattanLength(),
+        kFrame);
+    owned.Destroy();
+    main.Destroy();
 }
 
 TEST_F(QtBackendTest, TimersAndDroppedFilesReachTheDialog) {
