@@ -30,7 +30,13 @@ PrivateProfileText::PrivateProfileText(std::string bytes) {
         const size_t newline = bytes.find('\n', start);
         std::string text, ending;
         if (newline == std::string::npos) {
+            // The last line: a "\r" that ends the file ends the line too, so
+            // the line reads as it will once an edit completes its ending.
             text = bytes.substr(start);
+            if (!text.empty() && text.back() == '\r') {
+                text.pop_back();
+                ending = "\r";
+            }
             start = bytes.size();
         } else {
             size_t textEnd = newline;
@@ -126,8 +132,13 @@ std::vector<std::string> PrivateProfileText::SectionNames() const {
 }
 
 void PrivateProfileText::Terminate(size_t index) {
-    if (index < m_lines.size() && m_lines[index].ending.empty())
-        m_lines[index].ending = m_newline;
+    if (index >= m_lines.size())
+        return;
+    std::string& ending = m_lines[index].ending;
+    if (ending.empty())
+        ending = m_newline;
+    else if (ending == "\r")
+        ending = "\r\n";
 }
 
 bool PrivateProfileText::Set(std::string_view section, std::string_view key,

@@ -4,8 +4,9 @@
 //
 // Reading rules:
 // - A UTF-8 byte order mark at the start is skipped (and kept).
-// - Lines end at "\n"; a "\r" before it belongs to the line ending, which is
-//   kept. Blanks (space, tab) around every name and value are trimmed.
+// - Lines end at "\n"; a "\r" before it (or ending the file) belongs to the
+//   line ending, which is kept. Blanks (space, tab) around every name and
+//   value are trimmed.
 // - "[name]" starts a section (the name runs to the last "]"); a "[" line
 //   without "]" is an ordinary line. Lines before the first section belong
 //   to no section and are never read.

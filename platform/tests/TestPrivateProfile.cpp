@@ -256,6 +256,10 @@ TEST(PrivateProfile, WritesKeepEveryOtherByte) {
          "[S]\r\nA=1\r\nC=3\r\n\r\n[T]\r\nB=2"},
         {"CRLF new section", "[S]\r\nA=1", "T", "B", "2", "[S]\r\nA=1\r\n\r\n[T]\r\nB=2\r\n"},
         {"no ending at the end", "[S]\nA=1", "S", "B", "2", "[S]\nA=1\nB=2\n"},
+        // A "\r" that ends the file ends its last line: that line's key is the one written,
+        // and a line added after it gets a whole line ending.
+        {"lone CR at the end: its key replaced", "[S]\nKEY\r", "S", "Key", "", "[S]\nKEY=\r"},
+        {"lone CR at the end: a key after it", "[S]\nA=1\r", "S", "B", "2", "[S]\nA=1\r\nB=2\n"},
         {"existing spelling kept", "[S]\nKey=1\n", "s", "KEY", "2", "[S]\nKey=2\n"},
         {"line without = gets a value", "[TOOLS]\nB\n", "TOOLS", "B", "x", "[TOOLS]\nB=x\n"},
         {"into an empty section", "[S]\n[T]\n", "S", "K", "v", "[S]\nK=v\n[T]\n"},
