@@ -73,6 +73,20 @@ function(corvane_resource_ids)
   target_include_directories(${R_TARGET} PUBLIC ${CMAKE_BINARY_DIR}/generated)
 endfunction()
 
+# corvane_packed_resources(OUTPUT file.cpp FUNCTION name SOURCE file.rc.txt
+#                          [MORE more.rc.txt ...] [DEPENDS file ...] COMMENT text)
+# A C++ file defining std::string_view name(): the self-contained text of
+# SOURCE with the MORE texts merged (pictures taken in as bytes), packed by
+# app's corvane-langpack; how a program carries its resources inside itself.
+function(corvane_packed_resources)
+  cmake_parse_arguments(P "" "OUTPUT;FUNCTION;SOURCE;COMMENT" "MORE;DEPENDS" ${ARGN})
+  add_custom_command(OUTPUT ${P_OUTPUT}
+    COMMAND corvane-langpack --cpp ${P_FUNCTION} ${P_SOURCE} ${P_OUTPUT} ${P_MORE}
+    DEPENDS corvane-langpack ${P_SOURCE} ${P_MORE} ${P_DEPENDS}
+    COMMENT "${P_COMMENT}"
+    VERBATIM)
+endfunction()
+
 # corvane_fuzz_target(NAME name SOURCES entry.cpp ... LIBS lib ... FOLDER dir)
 # A fuzz entry (LLVMFuzzerTestOneInput) over a parser of outside input.
 # Every build replays it over dir/seeds and dir/regressions (the inputs that

@@ -1,6 +1,7 @@
 #include "devprep/DevprepResources.h"
 
 #include "platform/Environment.h"
+#include "ui/Backend.h"
 #include "ui/ResourceText.h"
 
 #include <cstdio>
@@ -68,6 +69,13 @@ std::string DevprepLanguage() {
         return code == "C" || code == "POSIX" ? std::string() : code;
     }
     return {};
+}
+
+const ui::ResourceSet& DevprepResourcesForUser(ui::Backend& backend) {
+    const ui::ResourceSet& resources = DevprepResources(DevprepLanguage());
+    const std::string* code = resources.String(316);
+    backend.SetLanguage(code ? *code : std::string());
+    return resources;
 }
 
 } // namespace devprep

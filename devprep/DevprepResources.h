@@ -7,6 +7,10 @@
 
 #include "ui/ResourceSet.h"
 
+namespace ui {
+class Backend;
+}
+
 #include <string>
 #include <string_view>
 
@@ -21,5 +25,9 @@ const ui::ResourceSet& DevprepResources(std::string_view language);
 // The user's language from the locale (LC_ALL, LC_MESSAGES, LANG: the first
 // set), as its two letters ("en" for en_GB.UTF-8); empty when none is set.
 std::string DevprepLanguage();
+
+// The resources in the user's language, with the backend's own texts
+// (message-box buttons) told the same language (string 316).
+const ui::ResourceSet& DevprepResourcesForUser(ui::Backend& backend);
 
 } // namespace devprep

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -71,9 +72,10 @@ bool InlinePictures(ui::ResourceSet& resources, std::string& failed) {
                 failed = image.path;
                 return false;
             }
-            ui::Image inlined = ui::Image::FromBytes(bytes.str());
-            inlined.scale = image.scale;
-            inlined.description = image.description;
+            // Every other field of the picture (its scale, its words) stays.
+            ui::Image inlined = image;
+            inlined.bytes = std::make_shared<const std::string>(bytes.str());
+            inlined.path.clear();
             (resources.*set)(number, std::move(inlined));
         }
     }

@@ -23,11 +23,6 @@ int main(int argc, char** argv) {
     setup.programFolder = program ? platform::FolderOf(*program) : std::string();
     for (int i = 1; i < argc; ++i)
         setup.arguments.emplace_back(argv[i]);
-    const std::string language = devprep::DevprepLanguage();
-    const ui::ResourceSet& resources = devprep::DevprepResources(language);
-    // Qt's own texts (message-box buttons) in the window's language.
-    const std::string* code = resources.String(316);
-    backend.SetLanguage(code ? *code : std::string());
-    devprep::TForm1 form(resources, std::move(setup));
+    devprep::TForm1 form(devprep::DevprepResourcesForUser(backend), std::move(setup));
     return form.DoModal() < 0 ? 1 : 0;
 }

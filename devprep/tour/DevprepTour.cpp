@@ -122,10 +122,7 @@ int main(int argc, char** argv) {
     devprep::TForm1Setup setup;
     setup.programFolder = world + "/program";
     setup.loadDrives = [world] { return platform::DriveTable::ReadFile(world + "/drives"); };
-    const ui::ResourceSet& resources = devprep::DevprepResources(devprep::DevprepLanguage());
-    const std::string* code = resources.String(316);
-    backend.SetLanguage(code ? *code : std::string());
-    devprep::TForm1 form(resources, std::move(setup));
+    devprep::TForm1 form(devprep::DevprepResourcesForUser(backend), std::move(setup));
     const int result = form.DoModal();
     std::filesystem::remove_all(world, error);
     return result < 0 ? 1 : 0;
