@@ -7,6 +7,10 @@
  *     BENCH_RSA_RATE name the java launcher and the source): the ceiling of
  *     one signature per document; like `openssl speed`, it counts CPU time,
  *     so compare both with signedPfx's rate by thread CPU on a busy machine;
+ *   - the CPU time of writing one signed file the way the bridge does (a new
+ *     file beside the target, flushed to the disk, renamed over it, the
+ *     folder flushed): with the JVM's signature, the least one signed file
+ *     can cost;
  *   - the same with one `openssl cms -sign` process per document;
  *   - OpenSSL's raw RSA-2048 signing rate (`openssl speed rsa2048`);
  *   - 4 KiB documents through the time-stamped export against the local
@@ -22,10 +26,12 @@
 
 #include "sealkit.h"
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -67,6 +73,43 @@ static struct rate sign_documents(int count, const char* doc, const char* out, c
     r.thread_ms = 1e3 * (clock_seconds(CLOCK_THREAD_CPUTIME_ID) - c0) / count;
     r.process_ms = 1e3 * (clock_seconds(CLOCK_PROCESS_CPUTIME_ID) - p0) / count;
     return r;
+}
+
+/* Thread CPU milliseconds of replacing a file of `bytes` bytes in `folder`
+   as the bridge does (made exclusively, written, flushed, renamed over the
+   target, the folder flushed), averaged over count replacements; 0 when a
+   step fails. */
+static double durable_write_ms(const char* folder, long bytes, int count) {
+    char* data = calloc((size_t)bytes, 1);
+    int dir = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC), i, failed = data == NULL || dir < 0;
+    double c0 = clock_seconds(CLOCK_THREAD_CPUTIME_ID);
+    for (i = 0; i < count && !failed; ++i) {
+        int fd = openat(dir, ".floor.part", O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0644);
+        failed = fd < 0 || write(fd, data, (size_t)bytes) != bytes || fsync(fd) != 0;
+        if (fd >= 0)
+            failed |= close(fd) != 0;
+        failed = failed || renameat(dir, ".floor.part", dir, "floor.out") != 0 || fsync(dir) != 0;
+    }
+    c0 = clock_seconds(CLOCK_THREAD_CPUTIME_ID) - c0;
+    if (dir >= 0) {
+        unlinkat(dir, ".floor.part", 0);
+        unlinkat(dir, "floor.out", 0);
+        close(dir);
+    }
+    free(data);
+    return failed ? 0 : 1e3 * c0 / count;
+}
+
+/* Keeps the best of each figure over rounds (the highest rate, the least
+   CPU): other work on a shared machine only ever makes a round worse. */
+static void keep_best(struct rate* best, struct rate round) {
+    if (round.per_second > best->per_second)
+        best->per_second = round.per_second;
+    if (best->thread_ms == 0 || round.thread_ms < best->thread_ms)
+        best->thread_ms = round.thread_ms;
+    if (best->process_ms == 0 || round.process_ms < best->process_ms)
+        best->process_ms = round.process_ms;
 }
 
 /* CPU seconds a process has used so far (utime + stime), or 0. */
@@ -116,12 +159,14 @@ static double jvm_rsa_rate(void) {
 
 int main(void) {
     char pfx[4096], doc[4096], out[4096], pem[4096], chain[4096], big[4096], line[512];
-    const int warm_up_count = 1000, small_count = 300, rounds = 3, openssl_count = 60,
-              stamped_warm_up = 1000, stamped_count = 500;
+    const char* warm_up_text = getenv("BENCH_WARM_UP");
+    const int warm_up_count = warm_up_text != NULL ? atoi(warm_up_text) : 5000, small_count = 300,
+              rounds = 5, openssl_count = 60, stamped_warm_up = warm_up_count, stamped_count = 300;
     const char* big_text = getenv("BENCH_BIG_MIB");
     const long big_mib = big_text != NULL ? atol(big_text) : 1024;
-    double t0, openssl_rate, stamped_rate, stamped_cpu_ms, raw_rate = 0, jvm_rate;
-    struct rate sealkit = {0, 0, 0}, traced = {0, 0, 0};
+    double t0, openssl_rate, raw_rate = 0, jvm_rate, write_ms;
+    struct stat signed_file;
+    struct rate sealkit = {0, 0, 0}, traced = {0, 0, 0}, stamped = {0, 0, 0};
     int i, round, failures = 0, saved_stdout;
     FILE* pipe;
 
@@ -138,19 +183,20 @@ int main(void) {
     run("head -c 4096 /dev/urandom > '%s'", doc);
     home_path("doc4k.slc", out, sizeof out);
 
-    /* Warm-up: the first signature loads classes and opens the key; the
-       next thousand let the JIT compile the signing path, so the figure is
-       the steady rate a long-running host sees. */
+    /* Warm-up (BENCH_WARM_UP documents, 5000 unless set): the first
+       signature loads classes and opens the key; the rest let the JIT
+       compile the signing path, so the figure is the steady rate a
+       long-running host sees. After a thousand, the compiler threads were
+       still busy for a third of the time on two processors. */
     for (i = 0; i < warm_up_count; ++i)
         failures += signedPfx(doc, out, ORG, APP, pfx, "pfx-secret") != 0;
     /* Rounds of trace lines off and on (each line flushed as it is
-       written; to /dev/null), the best round of each kept: on a busy
+       written; to /dev/null), the best of each figure kept: on a busy
        machine the compiler threads may still be catching up after the
        warm-up, and other processes take turns with ours. */
     for (round = 0; round < rounds; ++round) {
         struct rate off = sign_documents(small_count, doc, out, pfx, &failures), on;
-        if (off.per_second > sealkit.per_second)
-            sealkit = off;
+        keep_best(&sealkit, off);
         fflush(stdout);
         saved_stdout = dup(1);
         if (saved_stdout < 0 || freopen("/dev/null", "w", stdout) == NULL)
@@ -161,8 +207,7 @@ int main(void) {
         fflush(stdout);
         dup2(saved_stdout, 1);
         close(saved_stdout);
-        if (on.per_second > traced.per_second)
-            traced = on;
+        keep_best(&traced, on);
     }
 
     t0 = now();
@@ -181,28 +226,35 @@ int main(void) {
     if (pipe != NULL)
         pclose(pipe);
     jvm_rate = jvm_rsa_rate();
+    write_ms = stat(out, &signed_file) == 0
+                   ? durable_write_ms(home_path("", big, sizeof big), (long)signed_file.st_size, 300)
+                   : 0;
 
     /* Time-stamped, with store certificate 0 (one responder round trip each),
-       after a warm-up like the plain signing's. CPU: this process and the
-       authority's together, what a busy machine disturbs least. */
+       after a warm-up like the plain signing's, in rounds like it. CPU: this
+       process and the authority's together, what a busy machine disturbs
+       least. */
     for (i = 0; i < stamped_warm_up; ++i)
         failures += signedDocumentByIdCertificatebyTimeStampService(
                         "Timestamp Service", doc, out, ORG, APP, 0, "ana-secret", 2) != 0;
-    {
+    for (round = 0; round < rounds; ++round) {
+        struct rate r;
         double c0 = clock_seconds(CLOCK_PROCESS_CPUTIME_ID) + process_cpu_seconds(authority_pid);
         t0 = now();
         for (i = 0; i < stamped_count; ++i)
             failures += signedDocumentByIdCertificatebyTimeStampService(
                             "Timestamp Service", doc, out, ORG, APP, 0, "ana-secret", 2) != 0;
-        stamped_rate = stamped_count / (now() - t0);
-        stamped_cpu_ms =
-            1e3 *
-            (clock_seconds(CLOCK_PROCESS_CPUTIME_ID) + process_cpu_seconds(authority_pid) - c0) /
-            stamped_count;
+        r.per_second = stamped_count / (now() - t0);
+        r.process_ms = 1e3 *
+                       (clock_seconds(CLOCK_PROCESS_CPUTIME_ID) +
+                        process_cpu_seconds(authority_pid) - c0) /
+                       stamped_count;
+        r.thread_ms = r.process_ms;
+        keep_best(&stamped, r);
     }
 
     printf("4 KiB documents, one host process:\n");
-    printf("  sealkit signedPfx (no time stamp)   %8.1f documents/s  (best of %d rounds of %d)\n",
+    printf("  sealkit signedPfx (no time stamp)   %8.1f documents/s  (best of %d rounds of %d; each figure its best round)\n",
            sealkit.per_second, rounds, small_count);
     printf("    CPU per document: calling thread %6.3f ms (%.1f documents/s), process %6.3f ms\n",
            sealkit.thread_ms, 1e3 / sealkit.thread_ms, sealkit.process_ms);
@@ -220,14 +272,24 @@ int main(void) {
         if (jvm_rate > 0)
             printf("  JVM RSA / raw RSA (the ceiling)     %8.1f %%\n", 100.0 * jvm_rate / raw_rate);
     }
+    if (write_ms > 0) {
+        printf("  signed file written, flushed, renamed %6.3f ms thread CPU (%ld bytes)\n", write_ms,
+               (long)signed_file.st_size);
+        if (jvm_rate > 0)
+            printf("  JVM RSA + that write (the floor)    %8.1f documents/s  (sealkit by thread CPU "
+                   "%.1f %% of it)\n",
+                   1e3 / (1e3 / jvm_rate + write_ms),
+                   100.0 * (1e3 / sealkit.thread_ms) / (1e3 / (1e3 / jvm_rate + write_ms)));
+    }
     printf("  sealkit / openssl per process       %8.1f x\n", sealkit.per_second / openssl_rate);
     printf(
-        "  time-stamped export (local TSA)     %8.1f documents/s  (%d documents, %.2f of plain)\n",
-        stamped_rate, stamped_count, stamped_rate / sealkit.per_second);
+        "  time-stamped export (local TSA)     %8.1f documents/s  (best of %d rounds of %d, %.2f of "
+        "plain)\n",
+        stamped.per_second, rounds, stamped_count, stamped.per_second / sealkit.per_second);
     printf("    CPU per document: host and authority %6.3f ms (%.1f documents/s; plain: process "
            "%.3f ms, %.2f of plain)\n",
-           stamped_cpu_ms, 1e3 / stamped_cpu_ms, sealkit.process_ms,
-           sealkit.process_ms / stamped_cpu_ms);
+           stamped.process_ms, 1e3 / stamped.process_ms, sealkit.process_ms,
+           sealkit.process_ms / stamped.process_ms);
 
     if (big_mib > 0) {
         double sealkit_big, openssl_big;

@@ -11,22 +11,42 @@ import java.io.OutputStream;
 import org.bouncycastle.ocsp.CertificateStatus;
 import org.bouncycastle.ocsp.UnknownStatus;
 import java.security.cert.X509Certificate;
+import java.util.function.Supplier;
 
 /** A certificate chain, main (end-entity) certificate first, then its issuers up to the root. */
 public class CertificateChain {
-    private final X509Certificate[] chain;
+    private X509Certificate[] chain;
+    private Supplier<X509Certificate[]> source;
 
     public CertificateChain(X509Certificate[] chain) {
         this.chain = chain == null ? new X509Certificate[0] : chain.clone();
     }
 
+    /**
+     * A chain built when it is first asked for: a signature just added is seldom looked at
+     * by a caller signing in a batch, and building its chain reads the trust anchors.
+     */
+    protected CertificateChain(Supplier<X509Certificate[]> source) {
+        this.source = source;
+    }
+
+    private synchronized X509Certificate[] chain() {
+        if (chain == null) {
+            X509Certificate[] built = source.get();
+            chain = built == null ? new X509Certificate[0] : built;
+            source = null;
+        }
+        return chain;
+    }
+
     /** The main certificate; null only for a signature whose signer's certificate is missing. */
     public X509Certificate getMainCertificate() {
+        X509Certificate[] chain = chain();
         return chain.length == 0 ? null : chain[0];
     }
 
     public X509Certificate[] getMainCertificateChain() {
-        return chain.clone();
+        return chain().clone();
     }
 
     /**
@@ -39,6 +59,7 @@ public class CertificateChain {
         if (main == null) return new UnknownStatus();
         EngineSettings settings = EngineSettings.load();
         X509Certificate issuer = null;
+        X509Certificate[] chain = chain();
         if (chain.length > 1 && issued(main, chain[1])) issuer = chain[1];
         if (issuer == null) {
             for (X509Certificate a : TrustAnchors.load(settings.trustFolder()).certificates()) {

@@ -9,6 +9,7 @@ import java.util.Arrays;
 import java.util.Date;
 import java.util.HashMap;
 import java.util.Map;
+import java.util.function.Supplier;
 import org.bouncycastle.asn1.ASN1ObjectIdentifier;
 import org.bouncycastle.asn1.cms.SignerInfo;
 import org.bouncycastle.cms.CMSSignedData;
@@ -33,7 +34,7 @@ public class SignatureCertificateChain extends CertificateChain {
     private final SignedData document;
     private final int index;
 
-    SignatureCertificateChain(SignedData document, int index, X509Certificate[] chain) {
+    SignatureCertificateChain(SignedData document, int index, Supplier<X509Certificate[]> chain) {
         super(chain);
         this.document = document;
         this.index = index;

@@ -29,6 +29,7 @@ import java.util.HashSet;
 import java.util.List;
 import java.util.Map;
 import java.util.Set;
+import java.util.function.Supplier;
 import org.bouncycastle.asn1.ASN1Encodable;
 import org.bouncycastle.asn1.ASN1EncodableVector;
 import org.bouncycastle.asn1.ASN1Encoding;
@@ -189,7 +190,7 @@ public class SignedData {
     private SignatureCertificateChain signatureAt(int i, List<X509Certificate> pool) {
         SignerInfo info = signerInfos.get(i);
         byte[] token = timestampToken(info);
-        X509Certificate[] chain = chainOf(info, pool);
+        Supplier<X509Certificate[]> chain = () -> chainOf(info, pool);
         return token == null ? new SignatureCertificateChain(this, i, chain)
                 : new TimestampedSignatureCertificateChain(this, i, chain, token, info.getEncryptedDigest().getOctets());
     }

@@ -7,6 +7,7 @@ import java.security.cert.X509Certificate;
 import java.util.ArrayList;
 import java.util.Date;
 import java.util.List;
+import java.util.function.Supplier;
 import org.bouncycastle.asn1.cms.ContentInfo;
 import org.bouncycastle.asn1.x509.KeyPurposeId;
 import org.bouncycastle.cert.X509CertificateHolder;
@@ -26,7 +27,7 @@ public class TimestampedSignatureCertificateChain extends SignatureCertificateCh
     private final byte[] token;
     private final byte[] signatureValue;
 
-    TimestampedSignatureCertificateChain(SignedData document, int index, X509Certificate[] chain, byte[] token,
+    TimestampedSignatureCertificateChain(SignedData document, int index, Supplier<X509Certificate[]> chain, byte[] token,
             byte[] signatureValue) {
         super(document, index, chain);
         this.token = token.clone();
