@@ -84,8 +84,8 @@ static double durable_write_ms(const char* folder, long bytes, int count) {
     int dir = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC), i, failed = data == NULL || dir < 0;
     double c0 = clock_seconds(CLOCK_THREAD_CPUTIME_ID);
     for (i = 0; i < count && !failed; ++i) {
-        int fd = openat(dir, ".floor.part", O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                        0644);
+        int fd =
+            openat(dir, ".floor.part", O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         failed = fd < 0 || write(fd, data, (size_t)bytes) != bytes || fsync(fd) != 0;
         if (fd >= 0)
             failed |= close(fd) != 0;
@@ -226,9 +226,9 @@ int main(void) {
     if (pipe != NULL)
         pclose(pipe);
     jvm_rate = jvm_rsa_rate();
-    write_ms = stat(out, &signed_file) == 0
-                   ? durable_write_ms(home_path("", big, sizeof big), (long)signed_file.st_size, 300)
-                   : 0;
+    write_ms = stat(out, &signed_file) == 0 ? durable_write_ms(home_path("", big, sizeof big),
+                                                               (long)signed_file.st_size, 300)
+                                            : 0;
 
     /* Time-stamped, with store certificate 0 (one responder round trip each),
        after a warm-up like the plain signing's, in rounds like it. CPU: this
@@ -245,16 +245,17 @@ int main(void) {
             failures += signedDocumentByIdCertificatebyTimeStampService(
                             "Timestamp Service", doc, out, ORG, APP, 0, "ana-secret", 2) != 0;
         r.per_second = stamped_count / (now() - t0);
-        r.process_ms = 1e3 *
-                       (clock_seconds(CLOCK_PROCESS_CPUTIME_ID) +
-                        process_cpu_seconds(authority_pid) - c0) /
-                       stamped_count;
+        r.process_ms =
+            1e3 *
+            (clock_seconds(CLOCK_PROCESS_CPUTIME_ID) + process_cpu_seconds(authority_pid) - c0) /
+            stamped_count;
         r.thread_ms = r.process_ms;
         keep_best(&stamped, r);
     }
 
     printf("4 KiB documents, one host process:\n");
-    printf("  sealkit signedPfx (no time stamp)   %8.1f documents/s  (best of %d rounds of %d; each figure its best round)\n",
+    printf("  sealkit signedPfx (no time stamp)   %8.1f documents/s  (best of %d rounds of %d; "
+           "each figure its best round)\n",
            sealkit.per_second, rounds, small_count);
     printf("    CPU per document: calling thread %6.3f ms (%.1f documents/s), process %6.3f ms\n",
            sealkit.thread_ms, 1e3 / sealkit.thread_ms, sealkit.process_ms);
@@ -273,19 +274,20 @@ int main(void) {
             printf("  JVM RSA / raw RSA (the ceiling)     %8.1f %%\n", 100.0 * jvm_rate / raw_rate);
     }
     if (write_ms > 0) {
-        printf("  signed file written, flushed, renamed %6.3f ms thread CPU (%ld bytes)\n", write_ms,
-               (long)signed_file.st_size);
+        printf("  signed file written, flushed, renamed %6.3f ms thread CPU (%ld bytes)\n",
+               write_ms, (long)signed_file.st_size);
         if (jvm_rate > 0)
-            printf("  JVM RSA + that write (the floor)    %8.1f documents/s  (sealkit by thread CPU "
-                   "%.1f %% of it)\n",
-                   1e3 / (1e3 / jvm_rate + write_ms),
-                   100.0 * (1e3 / sealkit.thread_ms) / (1e3 / (1e3 / jvm_rate + write_ms)));
+            printf(
+                "  JVM RSA + that write (the floor)    %8.1f documents/s  (sealkit by thread CPU "
+                "%.1f %% of it)\n",
+                1e3 / (1e3 / jvm_rate + write_ms),
+                100.0 * (1e3 / sealkit.thread_ms) / (1e3 / (1e3 / jvm_rate + write_ms)));
     }
     printf("  sealkit / openssl per process       %8.1f x\n", sealkit.per_second / openssl_rate);
-    printf(
-        "  time-stamped export (local TSA)     %8.1f documents/s  (best of %d rounds of %d, %.2f of "
-        "plain)\n",
-        stamped.per_second, rounds, stamped_count, stamped.per_second / sealkit.per_second);
+    printf("  time-stamped export (local TSA)     %8.1f documents/s  (best of %d rounds of %d, "
+           "%.2f of "
+           "plain)\n",
+           stamped.per_second, rounds, stamped_count, stamped.per_second / sealkit.per_second);
     printf("    CPU per document: host and authority %6.3f ms (%.1f documents/s; plain: process "
            "%.3f ms, %.2f of plain)\n",
            stamped.process_ms, 1e3 / stamped.process_ms, sealkit.process_ms,
