@@ -29,13 +29,18 @@ const Section kSections[] = {
     {"<![CDATA[", "]]>", "#CDATA", kXmlCDataKind},
 };
 
+constexpr ByteSet kNameStops(" />\t\r\n");
+// Only the space character ends an attribute name, as it always has.
+constexpr ByteSet kAttributeNameStops(" =");
+
 } // namespace
 
 XmlElementParser::XmlElementParser(std::string_view text, XmlParseOptions& options)
     : m_end(text.data() + text.size()), m_options(options) {}
 
 const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
-    node.Clear();
+    if (!node.children.empty() || !node.attributes.empty())
+        node.Clear();
     node.name.clear();
     node.value.clear();
 
@@ -44,7 +49,7 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
     // ignored like text before the first "<".
     const char* open = nullptr;
     for (;;) {
-        open = Find(pos, m_end, "<");
+        open = Find(pos, m_end, '<');
         if (open == nullptr)
             return nullptr;
         if (StartsWith(open, m_end, "</"))
@@ -64,7 +69,7 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
         return nullptr;
     }
 
-    const char* nameEnd = FindAny(open + 1, m_end, " />\t\r\n");
+    const char* nameEnd = FindAny(open + 1, m_end, kNameStops);
     node.name.assign(open + 1, nameEnd);
 
     pos = ParseAttributes(node, nameEnd);
@@ -84,7 +89,7 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
     while (pos < m_end) {
         // An end tag next would leave a child unfilled: no child is made
         // for it (what Parse would return for it, without the allocation).
-        const char* next = Find(pos, m_end, "<");
+        const char* next = Find(pos, m_end, '<');
         if (next == nullptr)
             return nullptr;
         if (!StartsWith(next, m_end, "</")) {
@@ -157,8 +162,7 @@ const char* XmlElementParser::ParseAttributes(XmlNode& node, const char* pos) {
         if (*pos == '>' || *pos == '/')
             return pos;
 
-        // Only the space character ends a name here, as it always has.
-        const char* nameEnd = FindAny(pos, m_end, " =");
+        const char* nameEnd = FindAny(pos, m_end, kAttributeNameStops);
         if (nameEnd == m_end) {
             m_options.RecordError(kXmlErrorAttribute, pos,
                                   "<" + node.name + "> attribute has error ");

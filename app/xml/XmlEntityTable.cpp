@@ -21,24 +21,35 @@ void XmlEntityTable::Add(char character, std::string_view reference) {
 }
 
 std::string DecodeEntities(std::string_view text, const XmlEntityTable& table) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
+    std::string out(text);
+    DecodeEntitiesInPlace(out, table);
+    return out;
+}
+
+void DecodeEntitiesInPlace(std::string& text, const XmlEntityTable& table) {
+    char* data = text.data();
+    const std::size_t size = text.size();
+    std::size_t read = 0;
+    while (read < size && !table.MayStartReference(data[read]))
+        ++read;
+    // Writing never overtakes reading, so a match always sees the original
+    // bytes ahead of it.
+    std::size_t write = read;
+    while (read < size) {
         bool replaced = false;
-        if (table.MayStartReference(text[i])) {
-            const std::string_view rest = text.substr(i);
+        if (table.MayStartReference(data[read])) {
+            const std::string_view rest(data + read, size - read);
             for (const XmlEntity& entity : table.entries()) {
                 if (rest.starts_with(entity.reference)) {
-                    out += entity.character;
-                    i += entity.length;
+                    data[write++] = entity.character;
+                    read += entity.length;
                     replaced = true;
                     break;
                 }
             }
         }
         if (!replaced)
-            out += text[i++];
+            data[write++] = data[read++];
     }
-    return out;
+    text.resize(write);
 }

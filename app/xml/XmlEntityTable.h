@@ -42,3 +42,7 @@ private:
 };
 
 std::string DecodeEntities(std::string_view text, const XmlEntityTable& table);
+
+// The same decoding done in text itself: every replacement is one byte for a
+// reference of at least one, so the result never outgrows what it reads.
+void DecodeEntitiesInPlace(std::string& text, const XmlEntityTable& table);

@@ -5,17 +5,6 @@
 
 namespace xmltext {
 
-const char* SkipSpace(const char* pos, const char* end) {
-    while (pos < end && IsSpace(*pos))
-        ++pos;
-    return pos;
-}
-
-bool StartsWith(const char* pos, const char* end, std::string_view prefix) {
-    return static_cast<std::size_t>(end - pos) >= prefix.size() &&
-           std::memcmp(pos, prefix.data(), prefix.size()) == 0;
-}
-
 const char* Find(const char* pos, const char* end, std::string_view needle) {
     const std::string_view rest(pos, static_cast<std::size_t>(end - pos));
     const std::size_t at = rest.find(needle);
@@ -66,11 +55,23 @@ bool IsEmptyValue(std::string_view value) {
 
 namespace {
 
-bool MayHoldReference(const char* begin, const char* end, const XmlEntityTable& table) {
-    for (const char* p = begin; p < end; ++p)
-        if (table.MayStartReference(*p))
-            return true;
-    return false;
+// Copies [begin, end) into target without the escapes: an escape drops out
+// and protects the byte after it, so a doubled escape leaves one. first is
+// the first escape in the range.
+void CopyUnescaped(const char* begin, const char* end, const char* first, char escape,
+                   std::string& target) {
+    target.clear();
+    target.reserve(static_cast<std::size_t>(end - begin));
+    const char* escapeAt = first;
+    while (escapeAt != nullptr) {
+        target.append(begin, escapeAt);
+        begin = escapeAt + 1;
+        if (begin == end)
+            return;
+        target += *begin++; // the protected byte, even another escape
+        escapeAt = Find(begin, end, escape);
+    }
+    target.append(begin, end);
 }
 
 } // namespace
@@ -84,38 +85,17 @@ void CopyValue(const char* begin, const char* end, const XmlParseOptions& option
     }
     if (begin == end)
         return;
-    const auto length = static_cast<std::size_t>(end - begin);
-    const bool decode = options.decodeEntities && options.entityTable != nullptr;
-    if ((options.escapeCharacter == 0 ||
-         std::memchr(begin, options.escapeCharacter, length) == nullptr) &&
-        (!decode || !MayHoldReference(begin, end, *options.entityTable))) {
-        target.assign(begin, end); // nothing to take out or decode
-        return;
-    }
-
-    std::string copy;
     const char escape = options.escapeCharacter;
-    if (escape != 0) {
-        copy.reserve(static_cast<std::size_t>(end - begin));
-        // An escape drops out and protects the byte after it, so a doubled
-        // escape leaves one.
-        bool protectNext = false;
-        for (const char* p = begin; p < end; ++p) {
-            if (*p == escape && !protectNext) {
-                protectNext = true;
-                continue;
-            }
-            copy += *p;
-            protectNext = false;
-        }
-    } else {
-        copy.assign(begin, end);
-    }
+    const char* firstEscape = escape != 0 ? Find(begin, end, escape) : nullptr;
+    if (firstEscape == nullptr)
+        target.assign(begin, end);
+    else
+        CopyUnescaped(begin, end, firstEscape, escape, target);
 
-    // Escapes go first, so "\&amp;" still decodes to "&".
+    // Escapes go first, so "\&amp;" still decodes to "&". Decoding only
+    // shortens the text, so it works in the copy.
     if (options.decodeEntities && options.entityTable != nullptr)
-        copy = DecodeEntities(copy, *options.entityTable);
-    target = std::move(copy);
+        DecodeEntitiesInPlace(target, *options.entityTable);
 }
 
 } // namespace xmltext
