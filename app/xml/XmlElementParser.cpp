@@ -54,6 +54,9 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
             return nullptr;
         if (StartsWith(open, m_end, "</"))
             return open;
+        // Only "<?" and "<!" open something other than an element.
+        if (open + 1 == m_end || (open[1] != '?' && open[1] != '!'))
+            break;
         const Leading leading = ConsumeOtherNodes(node, open);
         if (leading.attached)
             return leading.pos;
@@ -180,7 +183,7 @@ const char* XmlElementParser::ParseAttributes(XmlNode& node, const char* pos) {
         pos = SkipSpace(pos + 1, m_end);
 
         if (pos < m_end && (*pos == '"' || *pos == '\'')) {
-            const char quote[] = {*pos, 0};
+            const char quote = *pos;
             const char* begin = pos + 1;
             const char* close = ScanProtected(begin, m_end, quote);
             CopyValue(begin, close, m_options, added.value);
@@ -194,7 +197,7 @@ const char* XmlElementParser::ParseAttributes(XmlNode& node, const char* pos) {
 }
 
 const char* XmlElementParser::TakeText(XmlNode& node, const char* pos) {
-    const char* stop = ScanProtected(pos, m_end, "<");
+    const char* stop = ScanProtected(pos, m_end, '<');
     CopyValue(pos, stop, m_options, node.value);
     return stop;
 }

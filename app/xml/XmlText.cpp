@@ -17,22 +17,25 @@ const char* FindAny(const char* pos, const char* end, std::string_view stops) {
     return at == std::string_view::npos ? end : pos + at;
 }
 
-const char* ScanProtected(const char* pos, const char* end, std::string_view stops) {
-    if (stops.size() == 1 && stops[0] != '\\') {
-        // One stop (text up to "<"): jump between the stop and backslashes.
-        while (pos < end) {
-            const auto length = static_cast<std::size_t>(end - pos);
-            const char* stop = static_cast<const char*>(std::memchr(pos, stops[0], length));
-            const char* limit = stop ? stop : end;
-            const char* backslash = static_cast<const char*>(
-                std::memchr(pos, '\\', static_cast<std::size_t>(limit - pos)));
-            if (backslash == nullptr)
-                return limit;
-            // A final backslash has nothing to protect: stop at the end.
-            pos = end - backslash >= 2 ? backslash + 2 : end;
-        }
-        return end;
+const char* ScanProtected(const char* pos, const char* end, char stop) {
+    if (stop == '\\')
+        return ScanProtected(pos, end, std::string_view(&stop, 1));
+    // Jump between the stop and backslashes.
+    while (pos < end) {
+        const char* found = Find(pos, end, stop);
+        const char* limit = found ? found : end;
+        const char* backslash = Find(pos, limit, '\\');
+        if (backslash == nullptr)
+            return limit;
+        // A final backslash has nothing to protect: stop at the end.
+        pos = end - backslash >= 2 ? backslash + 2 : end;
     }
+    return end;
+}
+
+const char* ScanProtected(const char* pos, const char* end, std::string_view stops) {
+    if (stops.size() == 1 && stops[0] != '\\')
+        return ScanProtected(pos, end, stops[0]);
     bool isStop[256] = {};
     for (char c : stops)
         isStop[static_cast<unsigned char>(c)] = true;

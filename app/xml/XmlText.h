@@ -64,6 +64,7 @@ inline const char* FindAny(const char* pos, const char* end, const ByteSet& stop
 // each backslash (a fixed backslash, whatever the escape option). Returns
 // that byte's position or end.
 const char* ScanProtected(const char* pos, const char* end, std::string_view stops);
+const char* ScanProtected(const char* pos, const char* end, char stop);
 
 // A value is empty when nothing but white space is left of it.
 bool IsEmptyValue(std::string_view value);
