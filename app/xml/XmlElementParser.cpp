@@ -57,7 +57,7 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
         // Only "<?" and "<!" open something other than an element.
         if (open + 1 == m_end || (open[1] != '?' && open[1] != '!'))
             break;
-        const Leading leading = ConsumeOtherNodes(node, open);
+        const Leading leading = ConsumeOtherNodes(node, open, depth);
         if (leading.attached)
             return leading.pos;
         if (!leading.consumed)
@@ -86,7 +86,14 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
         return nullptr;
     }
 
-    pos = TakeText(node, pos + 1); // after ">"; the value was cleared above
+    const std::size_t mark = m_children.size();
+    pos = ParseContent(node, pos + 1, depth);
+    AdoptChildren(node, mark);
+    return pos;
+}
+
+const char* XmlElementParser::ParseContent(XmlNode& node, const char* pos, int depth) {
+    pos = TakeText(node, pos); // after ">"; the value was cleared by Parse
     bool valueEmpty = IsEmptyValue(node.value);
 
     while (pos < m_end) {
@@ -101,7 +108,7 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
             child->kind = node.kind;
             next = Parse(*child, pos, depth + 1);
             if (!child->name.empty())
-                node.children.push_back(std::move(child));
+                m_children.push_back(std::move(child));
             if (next == nullptr)
                 return nullptr;
         }
@@ -121,7 +128,22 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
     return pos;
 }
 
-XmlElementParser::Leading XmlElementParser::ConsumeOtherNodes(XmlNode& node, const char* pos) {
+void XmlElementParser::AdoptChildren(XmlNode& node, std::size_t mark) {
+    if (mark == m_children.size())
+        return;
+    if (mark == 0 && node.children.empty()) {
+        node.children.swap(m_children); // the root: take the whole stack
+        return;
+    }
+    const auto first = m_children.begin() + static_cast<std::ptrdiff_t>(mark);
+    node.children.reserve(node.children.size() + (m_children.size() - mark));
+    node.children.insert(node.children.end(), std::make_move_iterator(first),
+                         std::make_move_iterator(m_children.end()));
+    m_children.erase(first, m_children.end());
+}
+
+XmlElementParser::Leading XmlElementParser::ConsumeOtherNodes(XmlNode& node, const char* pos,
+                                                              int depth) {
     bool consumedAny = false;
     for (;;) {
         bool consumed = false;
@@ -146,7 +168,12 @@ XmlElementParser::Leading XmlElementParser::ConsumeOtherNodes(XmlNode& node, con
                 other->kind = section.kind;
                 other->value.assign(body, bodyEnd);
                 other->parent = node.parent;
-                node.parent->children.push_back(std::move(other));
+                // Below the root the parent is the element being read, whose
+                // children are still gathered on the stack.
+                if (depth > 1)
+                    m_children.push_back(std::move(other));
+                else
+                    node.parent->children.push_back(std::move(other));
                 return {pos, true, true};
             }
             consumed = true;
@@ -158,6 +185,17 @@ XmlElementParser::Leading XmlElementParser::ConsumeOtherNodes(XmlNode& node, con
 }
 
 const char* XmlElementParser::ParseAttributes(XmlNode& node, const char* pos) {
+    pos = ScanAttributes(node, pos);
+    if (!m_attributes.empty()) {
+        node.attributes.reserve(node.attributes.size() + m_attributes.size());
+        for (auto& attribute : m_attributes)
+            node.attributes.push_back(std::move(attribute));
+        m_attributes.clear();
+    }
+    return pos;
+}
+
+const char* XmlElementParser::ScanAttributes(XmlNode& node, const char* pos) {
     for (;;) {
         pos = SkipSpace(pos, m_end);
         if (pos == m_end)
@@ -175,7 +213,7 @@ const char* XmlElementParser::ParseAttributes(XmlNode& node, const char* pos) {
         attribute->name.assign(pos, nameEnd);
         attribute->parent = &node;
         XmlAttribute& added = *attribute;
-        node.attributes.push_back(std::move(attribute));
+        m_attributes.push_back(std::move(attribute));
 
         pos = SkipSpace(nameEnd, m_end);
         if (pos == m_end || *pos != '=')
