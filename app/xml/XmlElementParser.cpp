@@ -95,6 +95,9 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
 const char* XmlElementParser::ParseContent(XmlNode& node, const char* pos, int depth) {
     pos = TakeText(node, pos); // after ">"; the value was cleared by Parse
     bool valueEmpty = IsEmptyValue(node.value);
+    // A child left unfilled (a comment went to node instead) is filled anew
+    // by the next Parse, which resets everything but parent and kind.
+    std::unique_ptr<XmlNode> spare;
 
     while (pos < m_end) {
         // An end tag next would leave a child unfilled: no child is made
@@ -103,12 +106,14 @@ const char* XmlElementParser::ParseContent(XmlNode& node, const char* pos, int d
         if (next == nullptr)
             return nullptr;
         if (!StartsWith(next, m_end, "</")) {
-            auto child = std::make_unique<XmlNode>();
+            auto child = spare ? std::move(spare) : std::make_unique<XmlNode>();
             child->parent = &node;
             child->kind = node.kind;
-            next = Parse(*child, pos, depth + 1);
+            next = Parse(*child, next, depth + 1); // nothing but text before next
             if (!child->name.empty())
                 m_children.push_back(std::move(child));
+            else
+                spare = std::move(child);
             if (next == nullptr)
                 return nullptr;
         }
