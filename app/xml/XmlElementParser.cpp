@@ -106,7 +106,8 @@ const char* XmlElementParser::ParseContent(XmlNode& node, const char* pos, int d
         if (next == nullptr)
             return nullptr;
         if (!StartsWith(next, m_end, "</")) {
-            auto child = spare ? std::move(spare) : std::make_unique<XmlNode>();
+            // Every member of a node has its initializer: nothing to zero first.
+            auto child = spare ? std::move(spare) : std::make_unique_for_overwrite<XmlNode>();
             child->parent = &node;
             child->kind = node.kind;
             next = Parse(*child, next, depth + 1); // nothing but text before next
@@ -168,7 +169,7 @@ XmlElementParser::Leading XmlElementParser::ConsumeOtherNodes(XmlNode& node, con
             const char* bodyEnd = close ? close : m_end;
             pos = close ? close + section.close.size() : m_end;
             if (node.parent != nullptr) {
-                auto other = std::make_unique<XmlNode>();
+                auto other = std::make_unique_for_overwrite<XmlNode>();
                 other->name = section.name;
                 other->kind = section.kind;
                 other->value.assign(body, bodyEnd);
@@ -214,7 +215,7 @@ const char* XmlElementParser::ScanAttributes(XmlNode& node, const char* pos) {
                                   "<" + node.name + "> attribute has error ");
             return nullptr;
         }
-        auto attribute = std::make_unique<XmlAttribute>();
+        auto attribute = std::make_unique_for_overwrite<XmlAttribute>();
         attribute->name.assign(pos, nameEnd);
         attribute->parent = &node;
         XmlAttribute& added = *attribute;
