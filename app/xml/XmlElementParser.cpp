@@ -1,9 +1,11 @@
 // How a parse walks the text: every step takes a position and returns one
 // that is further on (or null to stop), never beyond m_end. Each node gets
 // at most one text run as its value: the first run that is not all white
-// space; later runs are skipped by the next search for "<". Only Parse
-// recurses, once per nesting level, and the level is checked against
-// kXmlMaxDepth before an element is read.
+// space; later runs are skipped by the next search for "<". Only Parse and
+// ParseContent recurse, one call of each per nesting level, and the level is
+// checked against kXmlMaxDepth before an element is read. A node's children
+// and attributes are gathered on the parser's stacks and handed to it when
+// its element ends, whether the parse goes on or fails there.
 
 #include "app/xml/XmlElementParser.h"
 
