@@ -1,9 +1,11 @@
 // How a parse walks the text: every step takes a position and returns one
 // that is further on (or null to stop), never beyond m_end. Each node gets
 // at most one text run as its value: the first run that is not all white
-// space; later runs are skipped by the next search for "<". Only Parse
-// recurses, once per nesting level, and the level is checked against
-// kXmlMaxDepth before an element is read.
+// space; later runs are skipped by the next search for "<". Only Parse and
+// ParseContent recurse, one call of each per nesting level, and the level is
+// checked against kXmlMaxDepth before an element is read. A node's children
+// and attributes are gathered on the parser's stacks and handed to it when
+// its element ends, whether the parse goes on or fails there.
 
 #include "app/xml/XmlElementParser.h"
 
@@ -29,13 +31,18 @@ const Section kSections[] = {
     {"<![CDATA[", "]]>", "#CDATA", kXmlCDataKind},
 };
 
+constexpr ByteSet kNameStops(" />\t\r\n");
+// Only the space character ends an attribute name, as it always has.
+constexpr ByteSet kAttributeNameStops(" =");
+
 } // namespace
 
 XmlElementParser::XmlElementParser(std::string_view text, XmlParseOptions& options)
     : m_end(text.data() + text.size()), m_options(options) {}
 
 const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
-    node.Clear();
+    if (!node.children.empty() || !node.attributes.empty())
+        node.Clear();
     node.name.clear();
     node.value.clear();
 
@@ -44,12 +51,15 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
     // ignored like text before the first "<".
     const char* open = nullptr;
     for (;;) {
-        open = Find(pos, m_end, "<");
+        open = Find(pos, m_end, '<');
         if (open == nullptr)
             return nullptr;
         if (StartsWith(open, m_end, "</"))
             return open;
-        const Leading leading = ConsumeOtherNodes(node, open);
+        // Only "<?" and "<!" open something other than an element.
+        if (open + 1 == m_end || (open[1] != '?' && open[1] != '!'))
+            break;
+        const Leading leading = ConsumeOtherNodes(node, open, depth);
         if (leading.attached)
             return leading.pos;
         if (!leading.consumed)
@@ -64,7 +74,7 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
         return nullptr;
     }
 
-    const char* nameEnd = FindAny(open + 1, m_end, " />\t\r\n");
+    const char* nameEnd = FindAny(open + 1, m_end, kNameStops);
     node.name.assign(open + 1, nameEnd);
 
     pos = ParseAttributes(node, nameEnd);
@@ -78,22 +88,35 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
         return nullptr;
     }
 
-    pos = TakeText(node, pos + 1); // after ">"; the value was cleared above
+    const std::size_t mark = m_children.size();
+    pos = ParseContent(node, pos + 1, depth);
+    AdoptChildren(node, mark);
+    return pos;
+}
+
+const char* XmlElementParser::ParseContent(XmlNode& node, const char* pos, int depth) {
+    pos = TakeText(node, pos); // after ">"; the value was cleared by Parse
     bool valueEmpty = IsEmptyValue(node.value);
+    // A child left unfilled (a comment went to node instead) is filled anew
+    // by the next Parse, which resets everything but parent and kind.
+    std::unique_ptr<XmlNode> spare;
 
     while (pos < m_end) {
         // An end tag next would leave a child unfilled: no child is made
         // for it (what Parse would return for it, without the allocation).
-        const char* next = Find(pos, m_end, "<");
+        const char* next = Find(pos, m_end, '<');
         if (next == nullptr)
             return nullptr;
         if (!StartsWith(next, m_end, "</")) {
-            auto child = std::make_unique<XmlNode>();
+            // Every member of a node has its initializer: nothing to zero first.
+            auto child = spare ? std::move(spare) : std::make_unique_for_overwrite<XmlNode>();
             child->parent = &node;
             child->kind = node.kind;
-            next = Parse(*child, pos, depth + 1);
+            next = Parse(*child, next, depth + 1); // nothing but text before next
             if (!child->name.empty())
-                node.children.push_back(std::move(child));
+                m_children.push_back(std::move(child));
+            else
+                spare = std::move(child);
             if (next == nullptr)
                 return nullptr;
         }
@@ -113,7 +136,22 @@ const char* XmlElementParser::Parse(XmlNode& node, const char* pos, int depth) {
     return pos;
 }
 
-XmlElementParser::Leading XmlElementParser::ConsumeOtherNodes(XmlNode& node, const char* pos) {
+void XmlElementParser::AdoptChildren(XmlNode& node, std::size_t mark) {
+    if (mark == m_children.size())
+        return;
+    if (mark == 0 && node.children.empty()) {
+        node.children.swap(m_children); // the root: take the whole stack
+        return;
+    }
+    const auto first = m_children.begin() + static_cast<std::ptrdiff_t>(mark);
+    node.children.reserve(node.children.size() + (m_children.size() - mark));
+    node.children.insert(node.children.end(), std::make_move_iterator(first),
+                         std::make_move_iterator(m_children.end()));
+    m_children.erase(first, m_children.end());
+}
+
+XmlElementParser::Leading XmlElementParser::ConsumeOtherNodes(XmlNode& node, const char* pos,
+                                                              int depth) {
     bool consumedAny = false;
     for (;;) {
         bool consumed = false;
@@ -133,12 +171,17 @@ XmlElementParser::Leading XmlElementParser::ConsumeOtherNodes(XmlNode& node, con
             const char* bodyEnd = close ? close : m_end;
             pos = close ? close + section.close.size() : m_end;
             if (node.parent != nullptr) {
-                auto other = std::make_unique<XmlNode>();
+                auto other = std::make_unique_for_overwrite<XmlNode>();
                 other->name = section.name;
                 other->kind = section.kind;
                 other->value.assign(body, bodyEnd);
                 other->parent = node.parent;
-                node.parent->children.push_back(std::move(other));
+                // Below the root the parent is the element being read, whose
+                // children are still gathered on the stack.
+                if (depth > 1)
+                    m_children.push_back(std::move(other));
+                else
+                    node.parent->children.push_back(std::move(other));
                 return {pos, true, true};
             }
             consumed = true;
@@ -150,6 +193,17 @@ XmlElementParser::Leading XmlElementParser::ConsumeOtherNodes(XmlNode& node, con
 }
 
 const char* XmlElementParser::ParseAttributes(XmlNode& node, const char* pos) {
+    pos = ScanAttributes(node, pos);
+    if (!m_attributes.empty()) {
+        node.attributes.reserve(node.attributes.size() + m_attributes.size());
+        for (auto& attribute : m_attributes)
+            node.attributes.push_back(std::move(attribute));
+        m_attributes.clear();
+    }
+    return pos;
+}
+
+const char* XmlElementParser::ScanAttributes(XmlNode& node, const char* pos) {
     for (;;) {
         pos = SkipSpace(pos, m_end);
         if (pos == m_end)
@@ -157,18 +211,17 @@ const char* XmlElementParser::ParseAttributes(XmlNode& node, const char* pos) {
         if (*pos == '>' || *pos == '/')
             return pos;
 
-        // Only the space character ends a name here, as it always has.
-        const char* nameEnd = FindAny(pos, m_end, " =");
+        const char* nameEnd = FindAny(pos, m_end, kAttributeNameStops);
         if (nameEnd == m_end) {
             m_options.RecordError(kXmlErrorAttribute, pos,
                                   "<" + node.name + "> attribute has error ");
             return nullptr;
         }
-        auto attribute = std::make_unique<XmlAttribute>();
+        auto attribute = std::make_unique_for_overwrite<XmlAttribute>();
         attribute->name.assign(pos, nameEnd);
         attribute->parent = &node;
         XmlAttribute& added = *attribute;
-        node.attributes.push_back(std::move(attribute));
+        m_attributes.push_back(std::move(attribute));
 
         pos = SkipSpace(nameEnd, m_end);
         if (pos == m_end || *pos != '=')
@@ -176,7 +229,7 @@ const char* XmlElementParser::ParseAttributes(XmlNode& node, const char* pos) {
         pos = SkipSpace(pos + 1, m_end);
 
         if (pos < m_end && (*pos == '"' || *pos == '\'')) {
-            const char quote[] = {*pos, 0};
+            const char quote = *pos;
             const char* begin = pos + 1;
             const char* close = ScanProtected(begin, m_end, quote);
             CopyValue(begin, close, m_options, added.value);
@@ -190,7 +243,7 @@ const char* XmlElementParser::ParseAttributes(XmlNode& node, const char* pos) {
 }
 
 const char* XmlElementParser::TakeText(XmlNode& node, const char* pos) {
-    const char* stop = ScanProtected(pos, m_end, "<");
+    const char* stop = ScanProtected(pos, m_end, '<');
     CopyValue(pos, stop, m_options, node.value);
     return stop;
 }

@@ -36,9 +36,18 @@ public:
     // False when no reference begins with c (lets decoding skip plain text fast).
     bool MayStartReference(char c) const { return m_firstBytes[static_cast<unsigned char>(c)]; }
 
+    // The first byte of [pos, end) that may start a reference, or end.
+    const char* FindReferenceStart(const char* pos, const char* end) const;
+
 private:
     std::vector<XmlEntity> m_entries;
     std::array<bool, 256> m_firstBytes{};
+    int m_firstByteCount = 0;
+    char m_firstByte = 0; // the only one when m_firstByteCount is 1
 };
 
 std::string DecodeEntities(std::string_view text, const XmlEntityTable& table);
+
+// The same decoding done in text itself: every replacement is one byte for a
+// reference of at least one, so the result never outgrows what it reads.
+void DecodeEntitiesInPlace(std::string& text, const XmlEntityTable& table);

@@ -5,17 +5,6 @@
 
 namespace xmltext {
 
-const char* SkipSpace(const char* pos, const char* end) {
-    while (pos < end && IsSpace(*pos))
-        ++pos;
-    return pos;
-}
-
-bool StartsWith(const char* pos, const char* end, std::string_view prefix) {
-    return static_cast<std::size_t>(end - pos) >= prefix.size() &&
-           std::memcmp(pos, prefix.data(), prefix.size()) == 0;
-}
-
 const char* Find(const char* pos, const char* end, std::string_view needle) {
     const std::string_view rest(pos, static_cast<std::size_t>(end - pos));
     const std::size_t at = rest.find(needle);
@@ -28,22 +17,25 @@ const char* FindAny(const char* pos, const char* end, std::string_view stops) {
     return at == std::string_view::npos ? end : pos + at;
 }
 
-const char* ScanProtected(const char* pos, const char* end, std::string_view stops) {
-    if (stops.size() == 1 && stops[0] != '\\') {
-        // One stop (text up to "<"): jump between the stop and backslashes.
-        while (pos < end) {
-            const auto length = static_cast<std::size_t>(end - pos);
-            const char* stop = static_cast<const char*>(std::memchr(pos, stops[0], length));
-            const char* limit = stop ? stop : end;
-            const char* backslash = static_cast<const char*>(
-                std::memchr(pos, '\\', static_cast<std::size_t>(limit - pos)));
-            if (backslash == nullptr)
-                return limit;
-            // A final backslash has nothing to protect: stop at the end.
-            pos = end - backslash >= 2 ? backslash + 2 : end;
-        }
-        return end;
+const char* ScanProtected(const char* pos, const char* end, char stop) {
+    if (stop == '\\')
+        return ScanProtected(pos, end, std::string_view(&stop, 1));
+    // Jump between the stop and backslashes.
+    while (pos < end) {
+        const char* found = Find(pos, end, stop);
+        const char* limit = found ? found : end;
+        const char* backslash = Find(pos, limit, '\\');
+        if (backslash == nullptr)
+            return limit;
+        // A final backslash has nothing to protect: stop at the end.
+        pos = end - backslash >= 2 ? backslash + 2 : end;
     }
+    return end;
+}
+
+const char* ScanProtected(const char* pos, const char* end, std::string_view stops) {
+    if (stops.size() == 1 && stops[0] != '\\')
+        return ScanProtected(pos, end, stops[0]);
     bool isStop[256] = {};
     for (char c : stops)
         isStop[static_cast<unsigned char>(c)] = true;
@@ -66,11 +58,23 @@ bool IsEmptyValue(std::string_view value) {
 
 namespace {
 
-bool MayHoldReference(const char* begin, const char* end, const XmlEntityTable& table) {
-    for (const char* p = begin; p < end; ++p)
-        if (table.MayStartReference(*p))
-            return true;
-    return false;
+// Copies [begin, end) into target without the escapes: an escape drops out
+// and protects the byte after it, so a doubled escape leaves one. first is
+// the first escape in the range.
+void CopyUnescaped(const char* begin, const char* end, const char* first, char escape,
+                   std::string& target) {
+    target.clear();
+    target.reserve(static_cast<std::size_t>(end - begin));
+    const char* escapeAt = first;
+    while (escapeAt != nullptr) {
+        target.append(begin, escapeAt);
+        begin = escapeAt + 1;
+        if (begin == end)
+            return;
+        target += *begin++; // the protected byte, even another escape
+        escapeAt = Find(begin, end, escape);
+    }
+    target.append(begin, end);
 }
 
 } // namespace
@@ -84,38 +88,17 @@ void CopyValue(const char* begin, const char* end, const XmlParseOptions& option
     }
     if (begin == end)
         return;
-    const auto length = static_cast<std::size_t>(end - begin);
-    const bool decode = options.decodeEntities && options.entityTable != nullptr;
-    if ((options.escapeCharacter == 0 ||
-         std::memchr(begin, options.escapeCharacter, length) == nullptr) &&
-        (!decode || !MayHoldReference(begin, end, *options.entityTable))) {
-        target.assign(begin, end); // nothing to take out or decode
-        return;
-    }
-
-    std::string copy;
     const char escape = options.escapeCharacter;
-    if (escape != 0) {
-        copy.reserve(static_cast<std::size_t>(end - begin));
-        // An escape drops out and protects the byte after it, so a doubled
-        // escape leaves one.
-        bool protectNext = false;
-        for (const char* p = begin; p < end; ++p) {
-            if (*p == escape && !protectNext) {
-                protectNext = true;
-                continue;
-            }
-            copy += *p;
-            protectNext = false;
-        }
-    } else {
-        copy.assign(begin, end);
-    }
+    const char* firstEscape = escape != 0 ? Find(begin, end, escape) : nullptr;
+    if (firstEscape == nullptr)
+        target.assign(begin, end);
+    else
+        CopyUnescaped(begin, end, firstEscape, escape, target);
 
-    // Escapes go first, so "\&amp;" still decodes to "&".
+    // Escapes go first, so "\&amp;" still decodes to "&". Decoding only
+    // shortens the text, so it works in the copy.
     if (options.decodeEntities && options.entityTable != nullptr)
-        copy = DecodeEntities(copy, *options.entityTable);
-    target = std::move(copy);
+        DecodeEntitiesInPlace(target, *options.entityTable);
 }
 
 } // namespace xmltext
