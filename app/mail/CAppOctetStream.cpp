@@ -74,7 +74,10 @@ int CAppOctetStream::WritePart(CMIMEMessage::CMIMEPart& part, CMIMEMessage& mess
     std::vector<unsigned char> buffer(kBlockSize * kBlocksPerRead);
     long total = 0;
     long reportedUnits = 0;
-    // The lines of one read are written straight into the body, grown once.
+    // Compared on every line instead of dividing: the same reports.
+    long nextReport = kProgressUnit;
+    // The lines of one read are written straight into the body, grown once;
+    // the progress reports follow, one check per line as before.
     const auto writeLines = [&](const unsigned char* data, size_t size, bool last) {
         const size_t full = size / kBlockSize;
         const size_t rest = size - full * kBlockSize;
@@ -82,15 +85,17 @@ int CAppOctetStream::WritePart(CMIMEMessage::CMIMEPart& part, CMIMEMessage& mess
         const size_t old = body.size();
         body.resize(old + full * (CBase64::EncodedLength(kBlockSize) + 2) +
                     (last ? CBase64::EncodedLength(rest) + 2 : 0));
-        char* out = body.data() + old;
-        for (size_t line = 0; line < lines; ++line) {
-            const size_t length = line < full ? kBlockSize : rest;
-            out = CBase64::EncodeTo(data + line * kBlockSize, length, out);
+        char* out = CBase64::EncodeLinesTo(data, full, kBlockSize, body.data() + old);
+        if (last) {
+            out = CBase64::EncodeTo(data + full * kBlockSize, rest, out);
             *out++ = '\r';
             *out++ = '\n';
-            total += static_cast<long>(length);
-            if (total / kProgressUnit != reportedUnits) {
+        }
+        for (size_t line = 0; line < lines; ++line) {
+            total += static_cast<long>(line < full ? kBlockSize : rest);
+            if (total >= nextReport) {
                 reportedUnits = total / kProgressUnit;
+                nextReport = (reportedUnits + 1) * kProgressUnit;
                 message.ReportProgress(static_cast<int>(10 * reportedUnits), 0);
             }
         }
