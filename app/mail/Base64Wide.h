@@ -1,6 +1,7 @@
 #pragma once
-// Base64 of whole three-byte groups sixteen characters at a time, with the
-// processor's byte-shuffle instructions where it has them (SSSE3 on x86-64).
+// Base64 of whole three-byte groups sixteen or 32 characters at a time, with
+// the processor's byte-shuffle instructions where it has them (SSSE3, AVX2
+// on x86-64).
 // The characters are exactly those of the byte-by-byte encoder; this only
 // takes the bulk of the work off it.
 
@@ -14,9 +15,14 @@ namespace mail {
 // nothing outside data[0, length).
 size_t EncodeWholeGroupsWide(const unsigned char* data, size_t length, char* out);
 
+// The widest steps the processor allows (32 characters with AVX2), or the
+// 16-character ones only (so tests reach them on any processor).
+enum class WideSteps { Widest, Sixteen };
+
 // Encodes lines blocks of lineBytes bytes (a multiple of three, at least
 // 16), each followed by CR LF, into out; false, with nothing written, where
 // the instructions are missing or lineBytes does not fit.
-bool EncodeLinesWide(const unsigned char* data, size_t lines, size_t lineBytes, char* out);
+bool EncodeLinesWide(const unsigned char* data, size_t lines, size_t lineBytes, char* out,
+                     WideSteps steps = WideSteps::Widest);
 
 } // namespace mail

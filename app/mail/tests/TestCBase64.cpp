@@ -1,5 +1,7 @@
 #include "app/mail/CBase64.h"
 
+#include "app/mail/Base64Wide.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +97,28 @@ TEST(CBase64, LinesAreTheirBlocksEncodedWithCrLf) {
                                              lines, lineBytes, text.data());
             EXPECT_EQ(static_cast<size_t>(end - text.data()), expected.size()) << lineBytes;
             EXPECT_EQ(text, expected + "#") << "lines of " << lineBytes << " bytes, " << lines;
+        }
+    }
+}
+
+TEST(CBase64, WideLinesOfEveryStepWidth) {
+    // Lines the processor encodes wide take the same characters with the
+    // 16-character steps as with the widest ones.
+    std::mt19937 random(3);
+    std::string bytes;
+    for (int i = 0; i < 4 * 99; ++i)
+        bytes += static_cast<char>(random());
+    for (size_t lineBytes = 18; lineBytes <= 99; lineBytes += 3) {
+        std::string expected;
+        for (size_t line = 0; line < 4; ++line)
+            expected += ReferenceEncoding(bytes.substr(line * lineBytes, lineBytes)) + "\r\n";
+        const std::string block = bytes.substr(0, 4 * lineBytes);
+        for (auto steps : {mail::WideSteps::Widest, mail::WideSteps::Sixteen}) {
+            std::string text(expected.size(), '#');
+            if (mail::EncodeLinesWide(reinterpret_cast<const unsigned char*>(block.data()), 4,
+                                      lineBytes, text.data(), steps)) {
+                EXPECT_EQ(text, expected) << "lines of " << lineBytes << " bytes";
+            }
         }
     }
 }
