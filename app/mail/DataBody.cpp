@@ -5,6 +5,7 @@
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace mail {
@@ -29,20 +30,33 @@ size_t FirstRepair(std::string_view body, size_t from, size_t to) {
         ++at;
     }
 #if defined(__SSE2__) || defined(_M_X64)
-    // Each step looks at body[at - 1, at + 16], all inside the body.
+    // Each block looks at body[at - 1, at + 16], all inside the body.
     const __m128i lineFeed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     const __m128i period = _mm_set1_epi8('.');
     const char* data = body.data();
-    for (; at + 17 <= body.size() && at + 16 <= to; at += 16) {
-        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at - 1));
-        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
+    const auto repairs = [&](size_t block) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block));
+        const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block - 1));
+        const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + block + 1));
         const __m128i feeds = _mm_cmpeq_epi8(here, lineFeed);
-        const __m128i bad = _mm_andnot_si128(
+        return _mm_andnot_si128(
             _mm_andnot_si128(_mm_cmpeq_epi8(after, period), _mm_cmpeq_epi8(before, carriageReturn)),
             feeds);
+    };
+    // A body of many megabytes comes from memory, and the processor's own
+    // prefetching stops at every 4 KiB page: asking for the bytes 4 KiB
+    // ahead keeps them coming.
+    constexpr size_t kAhead = 4096;
+    for (; at + 65 <= body.size() && at + 64 <= to; at += 64) {
+        _mm_prefetch(data + std::min(at + kAhead, body.size() - 1), _MM_HINT_T0);
+        const __m128i bad = _mm_or_si128(_mm_or_si128(repairs(at), repairs(at + 16)),
+                                         _mm_or_si128(repairs(at + 32), repairs(at + 48)));
         if (_mm_movemask_epi8(bad) != 0)
+            break;
+    }
+    for (; at + 17 <= body.size() && at + 16 <= to; at += 16) {
+        if (_mm_movemask_epi8(repairs(at)) != 0)
             break;
     }
 #endif
