@@ -15,6 +15,8 @@ namespace mail {
 
 namespace {
 
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 [[gnu::target("ssse3")]] inline __m128i EncodeTwelve(__m128i bytes, __m128i order) {
     // Per group of three bytes [a b c], the 32-bit lane [b a c b].
     const __m128i in = _mm_shuffle_epi8(bytes, order);
@@ -167,6 +169,36 @@ struct LineOrders {
     }
 }
 
+// With AVX-512 VBMI (still on 256-bit registers): one instruction cuts the
+// four 6-bit values out of each group's lane, one more looks all 32 up in
+// the alphabet.
+[[gnu::target("avx2,avx512vl,avx512vbmi")]] void
+EncodeLinesVbmi(const unsigned char* data, size_t lines, size_t lineBytes, char* out) {
+    const LinePlan plan = PlanLine(lineBytes, true);
+    const LineOrders orders = OrdersFor(plan);
+    const __m256i order = _mm256_broadcastsi128_si256(orders.front);
+    // Bit offsets of the four values inside each [b a c b] lane.
+    const __m256i cuts = _mm256_set1_epi64x(0x3036242a1016040a);
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kAlphabet));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kAlphabet + 32));
+    const size_t text = lineBytes / 3 * 4;
+    for (size_t line = 0; line < lines; ++line, data += lineBytes, out += text + 2) {
+        const unsigned char* in = data;
+        char* to = out;
+        for (size_t step = 0; step < plan.wide; ++step, in += 24, to += 32) {
+            const __m256i bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(in + 12),
+                                                      reinterpret_cast<const __m128i*>(in));
+            // The zero-masking form: the plain one leaves GCC 12 warning
+            // about its unused source.
+            const __m256i values = _mm256_maskz_multishift_epi64_epi8(
+                ~__mmask32{0}, cuts, _mm256_shuffle_epi8(bytes, order));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                                _mm256_permutex2var_epi8(low, values, high));
+        }
+        EndLine(plan, orders, data, out, in, to);
+    }
+}
+
 bool HasSsse3() {
     static const bool has = __builtin_cpu_supports("ssse3");
     return has;
@@ -174,6 +206,12 @@ bool HasSsse3() {
 
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+bool HasVbmi() {
+    static const bool has =
+        HasAvx2() && __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi");
     return has;
 }
 
@@ -189,7 +227,9 @@ bool EncodeLinesWide(const unsigned char* data, size_t lines, size_t lineBytes, 
                      WideSteps steps) {
     if (lineBytes < 16 || lineBytes % 3 != 0 || !HasSsse3())
         return false;
-    if (steps == WideSteps::Widest && HasAvx2())
+    if (steps == WideSteps::Widest && HasVbmi())
+        EncodeLinesVbmi(data, lines, lineBytes, out);
+    else if (steps != WideSteps::Sixteen && HasAvx2())
         EncodeLinesAvx2(data, lines, lineBytes, out);
     else
         EncodeLinesSsse3(data, lines, lineBytes, out);

@@ -102,8 +102,8 @@ TEST(CBase64, LinesAreTheirBlocksEncodedWithCrLf) {
 }
 
 TEST(CBase64, WideLinesOfEveryStepWidth) {
-    // Lines the processor encodes wide take the same characters with the
-    // 16-character steps as with the widest ones.
+    // Lines the processor encodes wide take the same characters whichever
+    // steps it has.
     std::mt19937 random(3);
     std::string bytes;
     for (int i = 0; i < 4 * 99; ++i)
@@ -113,7 +113,8 @@ TEST(CBase64, WideLinesOfEveryStepWidth) {
         for (size_t line = 0; line < 4; ++line)
             expected += ReferenceEncoding(bytes.substr(line * lineBytes, lineBytes)) + "\r\n";
         const std::string block = bytes.substr(0, 4 * lineBytes);
-        for (auto steps : {mail::WideSteps::Widest, mail::WideSteps::Sixteen}) {
+        for (auto steps :
+             {mail::WideSteps::Widest, mail::WideSteps::Avx2, mail::WideSteps::Sixteen}) {
             std::string text(expected.size(), '#');
             if (mail::EncodeLinesWide(reinterpret_cast<const unsigned char*>(block.data()), 4,
                                       lineBytes, text.data(), steps)) {
