@@ -1,12 +1,11 @@
 #include "app/mail/Base64Wide.h"
 
-// Each step loads sixteen bytes and encodes twelve of them (four groups;
-// with AVX2, two such halves side by side):
-// a shuffle puts each group's bytes where two multiplies can cut them into
-// four 6-bit values, and a second shuffle turns each value into the offset
-// to its character. The last step of a buffer loads the final sixteen bytes
-// and picks its twelve from further in, so nothing past the end is read;
-// its characters may overwrite ones already written, with the same ones.
+// Each step loads sixteen bytes and encodes twelve of them (four groups; the
+// 256-bit steps do two such halves side by side): a shuffle puts each
+// group's bytes where two multiplies can cut them into four 6-bit values,
+// and a second shuffle turns each value into the offset to its character. The last step of a buffer
+// loads the final sixteen bytes and picks its twelve from further in, so nothing past the end is
+// read; its characters may overwrite ones already written, with the same ones.
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>

@@ -74,13 +74,13 @@ int CAppOctetStream::WritePart(CMIMEMessage::CMIMEPart& part, CMIMEMessage& mess
     long reportedUnits = 0;
     // Compared on every line instead of dividing: the same reports.
     long nextReport = kProgressUnit;
-    // The lines of one read are written straight into the body, grown once;
-    // the progress reports follow, one check per line as before.
     // The body's pages are asked for a stretch at a time just ahead of the
     // lines: one call instead of a fault per page, and a stretch that still
     // sits in the cache when its lines are written.
     constexpr size_t kPrepareStep = 1 << 20;
     size_t prepared = body.size();
+    // The lines of one read are written straight into the body, grown once;
+    // the progress reports follow, one check per line as before.
     const auto writeLines = [&](const unsigned char* data, size_t size, bool last) {
         const size_t full = size / kBlockSize;
         const size_t rest = size - full * kBlockSize;
