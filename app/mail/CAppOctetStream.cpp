@@ -60,10 +60,8 @@ int CAppOctetStream::WritePart(CMIMEMessage::CMIMEPart& part, CMIMEMessage& mess
         return 0;
     if (std::fseek(file.get(), 0, SEEK_END) == 0) {
         const long size = std::ftell(file.get());
-        if (size > 0) {
+        if (size > 0)
             body.reserve(body.size() + EncodedSize(size));
-            platform::AdviseSequentialFill(body.data(), body.capacity());
-        }
         std::rewind(file.get());
     }
 
@@ -74,23 +72,37 @@ int CAppOctetStream::WritePart(CMIMEMessage::CMIMEPart& part, CMIMEMessage& mess
     std::vector<unsigned char> buffer(kBlockSize * kBlocksPerRead);
     long total = 0;
     long reportedUnits = 0;
-    // The lines of one read are written straight into the body, grown once.
+    // Compared on every line instead of dividing: the same reports.
+    long nextReport = kProgressUnit;
+    // The body's pages are asked for a stretch at a time just ahead of the
+    // lines: one call instead of a fault per page, and a stretch that still
+    // sits in the cache when its lines are written.
+    constexpr size_t kPrepareStep = 1 << 20;
+    size_t prepared = body.size();
+    // The lines of one read are written straight into the body, grown once;
+    // the progress reports follow, one check per line as before.
     const auto writeLines = [&](const unsigned char* data, size_t size, bool last) {
         const size_t full = size / kBlockSize;
         const size_t rest = size - full * kBlockSize;
         const size_t lines = full + (last ? 1 : 0);
         const size_t old = body.size();
-        body.resize(old + full * (CBase64::EncodedLength(kBlockSize) + 2) +
-                    (last ? CBase64::EncodedLength(rest) + 2 : 0));
-        char* out = body.data() + old;
-        for (size_t line = 0; line < lines; ++line) {
-            const size_t length = line < full ? kBlockSize : rest;
-            out = CBase64::EncodeTo(data + line * kBlockSize, length, out);
+        const size_t grown = old + full * (CBase64::EncodedLength(kBlockSize) + 2) +
+                             (last ? CBase64::EncodedLength(rest) + 2 : 0);
+        for (; prepared < grown && prepared < body.capacity(); prepared += kPrepareStep)
+            platform::PrepareForWriting(body.data() + prepared,
+                                        std::min(kPrepareStep, body.capacity() - prepared));
+        body.resize(grown);
+        char* out = CBase64::EncodeLinesTo(data, full, kBlockSize, body.data() + old);
+        if (last) {
+            out = CBase64::EncodeTo(data + full * kBlockSize, rest, out);
             *out++ = '\r';
             *out++ = '\n';
-            total += static_cast<long>(length);
-            if (total / kProgressUnit != reportedUnits) {
+        }
+        for (size_t line = 0; line < lines; ++line) {
+            total += static_cast<long>(line < full ? kBlockSize : rest);
+            if (total >= nextReport) {
                 reportedUnits = total / kProgressUnit;
+                nextReport = (reportedUnits + 1) * kProgressUnit;
                 message.ReportProgress(static_cast<int>(10 * reportedUnits), 0);
             }
         }

@@ -1,5 +1,10 @@
 #include "app/mail/CBase64.h"
 
+#include "app/mail/Base64Wide.h"
+
+#include <cstdint>
+#include <cstring>
+
 namespace mail {
 
 namespace {
@@ -37,18 +42,31 @@ struct PairTable {
 };
 constexpr PairTable kPairs;
 
+// Six bytes (two groups) make eight characters: one 48-bit value and four
+// pair lookups. Where the wide encoder runs, this only ends a buffer.
+inline void EncodeSix(const unsigned char* data, char* out) {
+    const std::uint64_t v = (std::uint64_t{data[0]} << 40) | (std::uint64_t{data[1]} << 32) |
+                            (std::uint64_t{data[2]} << 24) | (std::uint64_t{data[3]} << 16) |
+                            (std::uint64_t{data[4]} << 8) | std::uint64_t{data[5]};
+    std::memcpy(out, kPairs.pairs[(v >> 36) & 4095], 2);
+    std::memcpy(out + 2, kPairs.pairs[(v >> 24) & 4095], 2);
+    std::memcpy(out + 4, kPairs.pairs[(v >> 12) & 4095], 2);
+    std::memcpy(out + 6, kPairs.pairs[v & 4095], 2);
+}
+
 } // namespace
 
 char* CBase64::EncodeTo(const unsigned char* data, size_t length, char* out) {
-    size_t i = 0;
+    size_t i = EncodeWholeGroupsWide(data, length, out);
+    out += i / 3 * 4;
+    for (; i + 6 <= length; i += 6) {
+        EncodeSix(data + i, out);
+        out += 8;
+    }
     for (; i + 3 <= length; i += 3) {
         const unsigned v = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-        const char* high = kPairs.pairs[v >> 12];
-        const char* low = kPairs.pairs[v & 4095];
-        out[0] = high[0];
-        out[1] = high[1];
-        out[2] = low[0];
-        out[3] = low[1];
+        std::memcpy(out, kPairs.pairs[v >> 12], 2);
+        std::memcpy(out + 2, kPairs.pairs[v & 4095], 2);
         out += 4;
     }
     const size_t rest = length - i;
@@ -61,6 +79,17 @@ char* CBase64::EncodeTo(const unsigned char* data, size_t length, char* out) {
         out[2] = rest == 2 ? kAlphabet[(v >> 6) & 63] : '=';
         out[3] = '=';
         out += 4;
+    }
+    return out;
+}
+
+char* CBase64::EncodeLinesTo(const unsigned char* data, size_t lines, size_t lineBytes, char* out) {
+    if (EncodeLinesWide(data, lines, lineBytes, out))
+        return out + lines * (EncodedLength(lineBytes) + 2);
+    for (size_t line = 0; line < lines; ++line) {
+        out = EncodeTo(data + line * lineBytes, lineBytes, out);
+        *out++ = '\r';
+        *out++ = '\n';
     }
     return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Base64 of RFC 2045 6.8: the standard alphabet, "=" padding to a multiple
 // of four characters, no line breaks inside one call (callers feed 54-byte
-// blocks to get 72-character lines).
+// blocks to get 72-character lines), except in EncodeLinesTo, which ends
+// each block's line with CR LF.
 //
 // Decode skips "=" and gives 0 when the text or the buffer is missing or a
 // character lies outside the alphabet (CR and LF included).
@@ -25,6 +26,10 @@ public:
     // Writes the encoding at out (EncodedLength(length) characters); gives
     // the end of what was written.
     static char* EncodeTo(const unsigned char* data, size_t length, char* out);
+    // Writes lines blocks of lineBytes bytes (a multiple of three) at out,
+    // each encoded and followed by CR LF; gives the end of what was written.
+    static char* EncodeLinesTo(const unsigned char* data, size_t lines, size_t lineBytes,
+                               char* out);
 };
 
 } // namespace mail

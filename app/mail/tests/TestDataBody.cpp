@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,6 +58,50 @@ TEST(DataBody, PiecesJoinToTheWholeCopyWhateverTheirSize) {
     EXPECT_FALSE(mail::PrepareDataBody(
         body, [&](std::string_view) { return ++calls < 2; }, 16));
     EXPECT_EQ(calls, 2);
+}
+
+// The rule one character at a time, to hold the copy to.
+std::string ReferenceCopy(const std::string& body) {
+    std::string sent;
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (body[i] == '\n' && (i == 0 || body[i - 1] != '\r'))
+            sent += '\r';
+        if (body[i] == '.' && (i == 0 || body[i - 1] == '\n'))
+            sent += '.';
+        sent += body[i];
+    }
+    return sent;
+}
+
+TEST(DataBody, LongCleanStretchesWithARepairAnywhere) {
+    // CR LF lines of 74 characters, as a Base64 attachment has, with one
+    // bare line feed or dot line put at every place in turn near the ends
+    // of the pieces.
+    std::string clean;
+    for (int line = 0; line < 40; ++line)
+        clean += std::string(72, static_cast<char>('A' + line % 26)) + "\r\n";
+    for (size_t chunk : {1u, 7u, 16u, 64u, 1000u, 100000u}) {
+        for (size_t at = 0; at < 200; ++at) {
+            for (const char* repair : {"\n", ".", "\n.", "\r\n."}) {
+                std::string body = clean;
+                body.insert(at, repair);
+                std::string joined;
+                EXPECT_TRUE(mail::PrepareDataBody(
+                    body,
+                    [&](std::string_view piece) {
+                        EXPECT_LE(piece.size(), chunk + 3);
+                        joined.append(piece);
+                        return true;
+                    },
+                    chunk));
+                EXPECT_EQ(joined, ReferenceCopy(body))
+                    << "chunk " << chunk << ", " << repair[0] << " at " << at;
+            }
+        }
+    }
+    EXPECT_EQ(mail::PreparedDataBody(clean), clean);
+    EXPECT_EQ(mail::PreparedDataBody(clean + "\n"), clean + "\r\n");
+    EXPECT_EQ(mail::PreparedDataBody("\n" + clean), "\r\n" + clean);
 }
 
 } // namespace
