@@ -72,7 +72,8 @@ int SignWithTimestamp(const TimestampedSigning& r) {
         return code;
 
     bridge::Trace(" addTimestampedSignature \n");
-    bridge::Trace("certificado %s", CommonNameOf(*chain).c_str());
+    if (bridge::TraceEnabled()) // the name costs two engine calls
+        bridge::Trace("certificado %s", CommonNameOf(*chain).c_str());
     bridge::Signature::Chain::TimestampedSignatureCertificateChain* rawSignature = nullptr;
     code = data->addTimestampedSignature(chain, r.password, responder, &rawSignature);
     bridge::Owned<bridge::Signature::Chain::TimestampedSignatureCertificateChain> signature(

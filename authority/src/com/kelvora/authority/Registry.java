@@ -5,10 +5,14 @@ import java.math.BigInteger;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.NoSuchFileException;
 import java.nio.file.StandardOpenOption;
+import java.nio.file.attribute.BasicFileAttributes;
+import java.util.Arrays;
 import java.util.Date;
 import java.util.HashMap;
 import java.util.HashSet;
+import java.util.List;
 import java.util.Map;
 import java.util.Set;
 
@@ -16,7 +20,8 @@ import java.util.Set;
  * What the authority issued and revoked, kept in its data folder so every process that
  * opens the folder (the server and the command line) agrees: issued.txt holds one serial
  * (hexadecimal) a line; revoked.txt "serial epoch-milliseconds reason" a line. Files are
- * read afresh on every question, appended to on every change.
+ * appended to on every change. The revocations are asked on every time-stamp and OCSP
+ * request, so they are read again only when the file's size, time or identity changed.
  */
 public final class Registry {
     /** A revocation as recorded: when and why (RFC 5280 5.3.1 CRLReason). */
@@ -32,6 +37,8 @@ public final class Registry {
 
     private final Path issued;
     private final Path revoked;
+    private List<Object> revokedStamp;
+    private Map<String, Revocation> revokedRead = Map.of();
 
     public Registry(Path data) {
         issued = data.resolve("issued.txt");
@@ -65,8 +72,23 @@ public final class Registry {
     }
 
     private Map<String, Revocation> revocations() throws IOException {
+        BasicFileAttributes a;
+        try {
+            a = Files.readAttributes(revoked, BasicFileAttributes.class);
+        } catch (NoSuchFileException e) {
+            revokedStamp = null;
+            return Map.of();
+        }
+        List<Object> stamp = Arrays.asList(a.size(), a.lastModifiedTime(), a.fileKey());
+        if (!stamp.equals(revokedStamp)) {
+            revokedRead = readRevocations();
+            revokedStamp = stamp;
+        }
+        return revokedRead;
+    }
+
+    private Map<String, Revocation> readRevocations() throws IOException {
         Map<String, Revocation> out = new HashMap<>();
-        if (!Files.exists(revoked)) return out;
         for (String line : Files.readAllLines(revoked, StandardCharsets.US_ASCII)) {
             String[] f = line.trim().split(" ");
             if (f.length != 3) continue;

@@ -248,6 +248,25 @@ public class AuthorityTest {
     }
 
     @Test
+    public void revocationsWrittenByAnotherProcessAreSeenAfterTheyWereRead() throws Exception {
+        Path data = work.resolve("registry");
+        Files.createDirectories(data);
+        Registry server = new Registry(data);
+        Registry commandLine = new Registry(data); // its own reading, as another process has
+        java.math.BigInteger first = java.math.BigInteger.valueOf(0xa1), second = java.math.BigInteger.valueOf(0xa2);
+        commandLine.recordIssued(first);
+        commandLine.recordIssued(second);
+        assertEquals(null, server.revocation(first));
+        commandLine.revoke(first, new java.util.Date(), 1);
+        assertEquals(1, server.revocation(first).reason);
+        assertEquals(null, server.revocation(second));
+        commandLine.revoke(second, new java.util.Date(), 4);
+        assertEquals(4, server.revocation(second).reason);
+        Files.delete(data.resolve("revoked.txt"));
+        assertEquals(null, server.revocation(first));
+    }
+
+    @Test
     public void serverProcessPrintsItsPortAndStopsWhenStdinCloses() throws Exception {
         Process p = new ProcessBuilder(System.getProperty("authority.command"), "serve", "--data",
                 work.resolve("data").toString()).redirectErrorStream(true).start();
