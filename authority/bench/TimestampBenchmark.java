@@ -69,7 +69,9 @@ public final class TimestampBenchmark {
             authorityAlone(ca, count);
             double base = 0, baseCpu = 0;
             for (int r = 0; r < runs.length; r++) {
-                for (int i = 0; i < Math.max(5, count / 10); i++) once(service, doc, runs[r]);
+                // As many again first: the TLS, HTTP and token code keeps the JIT compiling
+                // long after the first hundred.
+                for (int i = 0; i < count; i++) once(service, doc, runs[r]);
                 long start = System.nanoTime();
                 long cpuStart = processCpuNanos();
                 for (int i = 0; i < count; i++) once(service, doc, runs[r]);
