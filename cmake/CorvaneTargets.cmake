@@ -87,6 +87,34 @@ function(corvane_packed_resources)
     VERBATIM)
 endfunction()
 
+# corvane_picture(PREFIX KIND NUMBER SOURCE WIDTH HEIGHT): renders the SVG
+# pictures/SOURCE of the calling folder (rsvg-convert, RSVG_CONVERT) into
+# PREFIX_pictures_dir, appends its PNG to PREFIX_picture_files and its line
+# to the resource text PREFIX_pictures_text. KIND bitmap or icon. Bitmaps are
+# drawn at twice their size (scale=2) so they stay sharp on 2x screens; the
+# backend fits them to the screen's pixel ratio. An icon's size is its own.
+function(corvane_picture prefix kind number source width height)
+  get_filename_component(name ${source} NAME_WE)
+  set(dir ${${prefix}_pictures_dir})
+  set(png ${dir}/${name}.png)
+  set(scale "")
+  if(kind STREQUAL "bitmap")
+    math(EXPR width "${width} * 2")
+    math(EXPR height "${height} * 2")
+    set(scale " scale=2")
+  endif()
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+    COMMAND ${RSVG_CONVERT} -w ${width} -h ${height} -o ${png}
+            ${CMAKE_CURRENT_SOURCE_DIR}/pictures/${source}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/pictures/${source}
+    COMMENT "Picture ${number} (${name}.png)"
+    VERBATIM)
+  set(${prefix}_picture_files ${${prefix}_picture_files} ${png} PARENT_SCOPE)
+  set(${prefix}_pictures_text
+      "${${prefix}_pictures_text}${kind} ${number} file \"${name}.png\"${scale}\n" PARENT_SCOPE)
+endfunction()
+
 # corvane_fuzz_target(NAME name SOURCES entry.cpp ... LIBS lib ... FOLDER dir)
 # A fuzz entry (LLVMFuzzerTestOneInput) over a parser of outside input.
 # Every build replays it over dir/seeds and dir/regressions (the inputs that

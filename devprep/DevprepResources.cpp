@@ -26,10 +26,7 @@ ui::ResourceSet Parsed(std::string_view text, const char* what) {
 
 ui::ResourceSet Translated(const ui::ResourceSet& builtIn, const ui::ResourceSet& language) {
     ui::ResourceSet out = builtIn;
-    for (const auto& [number, text] : language.Strings())
-        out.SetString(number, text);
-    for (const auto& [number, picture] : language.Bitmaps())
-        out.SetBitmap(number, picture);
+    out.Merge(language);
     for (const auto& [number, dialog] : builtIn.Dialogs()) {
         ui::DialogTemplate translated = dialog;
         if (const std::string* caption = language.String(number))

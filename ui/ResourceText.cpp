@@ -215,9 +215,9 @@ private:
         if (word == "data")
             return Data(t);
         if (word == "bitmap")
-            return Picture(t, &ResourceSet::SetBitmap);
+            return Picture(std::move(t), &ResourceSet::SetBitmap);
         if (word == "icon")
-            return Picture(t, &ResourceSet::SetIcon);
+            return Picture(std::move(t), &ResourceSet::SetIcon);
         if (word == "dialog")
             return Dialog(t, name);
         return FormatError(m_line, "unknown statement '" + t[0].text + "'");
@@ -277,11 +277,11 @@ private:
     }
 
     // A bitmap or an icon statement.
-    platform::Result<void> Picture(const std::vector<Token>& t,
+    // Takes the statement's tokens (a picture written inline is its bytes).
+    platform::Result<void> Picture(std::vector<Token> tokens,
                                    void (ResourceSet::*set)(int, Image)) {
-        if (t.size() < 3 || !IsNumber(t[1]))
-            return FormatError(m_line, "expected: " + t[0].text + " NUMBER file TEXT");
-        std::vector<Token> tokens = t;
+        if (tokens.size() < 3 || !IsNumber(tokens[1]))
+            return FormatError(m_line, "expected: " + tokens[0].text + " NUMBER file TEXT");
         int scale = 1;
         if (!tokens.back().quoted && tokens.back().text.rfind("scale=", 0) == 0) {
             const auto value = ToInt(std::string_view(tokens.back().text).substr(6));
@@ -305,7 +305,7 @@ private:
             image = Image::FromBytes(std::move(*value));
         }
         image.scale = scale;
-        (m_set.*set)(*ToInt(t[1].text), std::move(image));
+        (m_set.*set)(*ToInt(tokens[1].text), std::move(image));
         return {};
     }
 

@@ -11,12 +11,6 @@ const char* Find(const char* pos, const char* end, std::string_view needle) {
     return at == std::string_view::npos ? nullptr : pos + at;
 }
 
-const char* FindAny(const char* pos, const char* end, std::string_view stops) {
-    const std::string_view rest(pos, static_cast<std::size_t>(end - pos));
-    const std::size_t at = rest.find_first_of(stops);
-    return at == std::string_view::npos ? end : pos + at;
-}
-
 const char* ScanProtected(const char* pos, const char* end, char stop) {
     if (stop == '\\')
         return ScanProtected(pos, end, std::string_view(&stop, 1));
@@ -36,10 +30,8 @@ const char* ScanProtected(const char* pos, const char* end, char stop) {
 const char* ScanProtected(const char* pos, const char* end, std::string_view stops) {
     if (stops.size() == 1 && stops[0] != '\\')
         return ScanProtected(pos, end, stops[0]);
-    bool isStop[256] = {};
-    for (char c : stops)
-        isStop[static_cast<unsigned char>(c)] = true;
-    while (pos < end && !isStop[static_cast<unsigned char>(*pos)]) {
+    const ByteSet isStop(stops);
+    while (pos < end && !isStop.Has(*pos)) {
         if (*pos == '\\' && end - pos >= 2)
             pos += 2;
         else

@@ -52,8 +52,6 @@ private:
 };
 
 // The first byte of [pos, end) that is one of stops, or end.
-const char* FindAny(const char* pos, const char* end, std::string_view stops);
-
 inline const char* FindAny(const char* pos, const char* end, const ByteSet& stops) {
     while (pos < end && !stops.Has(*pos))
         ++pos;

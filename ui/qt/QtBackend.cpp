@@ -150,12 +150,15 @@ platform::Result<void> QtBackend::CreateWindow(Dialog& dialog, const Rect* place
         QWidget* owner = dialog.Owner() ? OwnerWindow(dialog.Owner()) : nullptr;
         window = new DialogWindow(dialog, owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
         window->setFixedSize(window->ClientSize());
-        // Centred over its owner, or on the screen when it has none.
-        const QRect around = owner ? owner->window()->geometry()
-                                   : QGuiApplication::primaryScreen()->availableGeometry();
-        QRect placed(QPoint(0, 0), window->size());
-        placed.moveCenter(around.center());
-        window->move(placed.topLeft());
+        // Centred over its owner, or on the screen when it has none (and
+        // where the system has no screen, left where it is).
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (owner || screen) {
+            const QRect around = owner ? owner->geometry() : screen->availableGeometry();
+            QRect placed(QPoint(0, 0), window->size());
+            placed.moveCenter(around.center());
+            window->move(placed.topLeft());
+        }
         window->setWindowTitle(ui::qt::ToQt(dialog.Caption()));
         window->UpdateFallbackNames();
         window->setAcceptDrops(true);

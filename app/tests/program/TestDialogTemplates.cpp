@@ -37,8 +37,7 @@ class DialogTemplates : public ::testing::Test {
 protected:
     static void Start(const char* scale) {
         (void)platform::WriteEnvironment("XDG_RUNTIME_DIR", CORVANE_TEST_RUNTIME_DIR);
-        (void)platform::WriteEnvironment("QT_SCALE_FACTOR", scale);
-        ui::testing::StartOffscreenApplication("app_program_tests");
+        ui::testing::StartOffscreenApplication("app_program_tests", scale);
     }
 
     void CheckEveryTemplate() {
@@ -78,11 +77,13 @@ protected:
 
 TEST_F(DialogTemplates, EveryTemplateAtOneTimesThePixelRatio) {
     Start("1");
+    ASSERT_EQ(qApp->devicePixelRatio(), 1.0);
     CheckEveryTemplate();
 }
 
 TEST_F(DialogTemplates, EveryTemplateAtTwiceThePixelRatio) {
     Start("2");
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
     CheckEveryTemplate();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Environment.h"
 #include "ui/qt/DialogWindow.h"
 #include "ui/qt/QtBackend.h"
+#include "ui/tests/qt/OffscreenApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,10 +35,7 @@ std::string TextOf(QWidget* widget) {
 
 TEST(MainWindowQt, ControlsStandAtTheirTemplatePlacesWithTheirTexts) {
     (void)platform::WriteEnvironment("XDG_RUNTIME_DIR", CORVANE_TEST_RUNTIME_DIR);
-    int argc = 1;
-    char name[] = "app_program_tests";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    ui::testing::StartOffscreenApplication("app_program_tests");
     ui::qt::QtBackend backend;
     ui::ScopedBackend installed(backend);
 

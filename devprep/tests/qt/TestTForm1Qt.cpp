@@ -6,7 +6,6 @@
 #include "devprep/DevprepIds.h"
 #include "devprep/DevprepResources.h"
 #include "devprep/TForm1.h"
-#include "platform/Environment.h"
 #include "platform/tests/ScratchFolder.h"
 #include "ui/qt/QtBackend.h"
 #include "ui/qt/QtText.h"
@@ -109,6 +108,7 @@ void CheckBothLanguages(ui::qt::QtBackend& backend, const std::string& folder) {
 }
 
 TEST_F(TForm1Qt, TheTemplateInBothLanguagesAtOneTimesThePixelRatio) {
+    ASSERT_EQ(qApp->devicePixelRatio(), 1.0);
     CheckBothLanguages(backend, scratch.path());
 }
 
@@ -116,12 +116,12 @@ TEST_F(TForm1Qt, TheTemplateInBothLanguagesAtOneTimesThePixelRatio) {
 class TForm1QtAtTwice : public TForm1Qt {
 protected:
     static void SetUpTestSuite() {
-        (void)platform::WriteEnvironment("QT_SCALE_FACTOR", "2");
-        ui::testing::StartOffscreenApplication("devprep_qt_tests");
+        ui::testing::StartOffscreenApplication("devprep_qt_tests", "2");
     }
 };
 
 TEST_F(TForm1QtAtTwice, TheTemplateInBothLanguagesAtTwiceThePixelRatio) {
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
     CheckBothLanguages(backend, scratch.path());
 }
 

@@ -1,18 +1,15 @@
 package com.kelvora.authority;
 
+import com.kelvora.crypto.utils.FileStamp;
 import java.io.IOException;
 import java.math.BigInteger;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.NoSuchFileException;
 import java.nio.file.StandardOpenOption;
-import java.nio.file.attribute.BasicFileAttributes;
-import java.util.Arrays;
 import java.util.Date;
 import java.util.HashMap;
 import java.util.HashSet;
-import java.util.List;
 import java.util.Map;
 import java.util.Set;
 
@@ -21,7 +18,7 @@ import java.util.Set;
  * opens the folder (the server and the command line) agrees: issued.txt holds one serial
  * (hexadecimal) a line; revoked.txt "serial epoch-milliseconds reason" a line. Files are
  * appended to on every change. The revocations are asked on every time-stamp and OCSP
- * request, so they are read again only when the file's size, time or identity changed.
+ * request, so they are read again only when the file's stamp (FileStamp) changed.
  */
 public final class Registry {
     /** A revocation as recorded: when and why (RFC 5280 5.3.1 CRLReason). */
@@ -37,7 +34,8 @@ public final class Registry {
 
     private final Path issued;
     private final Path revoked;
-    private List<Object> revokedStamp;
+    /** revoked.txt's stamp when revokedRead was read; null when it cannot be trusted. */
+    private FileStamp revokedStamp;
     private Map<String, Revocation> revokedRead = Map.of();
 
     public Registry(Path data) {
@@ -72,23 +70,18 @@ public final class Registry {
     }
 
     private Map<String, Revocation> revocations() throws IOException {
-        BasicFileAttributes a;
-        try {
-            a = Files.readAttributes(revoked, BasicFileAttributes.class);
-        } catch (NoSuchFileException e) {
-            revokedStamp = null;
-            return Map.of();
-        }
-        List<Object> stamp = Arrays.asList(a.size(), a.lastModifiedTime(), a.fileKey());
-        if (!stamp.equals(revokedStamp)) {
-            revokedRead = readRevocations();
-            revokedStamp = stamp;
-        }
+        // Taken before the lines are read: a change after it shows in the next stamp.
+        FileStamp stamp = FileStamp.of(revoked);
+        long readAt = System.currentTimeMillis();
+        if (stamp != null && stamp.equals(revokedStamp)) return revokedRead;
+        revokedRead = readRevocations();
+        revokedStamp = stamp != null && stamp.settledBefore(readAt) ? stamp : null;
         return revokedRead;
     }
 
     private Map<String, Revocation> readRevocations() throws IOException {
         Map<String, Revocation> out = new HashMap<>();
+        if (!Files.exists(revoked)) return out;
         for (String line : Files.readAllLines(revoked, StandardCharsets.US_ASCII)) {
             String[] f = line.trim().split(" ");
             if (f.length != 3) continue;

@@ -259,6 +259,8 @@ public class AuthorityTest {
         assertEquals(null, server.revocation(first));
         commandLine.revoke(first, new java.util.Date(), 1);
         assertEquals(1, server.revocation(first).reason);
+        // A file unchanged for longer than a time stamp's tick is the one kept in memory.
+        Thread.sleep(3100);
         assertEquals(null, server.revocation(second));
         commandLine.revoke(second, new java.util.Date(), 4);
         assertEquals(4, server.revocation(second).reason);
