@@ -30,6 +30,7 @@ struct SharedClasses {
     jclass authorization = nullptr;    // AuthorizationException
     jclass remoteSevere = nullptr;     // RemoteSevereException
     jclass cmsException = nullptr;     // org/bouncycastle/cms/CMSException
+    jclass fileDescriptor = nullptr;   // java/io/FileDescriptor, for OutputFile
 };
 
 extern SharedClasses gSharedClasses;

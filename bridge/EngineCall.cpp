@@ -118,6 +118,34 @@ jobject EngineCall::NewStream(jclass streamClass, std::u16string_view path) {
     return stream;
 }
 
+jobject EngineCall::NewStreamOnDescriptor(jclass streamClass, jclass descriptorClass, int fd) {
+    jmethodID makeDescriptor = Method(descriptorClass, "<init>", "()V");
+    jmethodID constructor = Method(streamClass, "<init>", "(Ljava/io/FileDescriptor;)V");
+    if (makeDescriptor == nullptr || constructor == nullptr)
+        return nullptr;
+    // The descriptor number is private to java.io; JNI may set it, and the
+    // JDK's own native code reads it under this name.
+    jfieldID number = m_env->GetFieldID(descriptorClass, "fd", "I");
+    if (number == nullptr) {
+        m_env->ExceptionClear(); // NoSuchFieldError
+        return nullptr;
+    }
+    jobject descriptor = m_env->NewObject(descriptorClass, makeDescriptor);
+    if (descriptor == nullptr) {
+        m_env->ExceptionClear();
+        return nullptr;
+    }
+    m_env->SetIntField(descriptor, number, fd);
+    jobject stream = m_env->NewObject(streamClass, constructor, descriptor);
+    if (stream == nullptr) {
+        // Nothing closes a descriptor object that no stream took; fd stays ours.
+        m_env->SetIntField(descriptor, number, -1);
+        m_env->ExceptionClear();
+    }
+    m_env->DeleteLocalRef(descriptor);
+    return stream;
+}
+
 jobject EngineCall::NewFolderUrl(jclass urlClass, std::u16string_view folder) {
     jmethodID constructor = Method(urlClass, "<init>", "(Ljava/lang/String;)V");
     if (constructor == nullptr)

@@ -58,6 +58,10 @@ public:
     // new FileInputStream(path) / new FileOutputStream(path); nullptr with
     // the engine's exception pending when the file cannot be opened.
     jobject NewStream(jclass streamClass, std::u16string_view path);
+    // new FileOutputStream(descriptor) on the open file fd, which the stream
+    // then owns (its close closes fd). nullptr, nothing pending and fd still
+    // the caller's when the engine's FileDescriptor cannot be given one.
+    jobject NewStreamOnDescriptor(jclass streamClass, jclass descriptorClass, int fd);
     // new URL("file:////" + folder); nullptr with the exception pending.
     jobject NewFolderUrl(jclass urlClass, std::u16string_view folder);
     // stream.close(); a failure to close is reported as kIoFailure.

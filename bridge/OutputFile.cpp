@@ -26,7 +26,12 @@ int OutputFile::Open(jclass fileOutputStreamClass, std::u16string_view path,
                    : kOtherFailure;
     }
     m_file.emplace(std::move(*file));
-    m_stream = m_call.NewStream(fileOutputStreamClass, platform::Utf8ToUtf16(m_file->WritePath()));
+    if (const int fd = m_file->DuplicateDescriptor(); fd >= 0) {
+        m_stream =
+            m_call.NewStreamOnDescriptor(fileOutputStreamClass, gSharedClasses.fileDescriptor, fd);
+        if (m_stream == nullptr)
+            platform::ReplacementFile::CloseDuplicate(fd);
+    }
     if (m_stream == nullptr) {
         m_file.reset();
         jclass notFound = gCertificateServiceClasses.fileNotFound;

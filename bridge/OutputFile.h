@@ -1,7 +1,8 @@
 #pragma once
 // The file an operation writes through the engine. The engine writes into a
 // FileOutputStream on a replacement file next to the target (a random name
-// made exclusively, links not followed, platform/ReplacementFile.h); Commit
+// made exclusively, links not followed, platform/ReplacementFile.h), given a
+// descriptor of that open file rather than a path to open again; Commit
 // closes the stream, flushes the file and renames it over the target, so a
 // target is never left half-written and a signed file can be written back
 // over the file it was read from. An output that is not committed is closed

@@ -16,6 +16,8 @@ static std::span<const ClassEntry> SignatureServiceEntries() {
         {&t.service, "com/kelvora/crypto/signature/server/SignatureServerImpl",
          "Can't find SignatureService class\n"},
         {&t.fileOutputStream, "java/io/FileOutputStream", "Can't find FileOutputStream class\n"},
+        {&gSharedClasses.fileDescriptor, "java/io/FileDescriptor",
+         "Can't find FileDescriptor class\n"},
         {&t.fileInputStream, "java/io/FileInputStream", "Can't find FileInputStream class\n"},
         {&t.byteArrayInputStream, "java/io/ByteArrayInputStream",
          "Can't find ByteArrayInputStream class\n"},

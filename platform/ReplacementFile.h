@@ -4,9 +4,10 @@
 // Create makes a file with a random name in the target's folder, created
 // exclusively and without following links, with its final mode from the
 // start: 0600 for FileAccess::Private, else the mode of the file it
-// replaces (0644 for a new one). Write to it through Descriptor(), or let
-// another reader of paths (the engine) open WritePath(), which names the
-// same open file and never another one put in its place. Commit flushes it
+// replaces (0644 for a new one). Write to it through Descriptor(), or hand
+// a writer that closes what it is given (the engine's stream) a
+// DuplicateDescriptor(): the same open file, never another one put in its
+// place by name. Commit flushes it
 // to the disk and renames it over the target (a link in the target's place
 // is replaced, not written through); a file that is not committed is
 // removed when the object goes.
@@ -34,8 +35,11 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     int Descriptor() const { return m_fd; }
-    // A path through which the open file can be opened again for writing.
-    std::string WritePath() const;
+    // A new descriptor (close-on-exec) of the same open file for a writer
+    // that closes what it is given; -1 when none can be made. One that no
+    // writer took goes back through CloseDuplicate.
+    int DuplicateDescriptor() const;
+    static void CloseDuplicate(int fd);
     const std::string& Target() const { return m_target; }
 
     Result<void> Write(std::string_view bytes);

@@ -128,8 +128,13 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
     return *this;
 }
 
-std::string ReplacementFile::WritePath() const {
-    return m_fd < 0 ? std::string() : "/proc/self/fd/" + std::to_string(m_fd);
+int ReplacementFile::DuplicateDescriptor() const {
+    return m_fd < 0 ? -1 : ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+}
+
+void ReplacementFile::CloseDuplicate(int fd) {
+    if (fd >= 0)
+        ::close(fd);
 }
 
 Result<void> ReplacementFile::Write(std::string_view bytes) {

@@ -1,6 +1,7 @@
-// No engine exception stays pending and no reference leaks: a loop of ten
+// No engine exception stays pending and nothing leaks: a loop of ten
 // thousand bridge operations, run once more in a child process under
-// -Xcheck:jni, must leave no JNI warning and no growth of the Java heap.
+// -Xcheck:jni, must leave no JNI warning, no growth of the Java heap and no
+// open file descriptor more.
 
 #include "EngineTestSupport.h"
 #include "TestPki.h"
@@ -59,7 +60,16 @@ struct LoopSubjects {
     Signature::SignatureService* service = nullptr;
     Signature::Data::SignedData* document = nullptr; // signed once by chain
     std::string missing;                             // a path that does not exist
+    std::string output;                              // where the document is saved
 };
+
+// The process's open file descriptors.
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count;
+}
 
 void Operation(int i, const LoopSubjects& s) {
     auto* chain = s.chain;
@@ -133,6 +143,13 @@ void Operation(int i, const LoopSubjects& s) {
         break;
     }
     case 9: {
+        if (i % 20 == 9) {
+            // Written by the engine's stream on a second descriptor of the
+            // replacement file; the stream's close must close it.
+            ASSERT_EQ(s.service->saveSignedData(s.document, platform::Utf8ToUtf16(s.output)),
+                      kSuccess);
+            break;
+        }
         // Refused before the engine runs: the output folder is missing.
         ASSERT_EQ(
             s.service->saveSignedData(s.document, platform::Utf8ToUtf16(missing + "/out.slc")),
@@ -153,6 +170,7 @@ TEST(JniDiscipline, TenThousandOperationsLeaveNothingBehind) {
     LoopSubjects subjects;
     subjects.chain = static_cast<Certificate::Chain::PrivateKeyCertificateChain*>(chains->front());
     subjects.missing = TestHome() + "/missing.p12";
+    subjects.output = TestHome() + "/loop.slc";
     subjects.service = getSignatureService("Kelvora", "bridge loop");
     ASSERT_NE(subjects.service, nullptr);
     const std::string document = TestHome() + "/loop.txt";
@@ -166,12 +184,14 @@ TEST(JniDiscipline, TenThousandOperationsLeaveNothingBehind) {
     for (int i = 0; i < 500; ++i)
         Operation(i, subjects); // warm-up: classes loaded, code compiled
     const long long before = UsedHeap(env);
+    const int descriptorsBefore = OpenDescriptors();
     for (int i = 0; i < kOperations; ++i) {
         Operation(i, subjects);
         ASSERT_FALSE(env->ExceptionCheck()) << "operation " << i;
         if (HasFatalFailure())
             return;
     }
+    EXPECT_EQ(OpenDescriptors(), descriptorsBefore) << "descriptors left open";
     const long long after = UsedHeap(env);
     std::printf("java heap in use: %lld KiB before, %lld KiB after %d operations\n", before / 1024,
                 after / 1024, kOperations);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,19 +61,24 @@ TEST(ReplacementFile, ModesOfNewAndReplacedFiles) {
     ::umask(oldMask);
 }
 
-TEST(ReplacementFile, AnotherWriterReachesTheSameFileThroughItsPath) {
+TEST(ReplacementFile, AWriterGivenADuplicateDescriptorClosesItAndTheCommitStillFlushes) {
     ScratchFolder folder;
     const std::string target = folder / "signed.pdf";
+    ScratchFolder::Write(target, "old");
     auto file = ReplacementFile::Create(target, FileAccess::Shared);
     ASSERT_TRUE(file);
-    // What the engine does: open the path for writing, truncating.
-    std::FILE* stream = std::fopen(file->WritePath().c_str(), "wb");
+    const int duplicate = file->DuplicateDescriptor();
+    ASSERT_GE(duplicate, 0);
+    EXPECT_NE(duplicate, file->Descriptor());
+    EXPECT_NE(::fcntl(duplicate, F_GETFD) & FD_CLOEXEC, 0) << "not inherited by programs run";
+    std::FILE* stream = ::fdopen(duplicate, "wb");
     ASSERT_NE(stream, nullptr);
     std::fputs("from the engine", stream);
-    std::fclose(stream);
-    EXPECT_FALSE(std::filesystem::exists(target)) << "nothing in place before the commit";
+    std::fclose(stream); // closes the duplicate, not the file's own descriptor
+    EXPECT_EQ(ScratchFolder::Read(target), "old");
     ASSERT_TRUE(file->Commit());
     EXPECT_EQ(ScratchFolder::Read(target), "from the engine");
+    EXPECT_EQ(EntriesIn(folder.path()), 1u);
 }
 
 TEST(ReplacementFile, LinksAreReplacedNeverFollowed) {
