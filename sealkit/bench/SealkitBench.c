@@ -266,7 +266,8 @@ int main(void) {
            openssl_rate, openssl_count);
     printf("  openssl speed rsa2048 (raw sign, CPU) %6.1f signatures/s\n", raw_rate);
     if (jvm_rate > 0)
-        printf("  JVM rsa2048 (raw sign, thread CPU)  %8.1f signatures/s\n", jvm_rate);
+        printf("  JVM rsa2048 (raw sign, thread CPU)  %8.1f signatures/s  (best of 5 rounds)\n",
+               jvm_rate);
     if (raw_rate > 0) {
         printf("  sealkit / raw RSA                   %8.1f %%  (by thread CPU %.1f %%)\n",
                100.0 * sealkit.per_second / raw_rate, 100.0 * (1e3 / sealkit.thread_ms) / raw_rate);
