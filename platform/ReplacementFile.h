@@ -7,10 +7,9 @@
 // replaces (0644 for a new one). Write to it through Descriptor(), or hand
 // a writer that closes what it is given (the engine's stream) a
 // DuplicateDescriptor(): the same open file, never another one put in its
-// place by name. Commit flushes it
-// to the disk and renames it over the target (a link in the target's place
-// is replaced, not written through); a file that is not committed is
-// removed when the object goes.
+// place by name. Commit flushes it to the disk and renames it over the
+// target (a link in the target's place is replaced, not written through); a
+// file that is not committed is removed when the object goes.
 
 #include "platform/AtomicFile.h"
 #include "platform/Result.h"
