@@ -40,12 +40,6 @@ const char* XmlEntityTable::FindReferenceStart(const char* pos, const char* end)
     return pos;
 }
 
-std::string DecodeEntities(std::string_view text, const XmlEntityTable& table) {
-    std::string out(text);
-    DecodeEntitiesInPlace(out, table);
-    return out;
-}
-
 void DecodeEntitiesInPlace(std::string& text, const XmlEntityTable& table) {
     char* const data = text.data();
     const char* const end = data + text.size();

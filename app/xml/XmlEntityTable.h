@@ -2,11 +2,11 @@
 // Entity references and their decoding.
 //
 // A table is an ordered list of {character, reference text, reference
-// length}. DecodeEntities copies a text and, at every position, tries the
-// table's references in order; the first exact (case-sensitive) match is
-// replaced by its character. Numeric character references are not in the
-// standard table and stay as they are. A table never holds an empty
-// reference, so decoding always moves forward.
+// length}. DecodeEntitiesInPlace goes through a text and, at every
+// position, tries the table's references in order; the first exact
+// (case-sensitive) match is replaced by its character. Numeric character
+// references are not in the standard table and stay as they are. A table
+// never holds an empty reference, so decoding always moves forward.
 //
 // The names here are global, like the rest of the XML reader's.
 
@@ -46,8 +46,6 @@ private:
     char m_firstByte = 0; // the only one when m_firstByteCount is 1
 };
 
-std::string DecodeEntities(std::string_view text, const XmlEntityTable& table);
-
-// The same decoding done in text itself: every replacement is one byte for a
-// reference of at least one, so the result never outgrows what it reads.
+// Every replacement is one byte for a reference of at least one, so the
+// result never outgrows what it reads.
 void DecodeEntitiesInPlace(std::string& text, const XmlEntityTable& table);

@@ -2,6 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+namespace {
+
+std::string Decoded(std::string text, const XmlEntityTable& table) {
+    DecodeEntitiesInPlace(text, table);
+    return text;
+}
+
+} // namespace
+
 TEST(XmlEntityTable, StandardTableHasTheFiveReferencesInOrder) {
     const auto& entries = XmlEntityTable::Standard().entries();
     ASSERT_EQ(entries.size(), 5u);
@@ -40,7 +51,7 @@ TEST(XmlEntityTable, DecodesStandardReferences) {
         {"bytes above 127 copied", "\xC3\xB1&gt;\xFF", "\xC3\xB1>\xFF"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DecodeEntities(c.text, XmlEntityTable::Standard()), c.decoded) << c.name;
+        EXPECT_EQ(Decoded(c.text, XmlEntityTable::Standard()), c.decoded) << c.name;
 }
 
 TEST(XmlEntityTable, OwnTableTriedInOrder) {
@@ -50,5 +61,5 @@ TEST(XmlEntityTable, OwnTableTriedInOrder) {
     table.Add('3', "c");
     table.Add('4', ""); // ignored: an empty reference would never move on
     EXPECT_EQ(table.entries().size(), 3u);
-    EXPECT_EQ(DecodeEntities("abcxc", table), "13x3");
+    EXPECT_EQ(Decoded("abcxc", table), "13x3");
 }
