@@ -187,7 +187,7 @@ public class AuthorityTest {
             String action = "/builtin-key?home=" + home + "&cn=Evil";
             String[][] refused = {
                 {"POST", own, null, null, "403"},                                  // no token
-                {"POST", own, null, "0" + t.substring(1), "403"},                  // a wrong one
+                {"POST", own, null, (t.charAt(0) == '0' ? "1" : "0") + t.substring(1), "403"}, // a wrong one
                 {"GET", own, null, t, "405"},                                      // not POST
                 {"POST", "evil.example", null, t, "403"},                          // DNS rebinding
                 {"POST", "127.0.0.1:" + (port + 1), null, t, "403"},
