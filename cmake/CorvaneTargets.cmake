@@ -53,19 +53,21 @@ function(corvane_test)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# corvane_resource_ids(TARGET t SOURCE file.rc.txt NAMESPACE ns HEADER dir/Name.h)
-# Generates the header of named resource numbers of a resource file into
+# corvane_resource_ids(TARGET t SOURCE file.rc.txt NAMESPACE ns HEADER dir/Name.h
+#                      [MORE more.rc.txt ...] [DEPENDS file ...])
+# Generates the header of named resource numbers of a resource file (and of
+# the MORE texts, such as the rendered pictures) into
 # ${CMAKE_BINARY_DIR}/generated/<HEADER> and lets target include it as
 # "<HEADER>" (so "app/language/CorvaneIds.h" reads like any other header).
 function(corvane_resource_ids)
-  cmake_parse_arguments(R "" "TARGET;SOURCE;NAMESPACE;HEADER" "" ${ARGN})
+  cmake_parse_arguments(R "" "TARGET;SOURCE;NAMESPACE;HEADER" "MORE;DEPENDS" ${ARGN})
   set(out ${CMAKE_BINARY_DIR}/generated/${R_HEADER})
   get_filename_component(out_dir ${out} DIRECTORY)
   string(MAKE_C_IDENTIFIER "${R_HEADER}" stem)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-    COMMAND corvane-resource-ids ${R_SOURCE} ${out} ${R_NAMESPACE}
-    DEPENDS corvane-resource-ids ${R_SOURCE}
+    COMMAND corvane-resource-ids ${R_SOURCE} ${out} ${R_NAMESPACE} ${R_MORE}
+    DEPENDS corvane-resource-ids ${R_SOURCE} ${R_MORE} ${R_DEPENDS}
     COMMENT "Resource names of ${R_HEADER}"
     VERBATIM)
   add_custom_target(ids_${stem} DEPENDS ${out})
@@ -87,13 +89,14 @@ function(corvane_packed_resources)
     VERBATIM)
 endfunction()
 
-# corvane_picture(PREFIX KIND NUMBER SOURCE WIDTH HEIGHT): renders the SVG
+# corvane_picture(PREFIX KIND NUMBER NAME SOURCE WIDTH HEIGHT): renders the SVG
 # pictures/SOURCE of the calling folder (rsvg-convert, RSVG_CONVERT) into
 # PREFIX_pictures_dir, appends its PNG to PREFIX_picture_files and its line
-# to the resource text PREFIX_pictures_text. KIND bitmap or icon. Bitmaps are
+# to the resource text PREFIX_pictures_text under NUMBER and NAME (code uses
+# the name, see corvane_resource_ids). KIND bitmap or icon. Bitmaps are
 # drawn at twice their size (scale=2) so they stay sharp on 2x screens; the
 # backend fits them to the screen's pixel ratio. An icon's size is its own.
-function(corvane_picture prefix kind number source width height)
+function(corvane_picture prefix kind number resource_name source width height)
   get_filename_component(name ${source} NAME_WE)
   set(dir ${${prefix}_pictures_dir})
   set(png ${dir}/${name}.png)
@@ -112,7 +115,7 @@ function(corvane_picture prefix kind number source width height)
     VERBATIM)
   set(${prefix}_picture_files ${${prefix}_picture_files} ${png} PARENT_SCOPE)
   set(${prefix}_pictures_text
-      "${${prefix}_pictures_text}${kind} ${number} file \"${name}.png\"${scale}\n" PARENT_SCOPE)
+      "${${prefix}_pictures_text}${kind} ${number} ${resource_name} file \"${name}.png\"${scale}\n" PARENT_SCOPE)
 endfunction()
 
 # corvane_fuzz_target(NAME name SOURCES entry.cpp ... LIBS lib ... FOLDER dir)

@@ -3,8 +3,9 @@
 #include "sealkit/sealkit.h"
 
 #include "bridge/Owned.h"
+#include "domain/SignedFile.h"
+#include "sealkit/CallerText.h"
 #include "sealkit/ExportGuard.h"
-#include "sealkit/SignedFile.h"
 #include "sealkit/StoreChains.h"
 
 #include "bridge/CryptoService.h"
@@ -21,12 +22,13 @@ extern "C" int SEALKIT_CALL CipherFromDocumentSigned(const char* signedPath,
                                                      const char* organisation,
                                                      const char* application, const char* outPath) {
     return Guarded("CipherFromDocumentSigned", int(bridge::kOtherFailure), [&] {
-        SignedFile file;
-        int code = file.Read(Text(organisation), Text(application), Text(signedPath));
+        domain::SignedFile file;
+        int code = domain::CodeOf(
+            file.OpenWithService(Text(organisation), Text(application), Text(signedPath)));
         if (code != bridge::kSuccess)
             return code;
         bridge::Signature::Chain::SignatureCertificateChain* first = nullptr;
-        if (code = file.FirstValidSigner(&first); code != bridge::kSuccess)
+        if (code = domain::CodeOf(file.FirstValidSignature(&first)); code != bridge::kSuccess)
             return code;
         if (outPath == nullptr)
             return int(bridge::kOtherFailure);

@@ -5,9 +5,9 @@
 
 #include "bridge/Owned.h"
 #include "bridge/Trace.h"
+#include "sealkit/CallerText.h"
 #include "sealkit/EngineSettingsFile.h"
 #include "sealkit/ExportGuard.h"
-#include "sealkit/SignedFile.h"
 #include "sealkit/SigningProcedures.h"
 #include "sealkit/StoreChains.h"
 

@@ -4,9 +4,10 @@
 #include "sealkit/sealkit.h"
 
 #include "bridge/Owned.h"
+#include "domain/SignedFile.h"
+#include "sealkit/CallerText.h"
 #include "sealkit/EngineSettingsFile.h"
 #include "sealkit/ExportGuard.h"
-#include "sealkit/SignedFile.h"
 #include "sealkit/StoreChains.h"
 #include "sealkit/StoreSummary.h"
 
@@ -94,12 +95,13 @@ extern "C" int SEALKIT_CALL CertificateXMLFromDocumentSigned(const char* signedP
                                                              const char* application,
                                                              const char* xmlPath) {
     return Guarded("CertificateXMLFromDocumentSigned", int(bridge::kOtherFailure), [&] {
-        SignedFile file;
-        int code = file.Read(Text(organisation), Text(application), Text(signedPath));
+        domain::SignedFile file;
+        int code = domain::CodeOf(
+            file.OpenWithService(Text(organisation), Text(application), Text(signedPath)));
         if (code != bridge::kSuccess)
             return code;
         bridge::Signature::Chain::SignatureCertificateChain* first = nullptr;
-        if (code = file.FirstValidSigner(&first); code != bridge::kSuccess)
+        if (code = domain::CodeOf(file.FirstValidSignature(&first)); code != bridge::kSuccess)
             return code;
         if (xmlPath == nullptr)
             return int(bridge::kOtherFailure);

@@ -4,8 +4,8 @@
 #include "sealkit/sealkit.h"
 
 #include "bridge/Owned.h"
+#include "sealkit/CallerText.h"
 #include "sealkit/ExportGuard.h"
-#include "sealkit/SignedFile.h"
 
 #include "bridge/CryptoService.h"
 #include "bridge/signature/DocumentValidation.h"

@@ -4,9 +4,11 @@
 
 #include "bridge/Owned.h"
 #include "bridge/Trace.h"
+#include "bridge/signature/SignatureService.h"
+#include "domain/SignedFile.h"
+#include "sealkit/CallerText.h"
 #include "sealkit/ExportGuard.h"
 #include "sealkit/FileNames.h"
-#include "sealkit/SignedFile.h"
 
 #include "platform/Text.h"
 
@@ -16,47 +18,32 @@ using namespace sealkit;
 
 namespace {
 
-using bridge::Signature::Chain::SignatureCertificateChain;
-
-std::string SignerName(SignatureCertificateChain& signature) {
-    bridge::Certificate::X509Certificate* raw = nullptr;
-    if (signature.getMainCertificate(&raw) != bridge::kSuccess)
-        return {};
-    bridge::Owned<bridge::Certificate::X509Certificate> certificate(raw);
-    bridge::OwnedWide name(certificate->getCommonName());
-    return name ? platform::Utf16ToUtf8(name.get()) : std::string();
-}
+using domain::SignedFile;
 
 // One signature: valid, or invalid (a line says which). A status that
 // cannot be obtained does not make a signature invalid.
-bool CheckSignature(SignatureCertificateChain& signature) {
-    bool valid = false;
-    if (signature.verify(&valid) != bridge::kSuccess || !valid) {
+bool CheckSignature(const SignedFile& file, std::size_t index) {
+    const domain::SignatureCheck check = file.Check(index, true);
+    if (!check.valid) {
         bridge::Verdict("Firma inválida\n");
         return false;
     }
-    bridge::Certificate::Status::CertificateStatus* raw = nullptr;
-    if (signature.checkMainCertificateStatus(&raw) == bridge::kSuccess) {
-        bridge::Owned<bridge::Certificate::Status::CertificateStatus> status(raw);
-        const int statusCode = status ? status->getStatusCode() : 0;
-        if (statusCode == 1 || statusCode == 2) {
-            bridge::Verdict("Firma inválida por el estado del certificado\n");
-            return false;
-        }
+    if (check.revoked) {
+        bridge::Verdict("Firma inválida por el estado del certificado\n");
+        return false;
     }
-    bridge::Verdict("Firma válida: %s\n", SignerName(signature).c_str());
+    bridge::Verdict("Firma válida: %s\n", check.signer.c_str());
     return true;
 }
 
 // Hands the content file name (or the path the content goes to) to the
 // caller and writes the content when a folder is given.
-void DeliverContent(SignedFile& file, const char* contentFolder, char** contentName) {
-    char16_t* rawName = nullptr;
-    if (file.data->getContentFileName(&rawName) != bridge::kSuccess)
+void DeliverContent(const SignedFile& file, const char* contentFolder, char** contentName) {
+    const auto contentFileName = file.ContentFileName();
+    if (!contentFileName)
         return;
-    bridge::OwnedWide wideName(rawName);
     // The name comes from inside the document: its last element only.
-    const std::string name = LastPathElement(platform::Utf16ToUtf8(wideName.get()), "content");
+    const std::string name = LastPathElement(*contentFileName, "content");
     std::string handed = name;
     const bool toFolder = contentFolder != nullptr && contentFolder[0] != '\0';
     if (toFolder) {
@@ -70,35 +57,33 @@ void DeliverContent(SignedFile& file, const char* contentFolder, char** contentN
     if (contentName != nullptr)
         *contentName = platform::DuplicateForCaller(handed);
     if (toFolder)
-        file.service->saveSignedContent(file.data.get(), platform::Utf8ToUtf16(handed));
+        (void)file.SaveContent(handed);
 }
 
 int VerifyFile(const char* signedPath, const char* contentFolder, const char* reportPath,
                const char* organisation, const char* application, char** contentName) {
     SignedFile file;
-    int result = file.Read(Text(organisation), Text(application), Text(signedPath));
+    int result = domain::CodeOf(
+        file.OpenWithService(Text(organisation), Text(application), Text(signedPath)));
     if (result != bridge::kSuccess)
         return result;
-    bridge::OwnedList signatures;
-    result = file.data->getSignatures(signatures.out());
+    result = domain::CodeOf(file.ListSignatures());
     if (result != bridge::kSuccess)
         return result;
     bool invalid = false;
-    for (std::size_t i = 0; i < signatures.size(); ++i) {
-        auto* signature = signatures.at<SignatureCertificateChain>(static_cast<long long>(i));
-        if (signature == nullptr || !CheckSignature(*signature))
+    for (std::size_t i = 0; i < file.SignatureCount(); ++i)
+        if (!CheckSignature(file, i))
             invalid = true;
-    }
     result = invalid ? bridge::kBadFormat : bridge::kSuccess;
-    if (file.data->isHtmlSmime()) {
+    if (file.IsInterpretable()) {
         // The visible part of an HTML document is checked by the engine; its
         // code replaces the outcome above.
         bool matches = false;
-        result = file.service->verifyReport(file.data.get(), &matches);
+        result = domain::CodeOf(file.CheckVisiblePart(&matches));
     }
     const bool verified = result == bridge::kSuccess || result == bridge::kBadFormat;
     if (verified && reportPath != nullptr && reportPath[0] != '\0')
-        file.service->verifyToHTML(file.data.get(), platform::Utf8ToUtf16(reportPath));
+        (void)file.WriteVerificationReport(reportPath);
     if (!verified)
         return result;
     DeliverContent(file, contentFolder, contentName);
@@ -111,7 +96,8 @@ int ExportSigned(const char* exportName, const char* signedPath, const char* org
                  const char* application, Write&& write) {
     return Guarded(exportName, int(bridge::kOtherFailure), [&] {
         SignedFile file;
-        const int code = file.Read(Text(organisation), Text(application), Text(signedPath));
+        const int code = domain::CodeOf(
+            file.OpenWithService(Text(organisation), Text(application), Text(signedPath)));
         return code != bridge::kSuccess ? code : write(file);
     });
 }
@@ -131,8 +117,8 @@ extern "C" int SEALKIT_CALL ExportToHTMLDoc(const char* signedPath, const char* 
                                             const char* organisation, const char* application) {
     return ExportSigned("ExportToHTMLDoc", signedPath, organisation, application,
                         [&](SignedFile& file) {
-                            return file.service->exportToHTMLDoc(
-                                file.data.get(), platform::Utf8ToUtf16(Text(outPath)));
+                            return file.Service()->exportToHTMLDoc(
+                                file.Data(), platform::Utf8ToUtf16(Text(outPath)));
                         });
 }
 
@@ -144,11 +130,10 @@ extern "C" int SEALKIT_CALL saveSignatureAs(const char* signedPath, const char* 
 
 extern "C" int SEALKIT_CALL ExportSignatureHTML(const char* signedPath, const char* htmlPath,
                                                 const char* organisation, const char* application) {
-    return ExportSigned("ExportSignatureHTML", signedPath, organisation, application,
-                        [&](SignedFile& file) {
-                            return file.service->exportToHTML(
-                                file.data.get(), platform::Utf8ToUtf16(Text(htmlPath)));
-                        });
+    return ExportSigned(
+        "ExportSignatureHTML", signedPath, organisation, application, [&](SignedFile& file) {
+            return file.Service()->exportToHTML(file.Data(), platform::Utf8ToUtf16(Text(htmlPath)));
+        });
 }
 
 extern "C" int SEALKIT_CALL ExportDetachedSignatureHTML(const char* signaturePath,
@@ -158,10 +143,10 @@ extern "C" int SEALKIT_CALL ExportDetachedSignatureHTML(const char* signaturePat
                                                         const char* application) {
     return Guarded("ExportDetachedSignatureHTML", int(bridge::kOtherFailure), [&] {
         SignedFile file;
-        const int code = file.ReadDetached(Text(organisation), Text(application),
-                                           Text(signaturePath), Text(contentPath));
+        const int code = domain::CodeOf(file.OpenWithService(
+            Text(organisation), Text(application), Text(signaturePath), Text(contentPath)));
         if (code != bridge::kSuccess)
             return code;
-        return file.service->exportToHTML(file.data.get(), platform::Utf8ToUtf16(Text(htmlPath)));
+        return file.Service()->exportToHTML(file.Data(), platform::Utf8ToUtf16(Text(htmlPath)));
     });
 }

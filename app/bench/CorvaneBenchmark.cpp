@@ -8,9 +8,9 @@
 // the main window is shown it measures the time since its process began
 // (/proc/self/stat), idles two seconds, reads its peak resident memory
 // (VmHWM) and presses "Salir".
-#include "app/CCorvaneApp.h"
-#include "app/CorvaneWiring.h"
 #include "app/language/CorvaneIds.h"
+#include "app/program/CCorvaneApp.h"
+#include "app/program/CorvaneWiring.h"
 #include "platform/ApplicationHome.h"
 #include "platform/ProcessCapture.h"
 #include "ui/MessageQueueBinding.h"

@@ -3,7 +3,6 @@
 #include "app/certificates/CDlgChangePassword.h"
 #include "app/certificates/CPasswordForCertificate.h"
 #include "app/certificates/CWizardDlgExp.h"
-#include "app/certificates/CertificateExtensions.h"
 #include "app/certificates/ChainReport.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
@@ -11,6 +10,8 @@
 #include "app/services/LongOperation.h"
 #include "bridge/Owned.h"
 #include "bridge/certificate/EnrollmentChains.h"
+#include "domain/CertificateOids.h"
+#include "domain/CertificateText.h"
 #include "ui/MessageBox.h"
 
 #include <cstdio>
@@ -19,13 +20,6 @@
 namespace {
 
 namespace Chain = bridge::Certificate::Chain;
-
-constexpr int kInternalError = 258;
-constexpr int kWrongPassword = 260;
-constexpr int kCannotShow = 261;
-constexpr int kConfirmDelete = 262;
-constexpr int kNotDeleted = 263;
-constexpr int kDeleted = 264;
 
 } // namespace
 
@@ -70,14 +64,15 @@ void CCertificateDetails::Show() {
     const int found = m_chain != nullptr ? m_chain->getMainCertificate(bridge::Into(main))
                                          : int(bridge::kOtherFailure);
     if (found != bridge::kSuccess || !main) {
-        ui::ShowMessageBox(this, LangString(kCannotShow));
+        ui::ShowMessageBox(this, LangString(ids::IDS_CANNOT_SHOW_CERTIFICATE));
         return;
     }
     // A failed report shows whatever the file holds, as the browser finds it.
     const std::string report = RenderChainReport(m_services.certificateService(), m_chain);
     Navigate(ids::IDC_DETAILS_BROWSER, report);
-    EnableControl(ids::IDC_DETAILS_EXPORT, own && !HasExtension(*main, u"1.3.6.1.4.1.18332.40"));
-    ShowControl(ids::IDC_DETAILS_ACTIVATE, HasExtension(*main, u"1.3.6.1.4.1.18332.41.1"));
+    EnableControl(ids::IDC_DETAILS_EXPORT,
+                  own && !domain::HasExtension(*main, domain::oid::kQualified));
+    ShowControl(ids::IDC_DETAILS_ACTIVATE, domain::HasExtension(*main, domain::oid::kActivation));
     EnableControl(ids::IDC_DETAILS_PASSWORD, own);
     EnableControl(ids::IDC_DETAILS_REVOKE, own);
     ShowControl(ids::IDC_DETAILS_REVOKE, kind == Kind::Provisional);
@@ -101,7 +96,7 @@ void CCertificateDetails::ChangePassword() {
 }
 
 void CCertificateDetails::Delete() {
-    if (ui::ShowMessageBox(this, LangString(kConfirmDelete), ui::MessageButtons::YesNo,
+    if (ui::ShowMessageBox(this, LangString(ids::IDS_CONFIRM_DELETE), ui::MessageButtons::YesNo,
                            ui::MessageIcon::Question) != ui::kIdYes)
         return;
     auto* chain = dynamic_cast<Chain::PrivateKeyCertificateChain*>(m_chain);
@@ -110,10 +105,10 @@ void CCertificateDetails::Delete() {
                          ? int(bridge::kOtherFailure)
                          : store->removePrivateKeyCertificateChain(chain);
     if (code != bridge::kSuccess) {
-        ui::ShowMessageBox(this, WithNumber(LangString(kNotDeleted), code));
+        ui::ShowMessageBox(this, WithNumber(LangString(ids::IDS_NOT_DELETED), code));
         return;
     }
-    ui::ShowMessageBox(this, LangString(kDeleted));
+    ui::ShowMessageBox(this, LangString(ids::IDS_DELETED));
     EndDialog(ResultChainDeleted);
 }
 
@@ -128,7 +123,7 @@ void CCertificateDetails::InstallIntoSystem() {
     // whatever the outcome.
     auto scratch = PrivateScratchFolder::Create("klg-");
     if (!scratch) {
-        ui::ShowMessageBox(this, LangString(kInternalError), ui::MessageButtons::Ok,
+        ui::ShowMessageBox(this, LangString(ids::IDS_INTERNAL_ERROR), ui::MessageButtons::Ok,
                            ui::MessageIcon::Error);
         return;
     }
@@ -136,17 +131,17 @@ void CCertificateDetails::InstallIntoSystem() {
     const int code =
         RunLongOperation(this, [&] { return chain->exportToPKCS12(path, ask.Password()); });
     if (code == bridge::kKeyUnusable) {
-        ui::ShowMessageBox(this, LangString(kWrongPassword), ui::MessageButtons::Ok,
+        ui::ShowMessageBox(this, LangString(ids::IDS_WRONG_PASSWORD), ui::MessageButtons::Ok,
                            ui::MessageIcon::Error);
         return;
     }
     if (code != bridge::kSuccess) {
-        ui::ShowMessageBox(this, LangString(kInternalError), ui::MessageButtons::Ok,
+        ui::ShowMessageBox(this, LangString(ids::IDS_INTERNAL_ERROR), ui::MessageButtons::Ok,
                            ui::MessageIcon::Error);
         return;
     }
-    // As with the described companion program, the answer is not shown;
-    // a failure leaves one diagnostic line.
+    // The certificate database's answer is not shown; a failure leaves
+    // one diagnostic line.
     auto installed =
         RunLongOperation(this, [&] { return m_database.Import(path, ask.Password()); });
     if (!installed)

@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr int kViewDetailsText = 233;
-constexpr int kSelectText = 234;
-constexpr int kDefaultCaption = 235;
-
 StoreChainList& Chains() {
     static StoreChainList list;
     return list;
@@ -49,8 +45,8 @@ int CCertificateSelection::ReloadStoreChainList(
 
 void CCertificateSelection::OnActivate() {
     SetText(ids::IDC_CERT_ACTION,
-            LangString(m_mode == kViewingMode ? kViewDetailsText : kSelectText));
-    SetCaption(m_caption.empty() ? LangString(kDefaultCaption) : m_caption);
+            LangString(m_mode == kViewingMode ? ids::IDS_VIEW_DETAILS : ids::IDS_SELECT));
+    SetCaption(m_caption.empty() ? LangString(ids::IDS_CERTIFICATES_CAPTION) : m_caption);
     if (m_refresh)
         Refill();
     BringToForeground();

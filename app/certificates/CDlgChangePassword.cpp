@@ -7,13 +7,6 @@
 #include "app/services/LongOperation.h"
 #include "ui/MessageBox.h"
 
-namespace {
-
-constexpr int kPasswordChanged = 259;
-constexpr int kWrongPassword = 260;
-
-} // namespace
-
 CDlgChangePassword::CDlgChangePassword(
     CorvaneServices& services, bridge::Certificate::Chain::PrivateKeyCertificateChain* chain)
     : CDialogLanguage(ids::IDD_CHANGE_PASSWORD), m_services(services), m_chain(chain) {}
@@ -31,10 +24,10 @@ void CDlgChangePassword::OnOK() {
         return store->changePassword(m_chain, current, fresh);
     });
     if (code != bridge::kSuccess) {
-        ui::ShowMessageBox(this, LangString(kWrongPassword));
+        ui::ShowMessageBox(this, LangString(ids::IDS_WRONG_PASSWORD));
         EndDialog(ui::kIdCancel);
         return;
     }
-    ui::ShowMessageBox(this, LangString(kPasswordChanged));
+    ui::ShowMessageBox(this, LangString(ids::IDS_PASSWORD_CHANGED));
     EndDialog(ui::kIdOk);
 }

@@ -1,8 +1,6 @@
 #include "app/certificates/CWizardDlgCertPetition.h"
 
 #include "app/certificates/CertPetitionPages.h"
-#include "app/certificates/CertificateExtensions.h"
-#include "app/certificates/CertificateValues.h"
 #include "app/certificates/ChainReport.h"
 #include "app/certificates/CheckNewPassword.h"
 #include "app/certificates/PageTexts.h"
@@ -17,6 +15,8 @@
 #include "bridge/certificate/CertificateStoreEnrollmentService.h"
 #include "bridge/certificate/CertificateStoreService.h"
 #include "bridge/certificate/EnrollmentChains.h"
+#include "domain/CertificateOids.h"
+#include "domain/CertificateText.h"
 #include "ui/MessageBox.h"
 
 #include <chrono>
@@ -27,16 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCaption = 240;
-constexpr int kNextText = 244;
-constexpr int kBackText = 245;
-constexpr int kFinishText = 246;
-constexpr int kTooShort = 253;
-constexpr int kNotEqual = 256;
-constexpr int kNotCreated = 257;
-constexpr int kInternalError = 258;
 constexpr std::size_t kMinimumWebPassword = 8;
-constexpr int kAwaitingText = 2285; // the end page's 1227 (PageTexts.h)
 
 // Page 193's controls.
 constexpr int kQuestion1 = 1007, kAnswer1 = 1008;
@@ -48,8 +39,8 @@ ui::WizardLayout PetitionLayout() {
     layout.frame = ids::IDC_PET_PAGE_AREA;
     layout.next = ids::IDC_PET_NEXT;
     layout.back = ids::IDC_PET_BACK;
-    layout.nextText = LangString(kNextText);
-    layout.backText = LangString(kBackText);
+    layout.nextText = LangString(ids::IDS_NEXT);
+    layout.backText = LangString(ids::IDS_BACK);
     return layout;
 }
 
@@ -63,7 +54,7 @@ void RemoveFile(const fs::path& path) {
 void CCertPetEnd::OnShowWindow(bool shown) {
     CDialogLanguage::OnShowWindow(shown);
     if (shown)
-        ApplyOwnText(*this, ids::IDC_END_TEXT, kAwaitingText);
+        ApplyOwnText(*this, ids::IDC_END_TEXT, ids::IDS_CONTRACT_AWAITING);
 }
 
 CWizardDlgCertPetition::CWizardDlgCertPetition(CorvaneServices& services)
@@ -85,7 +76,7 @@ CWizardDlgCertPetition::~CWizardDlgCertPetition() = default;
 void CWizardDlgCertPetition::SetRequestPath(const std::string& path) {
     m_requestPath = path;
     m_workPath = path + "~";
-    m_caption = LangString(kCaption) + " (" + fs::path(path).stem().string() + ")";
+    m_caption = LangString(ids::IDS_REQUEST_CAPTION) + " (" + fs::path(path).stem().string() + ")";
 }
 
 void CWizardDlgCertPetition::OnInitDialog() {
@@ -118,7 +109,7 @@ void CWizardDlgCertPetition::OnShowPage(int page) {
         EnableControl(ids::IDC_PET_NEXT, false);
         break;
     case kEndPage:
-        SetText(ids::IDC_PET_NEXT, LangString(kFinishText));
+        SetText(ids::IDC_PET_NEXT, LangString(ids::IDS_FINISH));
         EnableControl(ids::IDC_PET_BACK, false);
         break;
     default:
@@ -149,11 +140,11 @@ ui::WizardStep CWizardDlgCertPetition::CreateChains() {
     const std::string password = page->Text(ids::IDC_PET_PASSWORD);
     const std::string confirmation = page->Text(ids::IDC_PET_CONFIRM);
     if (password.size() < kMinimumWebPassword) {
-        ui::ShowMessageBox(this, LangString(kTooShort));
+        ui::ShowMessageBox(this, LangString(ids::IDS_PASSWORD_TOO_SHORT));
         return ui::WizardStep::Restart(kAccountPage);
     }
     if (password.empty() || password != confirmation) {
-        ui::ShowMessageBox(this, LangString(kNotEqual));
+        ui::ShowMessageBox(this, LangString(ids::IDS_PASSWORD_MISMATCH));
         return ui::WizardStep::Restart(kAccountPage);
     }
     m_unlockKey = UnlockKey(user, password);
@@ -188,8 +179,8 @@ ui::WizardStep CWizardDlgCertPetition::CreateNewFormat() {
         if (code != bridge::kSuccess || !chain) {
             for (Slot slot : created)
                 Remove(slot);
-            ui::ShowMessageBox(
-                this, mail::FillPlaceholders(LangString(kNotCreated), {std::to_string(code)}));
+            ui::ShowMessageBox(this, mail::FillPlaceholders(LangString(ids::IDS_SELF_SIGNED_FAILED),
+                                                            {std::to_string(code)}));
             return ui::WizardStep::Restart(kAccountPage);
         }
         m_chains[kind.slot] = std::move(chain);
@@ -216,10 +207,10 @@ ui::WizardStep CWizardDlgCertPetition::CreateOldFormat(const std::string& unlock
     };
     int code = create(true, kOldA);
     if (code == bridge::kSuccess) {
-        const auto main = MainCertificateOf(*m_chains[kOldA]);
-        const bool levels = main && (HasExtension(*main, u"1.3.6.1.4.1.18332.42.2") ||
-                                     HasExtension(*main, u"1.3.6.1.4.1.18332.42.3") ||
-                                     HasExtension(*main, u"1.3.6.1.4.1.18332.42.4"));
+        const auto main = domain::MainCertificateOf(*m_chains[kOldA]);
+        const bool levels = main && (domain::HasExtension(*main, domain::oid::kLevelOne) ||
+                                     domain::HasExtension(*main, domain::oid::kRde) ||
+                                     domain::HasExtension(*main, domain::oid::kLevelTwo));
         if (!levels) {
             code = create(false, kOldB);
             if (code != bridge::kSuccess)
@@ -228,8 +219,8 @@ ui::WizardStep CWizardDlgCertPetition::CreateOldFormat(const std::string& unlock
     }
     if (code != bridge::kSuccess) {
         m_chains[kOldA].reset();
-        ui::ShowMessageBox(this,
-                           mail::FillPlaceholders(LangString(kNotCreated), {std::to_string(code)}));
+        ui::ShowMessageBox(this, mail::FillPlaceholders(LangString(ids::IDS_SELF_SIGNED_FAILED),
+                                                        {std::to_string(code)}));
         return ui::WizardStep::Restart(kAccountPage);
     }
     ShowChain(m_chains[kOldA].get());
@@ -282,7 +273,7 @@ ui::WizardStep CWizardDlgCertPetition::SendRequests() {
                 ? int(bridge::kOtherFailure)
                 : store->changePassword(chain.get(), m_provisionalPassword, keyPassword);
         if (protectedKey != bridge::kSuccess) {
-            ui::ShowMessageBox(this, LangString(kInternalError));
+            ui::ShowMessageBox(this, LangString(ids::IDS_INTERNAL_ERROR));
             return ui::WizardStep::Again(kPasswordPage);
         }
     }

@@ -16,12 +16,6 @@
 
 namespace {
 
-constexpr int kNextText = 244;
-constexpr int kBackText = 245;
-constexpr int kFinishText = 246;
-constexpr int kWrongPassword = 260;
-constexpr int kNoFileName = 268;
-constexpr int kNotSaved = 269;
 constexpr std::string_view kExtension = ".pfx";
 
 ui::WizardLayout ExportLayout() {
@@ -29,8 +23,8 @@ ui::WizardLayout ExportLayout() {
     layout.frame = ids::IDC_EXPORT_PAGE_AREA;
     layout.next = ids::IDC_EXPORT_NEXT;
     layout.back = ids::IDC_EXPORT_BACK;
-    layout.nextText = LangString(kNextText);
-    layout.backText = LangString(kBackText);
+    layout.nextText = LangString(ids::IDS_NEXT);
+    layout.backText = LangString(ids::IDS_BACK);
     return layout;
 }
 
@@ -75,7 +69,7 @@ void CWizardDlgExp::OnShowPage(int page) {
         break;
     }
     case kEndPage:
-        SetText(ids::IDC_EXPORT_NEXT, LangString(kFinishText));
+        SetText(ids::IDC_EXPORT_NEXT, LangString(ids::IDS_FINISH));
         break;
     default:
         break;
@@ -109,7 +103,7 @@ ui::WizardStep CWizardDlgExp::ProvePassword() {
     if (code == bridge::kSuccess)
         return ui::WizardStep::To(kFilePage);
     ++m_wrongPasswords;
-    ShowError(this, kWrongPassword);
+    ShowError(this, ids::IDS_WRONG_PASSWORD);
     if (m_wrongPasswords >= kMaxWrongPasswords)
         return ui::WizardStep::Finish(ui::kIdCancel);
     return ui::WizardStep::Again(kPasswordPage);
@@ -119,7 +113,7 @@ ui::WizardStep CWizardDlgExp::ExportFile() {
     ui::Dialog* page = Page(kFilePage);
     std::string path = page->Text(ids::IDC_EXPORT_EDIT);
     if (path.empty()) {
-        ShowError(this, kNoFileName);
+        ShowError(this, ids::IDS_NO_FILE_NAME);
         return ui::WizardStep::Again(kFilePage);
     }
     const std::string password = Page(kPasswordPage)->Text(ids::IDC_EXPORT_EDIT);
@@ -131,7 +125,7 @@ ui::WizardStep CWizardDlgExp::ExportFile() {
         return m_chain->exportToPKCS12(m_filePath, password);
     });
     if (code != bridge::kSuccess) {
-        ShowError(this, kNotSaved);
+        ShowError(this, ids::IDS_NOT_SAVED);
         return ui::WizardStep::Again(kFilePage);
     }
     return ui::WizardStep::To(kEndPage);
@@ -141,7 +135,7 @@ ui::WizardStep CWizardDlgExp::Finish() {
     if (Page(kEndPage)->IsChecked(ids::IDC_EXPORT_END_INSTALL)) {
         std::error_code ignored;
         const std::string full = std::filesystem::absolute(m_filePath, ignored).string();
-        // As with the described opener, a failure is not shown; one
+        // A failure is not shown here (the export itself succeeded); one
         // diagnostic line says what happened.
         auto installed =
             RunLongOperation(this, [&] { return m_database.Import(full, m_password); });

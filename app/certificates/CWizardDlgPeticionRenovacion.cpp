@@ -3,6 +3,7 @@
 #include "app/certificates/CheckNewPassword.h"
 #include "app/certificates/RenewalRequestPages.h"
 #include "app/certificates/TemporaryFile.h"
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/services/CorvaneServices.h"
 #include "app/services/LongOperation.h"
@@ -14,14 +15,6 @@
 
 namespace {
 
-constexpr int kWrongPassword = 260;
-constexpr int kNoCertificate = 1258;
-constexpr int kNoKind = 1260;
-constexpr int kNoDocument = 1262;
-constexpr int kChooseCertificate = 1264;
-constexpr int kNoPseudonym = 1268;
-constexpr int kAcceptContract = 1269;
-constexpr int kPseudonymClause = 309;
 constexpr int kCatalogueRequest = 2;
 constexpr int kPseudonymRequest = 3;
 constexpr std::string_view kAliasMark = "[ALIAS]";
@@ -29,7 +22,7 @@ constexpr std::string_view kAliasMark = "[ALIAS]";
 } // namespace
 
 std::string CWizardDlgPeticionRenovacion::PseudonymContract(const std::string& pseudonym) {
-    std::string text = NotifyData(kPseudonymClause, "");
+    std::string text = NotifyData(ids::IDR_PSEUDONYM_CLAUSE, "");
     for (std::size_t at = text.find(kAliasMark); at != std::string::npos;
          at = text.find(kAliasMark, at + pseudonym.size()))
         text.replace(at, kAliasMark.size(), pseudonym);
@@ -48,7 +41,7 @@ CWizardDlgPeticionRenovacion::CWizardDlgPeticionRenovacion(CorvaneServices& serv
     AddStepPage<CFrameWzrpeticionRenovacionEndError>(PASO_ENDKO);
     AddStepPage<CFrameWzrPeticionRenovacionEndOK>(PASO_END);
     m_certificates.typeSuffixes = true;
-    m_certificates.label = LangString(kChooseCertificate);
+    m_certificates.label = LangString(ids::IDS_CHOOSE_CERTIFICATE);
 }
 
 CWizardDlgPeticionRenovacion::~CWizardDlgPeticionRenovacion() = default;
@@ -89,19 +82,19 @@ int CWizardDlgPeticionRenovacion::NextStep(int step) {
     case PASO_SELCERT:
         m_chain = m_certificates.SelectedChain();
         if (m_chain == nullptr) {
-            ui::ShowMessageBox(this, LangString(kNoCertificate));
+            ui::ShowMessageBox(this, LangString(ids::IDS_NO_CERTIFICATE));
             return step;
         }
         return PASO_SELTIPOCERT;
     case PASO_SELTIPOCERT:
         if (m_options.requestType == -1) {
-            ui::ShowMessageBox(this, LangString(kNoKind));
+            ui::ShowMessageBox(this, LangString(ids::IDS_NO_KIND));
             return step;
         }
         return m_options.requestType == kPseudonymRequest ? PASO_INTRO_ALIAS : PASO_SELCONTRATO;
     case PASO_SELCONTRATO:
         if (m_documents.documentPath.empty()) {
-            ui::ShowMessageBox(this, LangString(kNoDocument));
+            ui::ShowMessageBox(this, LangString(ids::IDS_NO_DOCUMENT));
             return step;
         }
         return PASO_SELPSWTOSIGN;
@@ -112,7 +105,7 @@ int CWizardDlgPeticionRenovacion::NextStep(int step) {
     case PASO_INTRO_ALIAS: {
         const std::string pseudonym = m_pseudonym.Text(ids::IDC_RENEWAL_ALIAS);
         if (pseudonym.empty()) {
-            ui::ShowMessageBox(this, LangString(kNoPseudonym));
+            ui::ShowMessageBox(this, LangString(ids::IDS_NO_PSEUDONYM));
             return step;
         }
         m_contractText.SetContractText(PseudonymContract(pseudonym));
@@ -155,7 +148,7 @@ int CWizardDlgPeticionRenovacion::ProveCurrentPassword() {
                                return store->changePassword(m_chain, password, password);
                            });
     if (code != bridge::kSuccess) {
-        ui::ShowMessageBox(this, LangString(kWrongPassword), ui::MessageButtons::Ok,
+        ui::ShowMessageBox(this, LangString(ids::IDS_WRONG_PASSWORD), ui::MessageButtons::Ok,
                            ui::MessageIcon::Error);
         return PASO_SELPSWTOSIGN;
     }
@@ -191,7 +184,7 @@ int CWizardDlgPeticionRenovacion::SendRequest() {
 
 int CWizardDlgPeticionRenovacion::AcceptContractText() {
     if (!m_contractText.IsChecked(ids::IDC_CONTRACT_ACCEPT)) {
-        ui::ShowMessageBox(this, LangString(kAcceptContract));
+        ui::ShowMessageBox(this, LangString(ids::IDS_ACCEPT_CONTRACT));
         return PASO_CREATE_TEXT;
     }
     const std::string path = TemporaryFile("contrato.txt");

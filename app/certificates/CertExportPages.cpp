@@ -1,14 +1,8 @@
 #include "app/certificates/CertExportPages.h"
 
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "ui/FileDialog.h"
-
-namespace {
-
-constexpr int kExportFiles = 311;
-constexpr int kSaveAs = 318;
-
-} // namespace
 
 CCertExSave::CCertExSave() : CDialogLanguage(ids::IDD_EXPORT_FILE) {
     On(ids::IDC_EXPORT_BROWSE, ui::Notify::Click, [this] { Browse(); });
@@ -17,8 +11,9 @@ CCertExSave::CCertExSave() : CDialogLanguage(ids::IDD_EXPORT_FILE) {
 void CCertExSave::Browse() {
     ui::FileDialogRequest request;
     request.mode = ui::FileDialogMode::Save;
-    request.title = LangStringOr(kSaveAs, "Guardar como ");
-    request.filter = LangStringOr(kExportFiles, "Archivos a exportar") + " (*.pfx)|*.pfx||";
+    request.title = LangStringOr(ids::IDS_SAVE_AS, "Guardar como ");
+    request.filter =
+        LangStringOr(ids::IDS_EXPORT_FILES, "Archivos a exportar") + " (*.pfx)|*.pfx||";
     request.defaultExtension = "*.pfx";
     request.overwritePrompt = true;
     if (auto chosen = ui::ChooseFile(this, request))

@@ -1,8 +1,7 @@
 #include "app/certificates/CertificateActivationPass.h"
 
-#include "app/certificates/CertificateExtensions.h"
-#include "app/certificates/CertificateValues.h"
 #include "app/certificates/DaysToExpiry.h"
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/mail/MailTexts.h"
 #include "app/services/CorvaneServices.h"
@@ -11,6 +10,8 @@
 #include "bridge/certificate/CertificateStoreEnrollmentService.h"
 #include "bridge/certificate/CertificateStoreService.h"
 #include "bridge/certificate/EnrollmentChains.h"
+#include "domain/CertificateOids.h"
+#include "domain/CertificateText.h"
 #include "platform/Text.h"
 #include "ui/MessageBox.h"
 
@@ -23,12 +24,6 @@ using bridge::Certificate::Chain::PrivateKeyCertificateChain;
 using bridge::Certificate::Enrollment::Chain::SelfSignedCertificateChain;
 using bridge::Certificate::Enrollment::Chain::TemporalPrivateKeyCertificateChain;
 
-constexpr int kRenewedExplanation = 107;
-constexpr int kQualifiedCaption = 219;
-constexpr int kExportableCaption = 220;
-constexpr int kNotAccepted = 221;
-constexpr int kNotYetIssued = 222;
-constexpr int kNoConnection = 223;
 constexpr double kLookUpDays = 90;
 constexpr double kOfferDays = 60;
 constexpr const char* kApplicationName = "Corvane";
@@ -39,7 +34,7 @@ std::string SerialOf(X509Certificate& certificate) {
 }
 
 bool SameSerial(PrivateKeyCertificateChain& answer, X509Certificate& current) {
-    const bridge::Owned<X509Certificate> main = MainCertificateOf(answer);
+    const bridge::Owned<X509Certificate> main = domain::MainCertificateOf(answer);
     if (!main)
         return false;
     const std::string serial = SerialOf(*main);
@@ -47,8 +42,10 @@ bool SameSerial(PrivateKeyCertificateChain& answer, X509Certificate& current) {
 }
 
 CertificateHolder HolderOf(X509Certificate& certificate) {
-    return {SubjectText(certificate, kOidGivenName), SubjectText(certificate, kOidSurname),
-            SubjectText(certificate, kOidSerialNumber), SubjectText(certificate, kOidCommonName)};
+    return {domain::SubjectText(certificate, domain::oid::kGivenName),
+            domain::SubjectText(certificate, domain::oid::kSurname),
+            domain::SubjectText(certificate, domain::oid::kSubjectSerial),
+            domain::SubjectText(certificate, domain::oid::kCommonName)};
 }
 
 } // namespace
@@ -76,12 +73,12 @@ std::vector<ActivationStep> CertificateActivationPass::Run(CorvaneServices& serv
             continue;
         ActivationStep step;
         step.provisional = dynamic_cast<SelfSignedCertificateChain*>(chain) != nullptr;
-        const bridge::Owned<X509Certificate> cert = MainCertificateOf(*chain);
+        const bridge::Owned<X509Certificate> cert = domain::MainCertificateOf(*chain);
         if (!cert) {
             steps.push_back(step);
             continue;
         }
-        step.key = ExtensionText(*cert, kOidRenewalKey);
+        step.key = domain::ExtensionText(*cert, domain::oid::kCertificateIdentifier);
         const std::string decision =
             step.key.empty() ? kRenewNoDecision
                              : settings.GetValue(step.key, kRenewSection, kRenewNoDecision);
@@ -97,15 +94,17 @@ std::vector<ActivationStep> CertificateActivationPass::Run(CorvaneServices& serv
         if (step.code != bridge::kSuccess) {
             step.answer = ActivationStep::Answer::Failed;
             if (step.provisional)
-                ui::ShowMessageBox(nullptr, mail::FillPlaceholders(LangString(kNoConnection),
-                                                                   {std::to_string(step.code)}));
+                ui::ShowMessageBox(nullptr,
+                                   mail::FillPlaceholders(LangString(ids::IDS_NO_CONNECTION),
+                                                          {std::to_string(step.code)}));
         } else if (!answer) {
             step.answer = ActivationStep::Answer::NotIssued;
             if (step.provisional)
-                ui::ShowMessageBox(nullptr,
-                                   mail::FillPlaceholders(LangString(kNotYetIssued),
-                                                          {SubjectText(*cert, kOidCommonName)}),
-                                   ui::MessageButtons::Ok, ui::MessageIcon::None, kApplicationName);
+                ui::ShowMessageBox(
+                    nullptr,
+                    mail::FillPlaceholders(LangString(ids::IDS_NOT_YET_ISSUED),
+                                           {domain::SubjectText(*cert, domain::oid::kCommonName)}),
+                    ui::MessageButtons::Ok, ui::MessageIcon::None, kApplicationName);
         } else if (SameSerial(*answer, *cert)) {
             step.answer = ActivationStep::Answer::NothingNew;
             const bool seen =
@@ -120,18 +119,20 @@ std::vector<ActivationStep> CertificateActivationPass::Run(CorvaneServices& serv
             }
         } else {
             step.answer = ActivationStep::Answer::Issued;
-            m_accept.SetCaptionText(LangString(
-                HasExtension(*cert, kOidQualified) ? kQualifiedCaption : kExportableCaption));
+            m_accept.SetCaptionText(LangString(domain::HasExtension(*cert, domain::oid::kQualified)
+                                                   ? ids::IDS_QUALIFIED_CAPTION
+                                                   : ids::IDS_EXPORTABLE_CAPTION));
             m_accept.SetExplanation(step.provisional ? std::string()
-                                                     : LangString(kRenewedExplanation));
+                                                     : LangString(ids::IDS_RENEWED_EXPLANATION));
             m_accept.SetHolder(HolderOf(*cert));
             if (m_accept.DoModal() == ui::kIdOk) {
                 bridge::Owned<PrivateKeyCertificateChain> accepted;
                 const int code = enrollment->acceptTemporalPrivateKeyCertificateChain(
                     answer.get(), m_accept.Password(), bridge::Into(accepted));
                 if (code != bridge::kSuccess) {
-                    ui::ShowMessageBox(nullptr, mail::FillPlaceholders(LangString(kNotAccepted),
-                                                                       {std::to_string(code)}));
+                    ui::ShowMessageBox(nullptr,
+                                       mail::FillPlaceholders(LangString(ids::IDS_NOT_ACCEPTED),
+                                                              {std::to_string(code)}));
                 } else {
                     step.accepted = true;
                     if (!step.key.empty())

@@ -1,45 +1,37 @@
 #include "app/certificates/CertificateListText.h"
 
-#include "app/certificates/CertificateExtensions.h"
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "bridge/Owned.h"
 #include "bridge/certificate/CertificateChain.h"
+#include "domain/CertificateOids.h"
+#include "domain/CertificateText.h"
 #include "platform/Text.h"
-
-namespace {
-
-constexpr int kExportable = 236;
-constexpr int kLevelOne = 237;
-constexpr int kLevelTwo = 238;
-constexpr int kRde = 239;
-constexpr int kLexnet = 1257;
-
-} // namespace
 
 CertificateListEntry CertificateListText(std::string_view commonName, const CertificateMarks& marks,
                                          std::size_t certificatesInChain) {
     CertificateListEntry entry;
     entry.text = commonName;
     if (!marks.qualified) {
-        entry.text += LangString(kExportable);
+        entry.text += LangString(ids::IDS_EXPORTABLE);
     } else {
         bool level = false;
         if (marks.levelOne) {
-            entry.text += LangString(kLevelOne);
+            entry.text += LangString(ids::IDS_LEVEL_ONE);
             level = true;
         }
         if (marks.levelTwo) {
-            entry.text += LangString(kLevelTwo);
+            entry.text += LangString(ids::IDS_LEVEL_TWO);
             level = true;
         }
         if (marks.rde) {
             if (level)
                 entry.text += ", ";
-            entry.text += LangString(kRde);
+            entry.text += LangString(ids::IDS_RDE);
         }
     }
     if (marks.lexnet)
-        entry.text += LangString(kLexnet);
+        entry.text += LangString(ids::IDS_LEXNET);
     entry.pending = certificatesInChain == 1;
     entry.color = entry.pending ? kPendingCertificateColor : kActiveCertificateColor;
     return entry;
@@ -53,13 +45,13 @@ CertificateListEntry CertificateListText(bridge::Certificate::Chain::Certificate
     std::string name;
     CertificateMarks marks;
     if (main) {
-        if (bridge::OwnedWide cn(main->getSubjectOIDValue(u"2.5.4.3")); cn)
+        if (bridge::OwnedWide cn(main->getSubjectOIDValue(domain::oid::kCommonName)); cn)
             name = platform::Utf16ToUtf8(cn.get());
-        marks.qualified = HasExtension(*main, u"1.3.6.1.4.1.18332.40");
-        marks.levelOne = HasExtension(*main, u"1.3.6.1.4.1.18332.42.2");
-        marks.levelTwo = HasExtension(*main, u"1.3.6.1.4.1.18332.42.4");
-        marks.rde = HasExtension(*main, u"1.3.6.1.4.1.18332.42.3");
-        marks.lexnet = HasExtension(*main, u"1.3.6.1.4.1.18332.41.1");
+        marks.qualified = domain::HasExtension(*main, domain::oid::kQualified);
+        marks.levelOne = domain::HasExtension(*main, domain::oid::kLevelOne);
+        marks.levelTwo = domain::HasExtension(*main, domain::oid::kLevelTwo);
+        marks.rde = domain::HasExtension(*main, domain::oid::kRde);
+        marks.lexnet = domain::HasExtension(*main, domain::oid::kActivation);
     }
     return CertificateListText(name, marks, certificates.size());
 }

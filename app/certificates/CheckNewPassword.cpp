@@ -1,5 +1,6 @@
 #include "app/certificates/CheckNewPassword.h"
 
+#include "app/language/CorvaneIds.h"
 #include "platform/Text.h"
 
 #include <string>
@@ -7,11 +8,6 @@
 namespace {
 
 constexpr std::size_t kMinimumLength = 8;
-constexpr int kTooShort = 253;
-constexpr int kAllEqual = 254;
-constexpr int kSimpleRun = 255;
-constexpr int kMismatchPage = 256;
-constexpr int kMismatchChange = 290;
 
 bool AllEqual(const std::u16string& p) {
     for (char16_t c : p)
@@ -38,14 +34,14 @@ std::optional<int> CheckNewPassword(std::string_view password, std::string_view 
     const bool simpleRun = !p.empty() && (RunBy(p, 1) || RunBy(p, -1));
     const bool mismatch = password != confirmation;
     if (tooShort)
-        return kTooShort;
+        return ids::IDS_PASSWORD_TOO_SHORT;
     if (order == NewPasswordOrder::ChangePassword && mismatch)
-        return kMismatchChange;
+        return ids::IDS_NEW_PASSWORD_MISMATCH;
     if (allEqual)
-        return kAllEqual;
+        return ids::IDS_PASSWORD_ALL_EQUAL;
     if (simpleRun)
-        return kSimpleRun;
+        return ids::IDS_PASSWORD_SIMPLE_RUN;
     if (order == NewPasswordOrder::NewPasswordPage && mismatch)
-        return kMismatchPage;
+        return ids::IDS_PASSWORD_MISMATCH;
     return std::nullopt;
 }

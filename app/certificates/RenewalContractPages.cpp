@@ -1,15 +1,11 @@
 #include "app/certificates/RenewalContractPages.h"
 
 #include "app/certificates/PageTexts.h"
+#include "app/language/CorvaneIds.h"
 
 namespace {
 
 // The texts' own string numbers (PageTexts.h).
-constexpr int kWelcomeText = 2281;
-constexpr int kDeclineText = 2282;
-constexpr int kNoteText = 2283;
-constexpr int kAcceptText = 2284;
-constexpr int kDoneText = 2286;
 
 } // namespace
 
@@ -26,21 +22,21 @@ void WizardDlgRenovacionCertificado_FrameBegin::OnShowWindow(bool shown) {
     if (!shown)
         return;
     SetText(ids::IDC_CONTRACT_EXPIRY, m_expiry);
-    ApplyOwnText(*this, ids::IDC_CONTRACT_TEXT, kWelcomeText);
-    ApplyOwnText(*this, ids::IDC_CONTRACT_ACCEPT, kDeclineText);
-    ApplyOwnText(*this, ids::IDC_CONTRACT_NOTE, kNoteText);
+    ApplyOwnText(*this, ids::IDC_CONTRACT_TEXT, ids::IDS_CONTRACT_WELCOME);
+    ApplyOwnText(*this, ids::IDC_CONTRACT_ACCEPT, ids::IDS_CONTRACT_DECLINE);
+    ApplyOwnText(*this, ids::IDC_CONTRACT_NOTE, ids::IDS_CONTRACT_NOTE);
 }
 
 void WizardDlgRenovacionCertificado_FrameResume::OnShowWindow(bool shown) {
     CDialogLanguage::OnShowWindow(shown);
     if (shown)
-        ApplyOwnText(*this, ids::IDC_CONTRACT_ACCEPT, kAcceptText);
+        ApplyOwnText(*this, ids::IDC_CONTRACT_ACCEPT, ids::IDS_CONTRACT_ACCEPT);
 }
 
 void WizardDlgRenovacionCertificado_FrameEndOK::OnShowWindow(bool shown) {
     CDialogLanguage::OnShowWindow(shown);
     if (shown)
-        ApplyOwnText(*this, ids::IDC_END_TEXT, kDoneText);
+        ApplyOwnText(*this, ids::IDC_END_TEXT, ids::IDS_CONTRACT_DONE);
 }
 
 WizardDlgRenovacionCertificado_FrameInfoContrato::WizardDlgRenovacionCertificado_FrameInfoContrato()

@@ -1,14 +1,11 @@
 #include "app/certificates/RenewalRequestDocument.h"
 
-#include "app/certificates/CertificateExtensions.h"
-#include "app/certificates/CertificateValues.h"
+#include "app/language/CorvaneIds.h"
+#include "domain/CertificateOids.h"
+#include "domain/CertificateText.h"
 #include "platform/Text.h"
 
 namespace {
-
-constexpr int kNoPrepaidCode = 104;
-constexpr int kBadBankData = 108;
-constexpr int kNoHolder = 109;
 
 constexpr const char* kRequestText =
     "Solicito de Varnel AC que proceda a la renovación del certificado cuyo código de "
@@ -55,26 +52,28 @@ std::string XmlLatin1Text(const std::string& utf8) {
 
 RenewalHolder RenewalHolderOf(bridge::Certificate::X509Certificate& certificate) {
     RenewalHolder holder;
-    holder.registrationOffice = HasExtension(certificate, u"1.3.6.1.4.1.18332.10.41.2") ||
-                                HasExtension(certificate, u"1.3.6.1.4.1.18332.10.41.4");
-    holder.identifier = ExtensionText(certificate, kOidRenewalKey);
-    holder.legalPerson = HasExtension(certificate, u"1.3.6.1.4.1.18332.10.4");
-    holder.givenName = SubjectText(certificate, kOidGivenName);
-    holder.surname = SubjectText(certificate, kOidSurname);
-    holder.nif = ExtensionText(certificate, u"1.3.6.1.4.1.18332.20.6");
-    holder.companyName = SubjectText(certificate, kOidCommonName);
-    holder.representativeNif = ExtensionText(certificate, u"1.3.6.1.4.1.18332.10.4");
+    holder.registrationOffice =
+        domain::HasExtension(certificate, domain::oid::kRegistrationOffice) ||
+        domain::HasExtension(certificate, domain::oid::kRegistrationOfficeOther);
+    holder.identifier = domain::ExtensionText(certificate, domain::oid::kCertificateIdentifier);
+    holder.legalPerson = domain::HasExtension(certificate, domain::oid::kLegalPerson);
+    holder.givenName = domain::SubjectText(certificate, domain::oid::kGivenName);
+    holder.surname = domain::SubjectText(certificate, domain::oid::kSurname);
+    holder.nif = domain::ExtensionText(certificate, domain::oid::kIdentityNumber);
+    holder.companyName = domain::SubjectText(certificate, domain::oid::kCommonName);
+    holder.representativeNif = domain::ExtensionText(certificate, domain::oid::kLegalPerson);
     return holder;
 }
 
 std::optional<int> RefusePayment(const RenewalPayment& payment) {
     if (payment.way == RenewalPayment::Prepaid)
-        return payment.prepaidCode.empty() ? std::optional<int>(kNoPrepaidCode) : std::nullopt;
+        return payment.prepaidCode.empty() ? std::optional<int>(ids::IDS_NO_PREPAID_CODE)
+                                           : std::nullopt;
     if (payment.bank.size() != 4 || payment.branch.size() != 4 || payment.checkDigits.size() != 2 ||
         payment.account.size() != 10)
-        return kBadBankData;
+        return ids::IDS_BAD_BANK_DATA;
     if (payment.holder.empty())
-        return kNoHolder;
+        return ids::IDS_NO_ACCOUNT_HOLDER;
     return std::nullopt;
 }
 

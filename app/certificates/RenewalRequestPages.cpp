@@ -1,25 +1,18 @@
 #include "app/certificates/RenewalRequestPages.h"
 
-#include "app/certificates/CertificateExtensions.h"
-#include "app/certificates/CertificateValues.h"
 #include "app/certificates/PageTexts.h"
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "bridge/certificate/CertificateStoreService.h"
 #include "bridge/certificate/EnrollmentChains.h"
+#include "domain/CertificateOids.h"
+#include "domain/CertificateText.h"
 #include "ui/FileDialog.h"
 
 namespace {
 
 using bridge::Certificate::X509Certificate;
 using bridge::Certificate::Chain::PrivateKeyCertificateChain;
-
-constexpr int kExportable = 236;
-constexpr int kLevelOne = 237;
-constexpr int kLevelTwo = 238;
-constexpr int kRde = 239;
-constexpr int kLexnet = 1257;
-constexpr int kOpen = 319;
-constexpr int kAcceptText = 2284; // "Acepto el contrato" (PageTexts.h)
 
 } // namespace
 
@@ -39,37 +32,37 @@ void CFrameSelecCertificate::FillList() {
             dynamic_cast<bridge::Certificate::Enrollment::Chain::SelfSignedCertificateChain*>(
                 chain) != nullptr)
             continue;
-        const bridge::Owned<X509Certificate> main = MainCertificateOf(*chain);
+        const bridge::Owned<X509Certificate> main = domain::MainCertificateOf(*chain);
         if (!main)
             continue;
-        std::string text = SubjectText(*main, kOidCommonName);
+        std::string text = domain::SubjectText(*main, domain::oid::kCommonName);
         bool listed = false;
-        const bool qualified = HasExtension(*main, kOidQualified);
+        const bool qualified = domain::HasExtension(*main, domain::oid::kQualified);
         // Strings 236 to 239 begin with a blank of their own; one more comes first here.
         if (typeSuffixes && qualified) {
             listed = true;
             bool level = false;
-            if (HasExtension(*main, u"1.3.6.1.4.1.18332.42.2")) {
-                text += " " + LangString(kLevelOne);
+            if (domain::HasExtension(*main, domain::oid::kLevelOne)) {
+                text += " " + LangString(ids::IDS_LEVEL_ONE);
                 level = true;
             }
-            if (HasExtension(*main, u"1.3.6.1.4.1.18332.42.4")) {
-                text += " " + LangString(kLevelTwo);
+            if (domain::HasExtension(*main, domain::oid::kLevelTwo)) {
+                text += " " + LangString(ids::IDS_LEVEL_TWO);
                 level = true;
             }
-            if (HasExtension(*main, u"1.3.6.1.4.1.18332.42.3")) {
+            if (domain::HasExtension(*main, domain::oid::kRde)) {
                 if (level)
                     text += ", ";
-                text += " " + LangString(kRde);
+                text += " " + LangString(ids::IDS_RDE);
             }
         }
         if (exportableSuffix && !qualified) {
             listed = true;
-            text += " " + LangString(kExportable);
+            text += " " + LangString(ids::IDS_EXPORTABLE);
         }
-        if (lexnetSuffix && HasExtension(*main, u"1.3.6.1.4.1.18332.41.1")) {
+        if (lexnetSuffix && domain::HasExtension(*main, domain::oid::kActivation)) {
             listed = true;
-            text += " " + LangString(kLexnet);
+            text += " " + LangString(ids::IDS_LEXNET);
         }
         if (listed)
             AddItem(ids::IDC_SIGN_CERTIFICATES, text, i);
@@ -112,7 +105,7 @@ void CFrameWzrPeticionRenovacionSelDocumentos::OnShowWindow(bool shown) {
 void CFrameWzrPeticionRenovacionSelDocumentos::Browse() {
     ui::FileDialogRequest request;
     request.mode = ui::FileDialogMode::Open;
-    request.title = LangStringOr(kOpen, "Abrir");
+    request.title = LangStringOr(ids::IDS_OPEN, "Abrir");
     request.defaultExtension = "*.*";
     request.mustExist = true;
     if (auto chosen = ui::ChooseFile(this, request)) {
@@ -137,5 +130,5 @@ void CFrameWzrPeticionRenovacionTextoDocumento::OnShowWindow(bool shown) {
     if (!shown)
         return;
     SetText(ids::IDC_CONTRACT_TEXT, m_text);
-    ApplyOwnText(*this, ids::IDC_CONTRACT_ACCEPT, kAcceptText);
+    ApplyOwnText(*this, ids::IDC_CONTRACT_ACCEPT, ids::IDS_CONTRACT_ACCEPT);
 }

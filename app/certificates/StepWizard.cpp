@@ -3,14 +3,6 @@
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 
-namespace {
-
-constexpr int kNextText = 244;
-constexpr int kBackText = 245;
-constexpr int kFinishText = 246;
-
-} // namespace
-
 StepWizard::StepWizard(int dialogNumber) : CDialogLanguage(dialogNumber) {
     On(ids::IDC_SIGN_NEXT, ui::Notify::Click, [this] { Next(); });
     On(ids::IDC_SIGN_BACK, ui::Notify::Click, [this] { Back(); });
@@ -35,8 +27,8 @@ void StepWizard::ShowStep(int step) {
     if (ui::Dialog* current = PageOf(m_step))
         current->ShowWindow(false);
     m_step = step;
-    SetText(ids::IDC_SIGN_NEXT, LangString(kNextText));
-    SetText(ids::IDC_SIGN_BACK, LangString(kBackText));
+    SetText(ids::IDC_SIGN_NEXT, LangString(ids::IDS_NEXT));
+    SetText(ids::IDC_SIGN_BACK, LangString(ids::IDS_BACK));
     EnableControl(ids::IDC_SIGN_NEXT, true);
     EnableControl(ids::IDC_SIGN_BACK, m_count != 0);
     OnShowStep(step);
@@ -62,7 +54,7 @@ void StepWizard::Back() {
 
 void StepWizard::ShowFinalButtons() {
     EnableControl(ids::IDC_SIGN_BACK, false);
-    SetText(ids::IDC_SIGN_NEXT, LangString(kFinishText));
+    SetText(ids::IDC_SIGN_NEXT, LangString(ids::IDS_FINISH));
 }
 
 void StepWizard::ShowFailedButtons() {

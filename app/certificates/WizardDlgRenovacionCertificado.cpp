@@ -1,11 +1,11 @@
 #include "app/certificates/WizardDlgRenovacionCertificado.h"
 
 #include "app/certificates/CertificateActivationPass.h"
-#include "app/certificates/CertificateValues.h"
 #include "app/certificates/RenewalContractPages.h"
 #include "app/certificates/RenewalRequestPages.h"
 #include "app/certificates/TemporaryFile.h"
 #include "app/certificates/WebText.h"
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/mail/MailTexts.h"
 #include "app/services/CorvaneServices.h"
@@ -16,6 +16,8 @@
 #include "bridge/signature/SignatureCertificateChain.h"
 #include "bridge/signature/SignedData.h"
 #include "bridge/transport/TransportSignatureService.h"
+#include "domain/CertificateOids.h"
+#include "domain/CertificateText.h"
 #include "platform/ProcessShell.h"
 #include "platform/Text.h"
 #include "ui/MessageBox.h"
@@ -27,10 +29,6 @@ namespace {
 
 using bridge::Certificate::X509Certificate;
 
-constexpr int kExpiryText = 106;
-constexpr int kWrongPassword = 260;
-constexpr int kLanguageAlias = 316;
-constexpr int kAcceptContract = 1269;
 constexpr const char* kFeePage = "/AC/tasas/";
 
 } // namespace
@@ -70,15 +68,15 @@ void WizardDlgRenovacionCertificado::OnShowStep(int step) {
     case PASO_BEGIN: {
         std::string name;
         if (m_chain != nullptr)
-            if (const auto main = MainCertificateOf(*m_chain))
-                name = SubjectText(*main, kOidCommonName);
-        m_begin.SetExpiryText(
-            mail::FillPlaceholders(LangString(kExpiryText), {name, std::to_string(m_days)}));
+            if (const auto main = domain::MainCertificateOf(*m_chain))
+                name = domain::SubjectText(*main, domain::oid::kCommonName);
+        m_begin.SetExpiryText(mail::FillPlaceholders(LangString(ids::IDS_RENEWAL_EXPIRY),
+                                                     {name, std::to_string(m_days)}));
         break;
     }
     case PASO_CONTRACT: {
         const RenewalHolder holder = Holder();
-        const std::string alias = LangString(kLanguageAlias);
+        const std::string alias = LangString(ids::IDS_LANGUAGE_ALIAS);
         m_document = RenewalRequestDocument(holder, m_payment.payment,
                                             RenewalStylesheetAddress(AuthorityWebAddress(), alias));
         const std::string path = TemporaryFile("doc.xml");
@@ -121,7 +119,7 @@ int WizardDlgRenovacionCertificado::NextStep(int step) {
         return PASO_CONTRACT;
     case PASO_CONTRACT:
         if (!m_resume.IsChecked(ids::IDC_CONTRACT_ACCEPT)) {
-            ui::ShowMessageBox(this, LangString(kAcceptContract));
+            ui::ShowMessageBox(this, LangString(ids::IDS_ACCEPT_CONTRACT));
             return step;
         }
         return PASO_PSWTOSIGN;
@@ -154,7 +152,7 @@ void WizardDlgRenovacionCertificado::OnCancel() {
 RenewalHolder WizardDlgRenovacionCertificado::Holder() const {
     RenewalHolder holder;
     if (m_chain != nullptr)
-        if (const auto main = MainCertificateOf(*m_chain))
+        if (const auto main = domain::MainCertificateOf(*m_chain))
             holder = RenewalHolderOf(*main);
     return holder;
 }
@@ -186,7 +184,7 @@ int WizardDlgRenovacionCertificado::SignAndPost() {
                                  return store->changePassword(m_chain, password, password);
                              });
     if (proved != bridge::kSuccess) {
-        ui::ShowMessageBox(this, LangString(kWrongPassword), ui::MessageButtons::Ok,
+        ui::ShowMessageBox(this, LangString(ids::IDS_WRONG_PASSWORD), ui::MessageButtons::Ok,
                            ui::MessageIcon::Error);
         return PASO_PSWTOSIGN;
     }

@@ -1,5 +1,6 @@
 #include "app/language/InstalledLanguages.h"
 
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageModule.h"
 #include "app/language/ProgramResources.h"
 
@@ -7,8 +8,6 @@
 
 namespace {
 
-constexpr int kAliasString = 316;
-constexpr int kNameString = 317;
 constexpr std::string_view kModulePrefix = "Corvane_";
 
 std::string Or(const std::string* text) {
@@ -19,8 +18,9 @@ std::string Or(const std::string* text) {
 
 std::vector<LanguageEntry> InstalledLanguages(const std::string& languageFolder) {
     const ui::ResourceSet& program = ProgramResources();
-    std::vector<LanguageEntry> entries{
-        {Or(program.String(kNameString)), Or(program.String(kAliasString)), {}}};
+    std::vector<LanguageEntry> entries{{Or(program.String(ids::IDS_LANGUAGE_NAME)),
+                                        Or(program.String(ids::IDS_LANGUAGE_ALIAS)),
+                                        {}}};
 
     namespace fs = std::filesystem;
     std::error_code error;
@@ -36,8 +36,8 @@ std::vector<LanguageEntry> InstalledLanguages(const std::string& languageFolder)
         auto module = LanguageModule::Load(it->path().string());
         if (!module)
             continue;
-        LanguageEntry entry{Or((*module)->String(kNameString)), Or((*module)->String(kAliasString)),
-                            it->path().string()};
+        LanguageEntry entry{Or((*module)->String(ids::IDS_LANGUAGE_NAME)),
+                            Or((*module)->String(ids::IDS_LANGUAGE_ALIAS)), it->path().string()};
         if (!entry.name.empty() && !entry.alias.empty())
             entries.push_back(std::move(entry));
     }

@@ -1,5 +1,6 @@
 #include "app/language/LanguageModules.h"
 
+#include "app/language/CorvaneIds.h"
 #include "app/language/ProgramResources.h"
 #include "app/settings/IniFile.h"
 #include "app/settings/SettingsKeys.h"
@@ -25,7 +26,6 @@ LanguageHandle LoadOrNone(const std::string& folder, const std::string& alias) {
 
 // The language code a module's texts are in (string 316), the built-in's
 // when there is no module.
-constexpr int kLanguageCode = 316;
 
 // The window system's own texts (message-box buttons, file dialogs) follow
 // the interface's language.
@@ -34,8 +34,8 @@ void ApplyToWindowSystem() {
     if (!backend)
         return;
     const LanguageHandle& module = State().interfaceModule;
-    const std::string* code =
-        module ? module->String(kLanguageCode) : ProgramResources().String(kLanguageCode);
+    const std::string* code = module ? module->String(ids::IDS_LANGUAGE_ALIAS)
+                                     : ProgramResources().String(ids::IDS_LANGUAGE_ALIAS);
     backend->SetLanguage(code ? *code : std::string());
 }
 

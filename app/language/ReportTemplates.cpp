@@ -1,5 +1,6 @@
 #include "app/language/ReportTemplates.h"
 
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/language/LanguageModules.h"
 #include "platform/AtomicFile.h"
@@ -59,14 +60,21 @@ std::string ExtractTemplate(const LanguageHandle& module, const std::string& tem
 }
 
 std::string VerificationReportTemplate() {
-    return ExtractTemplate(InterfaceLanguageModule(), "IDR_REPORTVERIF", {1249, 1250, 1251, 1252});
+    return ExtractTemplate(
+        InterfaceLanguageModule(), "IDR_REPORTVERIF",
+        {ids::IDS_VERIFICATION_TEMPLATE_FILE, ids::IDS_VERIFICATION_PICTURE_COUNT,
+         ids::IDS_VERIFICATION_PICTURE_RESOURCES, ids::IDS_VERIFICATION_PICTURE_FILES});
 }
 
 std::string SignatureReportTemplate() {
     return ExtractTemplate(InterfaceLanguageModule(), "IDR_REPORTSIGNATURE",
-                           {1253, 2254, 1255, 1256});
+                           {ids::IDS_SIGNATURE_TEMPLATE_FILE, ids::IDS_SIGNATURE_PICTURE_COUNT,
+                            ids::IDS_SIGNATURE_PICTURE_RESOURCES,
+                            ids::IDS_SIGNATURE_PICTURE_FILES});
 }
 
 std::string CertificateReportTemplate() {
-    return ExtractTemplate(InterfaceLanguageModule(), "IDR_XSL509", {1245, 1246, 1248, 1247});
+    return ExtractTemplate(InterfaceLanguageModule(), "IDR_XSL509",
+                           {ids::IDS_X509_TEMPLATE_FILE, ids::IDS_X509_PICTURE_COUNT,
+                            ids::IDS_X509_PICTURE_RESOURCES, ids::IDS_X509_PICTURE_FILES});
 }

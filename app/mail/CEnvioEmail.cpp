@@ -1,18 +1,14 @@
 #include "app/mail/CEnvioEmail.h"
 
+#include "app/configuration/CdlgConfigEmail.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
-#include "app/mail/CdlgConfigEmail.h"
 #include "app/mail/ComposeAndSend.h"
 #include "platform/Path.h"
 
 namespace mail {
 
 namespace {
-
-constexpr int kCopyMark = 286;     // "(copia)"
-constexpr int kCopySentText = 307; // "La copia ha sido enviada correctamente"
-constexpr int kMailFooter = 308;   // raw text after the comments
 
 // "\"Name\"<address>", the form the composer takes apart.
 std::string NamedAddress(const std::string& name, const std::string& address) {
@@ -72,7 +68,7 @@ std::string CEnvioEmail::SenderText() const {
 }
 
 std::string CEnvioEmail::BodyText() const {
-    return MailLineEnds(m_comments) + NotifyData(kMailFooter, {});
+    return MailLineEnds(m_comments) + NotifyData(ids::IDR_MAIL_FOOTER, {});
 }
 
 std::vector<std::string> CEnvioEmail::Attachments() const {
@@ -97,9 +93,9 @@ void CEnvioEmail::OnSend() {
     if (!ComposeAndSend(a.server, sender, {}, RecipientText(), m_subject, body, files, {},
                         a.userName, a.password, a.authenticate, {}, 0, m_endpoint))
         return;
-    const std::string copySubject = m_subject + NotifyStringOr(kCopyMark, "(copia)");
+    const std::string copySubject = m_subject + NotifyStringOr(ids::IDS_COPY_MARK, "(copia)");
     const std::string copySent =
-        LangStringOr(kCopySentText, "La copia ha sido enviada correctamente");
+        LangStringOr(ids::IDS_COPY_SENT, "La copia ha sido enviada correctamente");
     if (!ComposeAndSend(a.server, sender, {}, a.address, copySubject, body, files, {}, a.userName,
                         a.password, a.authenticate, copySent, 0, m_endpoint))
         return;

@@ -6,9 +6,9 @@
 // stays open after any failure (the delivery has said what failed), so the
 // user can correct the data or the account and send again.
 
+#include "app/configuration/MailAccounts.h"
 #include "app/language/CDialogLanguage.h"
 #include "app/mail/DeliverMessage.h"
-#include "app/mail/MailAccounts.h"
 
 #include <string>
 #include <vector>

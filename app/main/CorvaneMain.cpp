@@ -2,8 +2,8 @@
 // queue joined to Qt's event loop, and the application object. It takes no
 // arguments. Its file version travels in its version note
 // (platform/FileVersion.h; `readelf -n corvane`).
-#include "app/CCorvaneApp.h"
-#include "app/CorvaneWiring.h"
+#include "app/program/CCorvaneApp.h"
+#include "app/program/CorvaneWiring.h"
 #include "platform/FileVersion.h"
 #include "ui/MessageQueueBinding.h"
 #include "ui/qt/QtBackend.h"
@@ -13,7 +13,6 @@
 KELVORA_FILE_VERSION_NOTE(CORVANE_FILE_VERSION)
 
 int main(int argc, char** argv) {
-    // The workflows that exist so far; later parts fill their seams in CorvaneWiring.cpp.
     CCorvaneApp app(ProgramWorkflows());
     QApplication qt(argc, argv);
     QApplication::setApplicationName("Corvane");

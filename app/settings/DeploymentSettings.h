@@ -15,8 +15,8 @@ std::string ViewerDownloadAddress();
 // The built-in account that mails signed renewal contracts to the
 // authority: its mail relay, its contract mailbox (sender and recipient),
 // user name, password and authentication. The password is a built-in
-// secret: it lives here, in the deployment's settings, with the described
-// value as its default, so a deployment can change it.
+// secret: it lives here, in the deployment's settings, with the
+// authority's value as its default, so a deployment can change it.
 inline constexpr const char* kKeyContractMailServer = "contract.mail.server";
 inline constexpr const char* kKeyContractMailbox = "contract.mail.address";
 inline constexpr const char* kKeyContractMailUser = "contract.mail.user";

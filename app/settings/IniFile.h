@@ -9,7 +9,7 @@
 // create the file and the section when missing; a failed write returns
 // false and is otherwise not reported.
 // It never shows anything: the proxy record (proxy.cfg) is read and written
-// through app/language/ConfigRecordFile.h, whose callers show dialogs.
+// through app/configuration/ConfigRecordFile.h, whose callers show dialogs.
 
 #include <string>
 #include <vector>

@@ -12,12 +12,6 @@
 
 namespace signing {
 
-namespace {
-constexpr int kSaveContentTitle = 1100;
-constexpr int kAllFiles = 314;
-constexpr int kSaveFailed = 250;
-} // namespace
-
 CDetalleFirma::CDetalleFirma(bridge::Signature::SignatureService* service,
                              const bridge::Signature::Data::SignedData* data,
                              std::string contentName)
@@ -75,16 +69,16 @@ void CDetalleFirma::ReportFailure(int code) {
 
 void CDetalleFirma::OnSaveContent() {
     const auto chosen = ui::ChooseFile(
-        this, SaveDialogRequest(LangStringOr(kSaveContentTitle, "Guardar documento"),
-                                LangString(kAllFiles) + " (*.*)|*.*||", m_contentName));
+        this, SaveDialogRequest(LangStringOr(ids::IDS_SAVE_DOCUMENT, "Guardar documento"),
+                                LangString(ids::IDS_ALL_FILES) + " (*.*)|*.*||", m_contentName));
     if (!chosen || m_service == nullptr)
         return;
     // A content that could not be written is said so: the user would
     // otherwise take the file for saved.
     if (const int code = m_service->saveSignedContent(m_data, platform::Utf8ToUtf16(*chosen));
         code != 0)
-        ui::ShowMessageBox(this,
-                           mail::FillPlaceholders(LangString(kSaveFailed), {std::to_string(code)}));
+        ui::ShowMessageBox(
+            this, mail::FillPlaceholders(LangString(ids::IDS_SAVE_FAILED), {std::to_string(code)}));
 }
 
 void CDetalleFirma::OnSaveInterpretable() {

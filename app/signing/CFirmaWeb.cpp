@@ -4,7 +4,6 @@
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/services/CorvaneServices.h"
-#include "bridge/certificate/X509Certificate.h"
 #include "platform/Path.h"
 #include "platform/PrivateFolder.h"
 #include "platform/ProcessShell.h"
@@ -20,16 +19,6 @@ namespace signing {
 using namespace ids;
 
 namespace {
-
-constexpr int kNoSignatures = 229;
-constexpr int kBadSignature = 228;
-constexpr int kAllFiles = 314;
-constexpr int kNoHome = 267;
-
-std::string Text16(char16_t* owned) {
-    bridge::OwnedWide text(owned);
-    return text ? platform::Utf16ToUtf8(text.get()) : std::string();
-}
 
 // The last element of a name that comes from a file; empty for "", "." and "..".
 std::string PlainName(const std::string& name) {
@@ -73,70 +62,63 @@ void CFirmaWeb::ShowValues() {
     SetText(IDC_WEB_SIGNER, m_signer);
     SetText(IDC_WEB_DOCUMENT, platform::FileNameOf(m_documentPath));
     SetText(IDC_WEB_ORIGIN, m_origin);
-    EnableControl(IDC_WEB_SIGNER_DETAILS, m_firstSignature != nullptr && m_valid);
+    EnableControl(IDC_WEB_SIGNER_DETAILS, m_file != nullptr && m_valid);
 }
 
 int CFirmaWeb::Load(const std::string& path) {
     m_receivedPath = path;
     m_documentPath = path;
     m_signer.clear();
-    m_firstSignature = nullptr;
     m_valid = false;
-    m_signedData.reset();
-    auto* service = m_services != nullptr ? m_services->signatureService() : nullptr;
-    int code = bridge::kOtherFailure;
-    if (platform::LowerExtensionOf(path) == ".slc" && service != nullptr)
-        code = service->readSignedData(platform::Utf8ToUtf16(path), bridge::Into(m_signedData));
-    if (code != bridge::kSuccess) {
+    m_file = std::make_unique<domain::SignedFile>();
+    domain::Outcome outcome = domain::Outcome::OtherFailure;
+    if (platform::LowerExtensionOf(path) == ".slc" && m_services != nullptr)
+        outcome = m_file->Open(m_services->signatureService(), path);
+    if (outcome != domain::Outcome::Ok) {
+        m_file.reset();
         ShowValues();
-        return code;
+        return domain::CodeOf(outcome);
     }
-    code = m_signedData->getSignatures(m_signatures.out());
-    m_firstSignature = m_signatures.at<bridge::Signature::Chain::SignatureCertificateChain>(0);
-    if (code == bridge::kSuccess && m_firstSignature == nullptr)
-        code = bridge::kOtherFailure;
-    if (code != bridge::kSuccess) {
+    outcome = m_file->ListSignatures();
+    if (outcome == domain::Outcome::Ok && m_file->SignatureCount() == 0)
+        outcome = domain::Outcome::OtherFailure;
+    if (outcome != domain::Outcome::Ok) {
+        m_file.reset();
         ShowValues();
-        Message(kNoSignatures);
-        return code;
+        Message(ids::IDS_NO_SIGNATURES);
+        return domain::CodeOf(outcome);
     }
-    bridge::Owned<bridge::Certificate::X509Certificate> certificate;
-    (void)m_firstSignature->getMainCertificate(bridge::Into(certificate));
-    if (certificate)
-        m_signer = Text16(certificate->getCommonName());
-    if (m_firstSignature->verify(&m_valid) != bridge::kSuccess)
-        m_valid = false;
+    const domain::SignatureCheck first = m_file->Check(0, false);
+    m_signer = first.signer;
+    m_valid = first.valid;
     if (!m_valid) {
         ShowValues();
-        Message(kBadSignature);
-        return bridge::kSuccess;
+        Message(ids::IDS_BAD_SIGNATURE);
+        return domain::CodeOf(domain::Outcome::Ok);
     }
-    char16_t* rawName = nullptr;
-    const std::string name = m_signedData->getContentFileName(&rawName) == bridge::kSuccess
-                                 ? PlainName(Text16(rawName))
-                                 : std::string();
+    const std::string name = PlainName(m_file->ContentFileName().value_or(""));
     const std::string folder = WebDocumentsFolder(m_home);
     if (!name.empty() && !m_home.empty() && platform::MakePrivateFolder(folder).ok()) {
         const std::string content = folder + "/" + name;
-        if (service->saveSignedContent(m_signedData.get(), platform::Utf8ToUtf16(content)) ==
-            bridge::kSuccess)
+        if (m_file->SaveContent(content) == domain::Outcome::Ok)
             m_documentPath = content;
         std::printf("Corvane: web document content %s\n", content.c_str());
     }
     ShowValues();
-    return bridge::kSuccess;
+    return domain::CodeOf(domain::Outcome::Ok);
 }
 
 void CFirmaWeb::OnDetails() {
-    if (m_firstSignature == nullptr || m_services == nullptr)
+    if (m_file == nullptr || m_file->Signature(0) == nullptr || m_services == nullptr)
         return;
-    CCertificateDetails details(*m_services, m_firstSignature);
+    CCertificateDetails details(*m_services, m_file->Signature(0));
     (void)details.DoModal(this);
 }
 
 void CFirmaWeb::OnViewDocument() {
     if (m_home.empty()) {
-        ui::ShowMessageBox(this, LangStringOr(kNoHome, "Can't determine application home"));
+        ui::ShowMessageBox(this,
+                           LangStringOr(ids::IDS_NO_HOME, "Can't determine application home"));
         return;
     }
     (void)platform::OpenWithShell(m_home + "/jre/import", m_documentPath);
@@ -146,7 +128,7 @@ void CFirmaWeb::OnSaveDocument() {
     ui::FileDialogRequest request;
     request.mode = ui::FileDialogMode::Save;
     request.title = LangStringOr(IDC_WEB_SAVE_DOCUMENT, "Guardar documento");
-    request.filter = LangString(kAllFiles) + " (*.*)|*.*||";
+    request.filter = LangString(ids::IDS_ALL_FILES) + " (*.*)|*.*||";
     request.proposedName = m_documentPath;
     request.overwritePrompt = true;
     const auto chosen = ui::ChooseFile(this, request);

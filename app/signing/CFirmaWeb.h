@@ -12,10 +12,9 @@
 // under its own file name and becomes the document shown and signed.
 
 #include "app/language/CDialogLanguage.h"
-#include "bridge/Owned.h"
-#include "bridge/signature/SignatureCertificateChain.h"
-#include "bridge/signature/SignedData.h"
+#include "domain/SignedFile.h"
 
+#include <memory>
 #include <string>
 
 class CorvaneServices;
@@ -52,9 +51,7 @@ private:
 
     CorvaneServices* m_services;
     std::string m_home;
-    bridge::Owned<bridge::Signature::Data::SignedData> m_signedData;
-    bridge::OwnedList m_signatures;
-    bridge::Signature::Chain::SignatureCertificateChain* m_firstSignature = nullptr;
+    std::unique_ptr<domain::SignedFile> m_file; // the received file, when it is signed
     bool m_valid = false;
     std::string m_receivedPath;
     std::string m_documentPath;

@@ -1,13 +1,13 @@
 #include "app/signing/CWizardDlgFirma.h"
 
 #include "app/certificates/CertificateListText.h"
+#include "app/configuration/MailAccounts.h"
 #include "app/language/CDialogLanguage.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/language/ProgramResources.h"
 #include "app/language/ReportTemplates.h"
 #include "app/mail/CEnvioEmail.h"
-#include "app/mail/MailAccounts.h"
 #include "app/mail/MailTexts.h"
 #include "app/services/LongOperation.h"
 #include "app/signing/CDialogWeb.h"
@@ -16,7 +16,9 @@
 #include "app/signing/SigningMails.h"
 #include "app/signing/SigningRules.h"
 #include "bridge/certificate/EnrollmentChains.h"
-#include "bridge/signature/SignatureCertificateChain.h"
+#include "domain/CertificateOids.h"
+#include "domain/CertificateText.h"
+#include "domain/SignedFile.h"
 #include "platform/EnvironmentFolders.h"
 #include "platform/Path.h"
 #include "platform/ProcessShell.h"
@@ -30,16 +32,10 @@
 namespace signing {
 
 using namespace ids;
-using bridge::Certificate::X509Certificate;
 using bridge::Certificate::Chain::PrivateKeyCertificateChain;
 
 namespace {
 
-constexpr const char* kQualifiedOid = "1.3.6.1.4.1.18332.40";
-constexpr const char* kIdentifierOid = "1.3.6.1.4.1.18332.19";
-constexpr const char* kRepresentedOids[] = {"1.3.6.1.4.1.18332.10.1", "1.3.6.1.4.1.18332.10.2",
-                                            "1.3.6.1.4.1.18332.10.3"};
-constexpr int kMarkDone = 207, kMarkPending = 208, kMarkFailed = 209;
 constexpr auto kStepPause = std::chrono::milliseconds(100);
 
 ui::WizardLayout SigningLayout() {
@@ -50,21 +46,6 @@ ui::WizardLayout SigningLayout() {
     layout.timeoutMs = kWizardTimeoutMs;
     layout.timerId = kWizardTimer;
     return layout;
-}
-
-std::string Text16(char16_t* owned) {
-    bridge::OwnedWide text(owned);
-    return text ? platform::Utf16ToUtf8(text.get()) : std::string();
-}
-
-std::string Extension(X509Certificate& certificate, const char* oid) {
-    return Text16(certificate.getExtensionForOIDAsString(platform::Utf8ToUtf16(oid)));
-}
-
-bridge::Owned<X509Certificate> MainCertificate(PrivateKeyCertificateChain& chain) {
-    bridge::Owned<X509Certificate> certificate;
-    (void)chain.getMainCertificate(bridge::Into(certificate));
-    return certificate;
 }
 
 // The mark control beside a progress row.
@@ -135,34 +116,28 @@ bool CWizardDlgFirma::ExtendSignedFile(const std::string& path) {
     m_settings.existingSignedFile = path;
     m_settings.outputPath = path;
     m_settings.extending = true;
-    auto* service = m_context.services->signatureService();
-    bridge::Owned<bridge::Signature::Data::SignedData> data;
-    if (service == nullptr || service->readSignedData(platform::Utf8ToUtf16(path),
-                                                      bridge::Into(data)) != bridge::kSuccess) {
-        Message(230, int(ui::MessageIcon::Error));
+    domain::SignedFile file;
+    if (file.Open(m_context.services->signatureService(), path) != domain::Outcome::Ok) {
+        Message(ids::IDS_NOT_SIGNED_FILE, int(ui::MessageIcon::Error));
         return false;
     }
-    bridge::OwnedList signatures;
-    if (data->getSignatures(signatures.out()) != bridge::kSuccess) {
-        Message(229, int(ui::MessageIcon::Error));
+    if (file.ListSignatures() != domain::Outcome::Ok) {
+        Message(ids::IDS_NO_SIGNATURES, int(ui::MessageIcon::Error));
         return false;
     }
-    bool valid = false;
-    auto* first = signatures.at<bridge::Signature::Chain::SignatureCertificateChain>(0);
-    if (first == nullptr || first->verify(&valid) != bridge::kSuccess || !valid)
-        Message(228, int(ui::MessageIcon::Error));
-    char16_t* rawName = nullptr;
-    if (data->getContentFileName(&rawName) != bridge::kSuccess)
+    if (!file.Verifies(0))
+        Message(ids::IDS_BAD_SIGNATURE, int(ui::MessageIcon::Error));
+    const auto contentName = file.ContentFileName();
+    if (!contentName)
         return false;
     // The name comes from the signed file: only its last element is used,
     // so it cannot lead out of the temporary folder.
-    const std::string name = platform::FileNameOf(Text16(rawName));
+    const std::string name = platform::FileNameOf(*contentName);
     auto temp = platform::TemporaryFolder();
     if (name.empty() || name == "." || name == ".." || !temp)
         return false;
     m_settings.document = *temp + name;
-    return service->saveSignedContent(data.get(), platform::Utf8ToUtf16(m_settings.document)) ==
-           bridge::kSuccess;
+    return file.SaveContent(m_settings.document) == domain::Outcome::Ok;
 }
 
 bool CWizardDlgFirma::ExtendDetachedSignature(const std::string& signature,
@@ -172,18 +147,10 @@ bool CWizardDlgFirma::ExtendDetachedSignature(const std::string& signature,
     m_settings.outputPath = signature;
     m_settings.extending = true;
     m_settings.detachedPairGiven = true;
-    auto* service = m_context.services->signatureService();
-    bridge::Owned<bridge::Signature::Data::SignedData> data;
-    if (service == nullptr ||
-        service->readSignedData(platform::Utf8ToUtf16(signature), platform::Utf8ToUtf16(original),
-                                bridge::Into(data)) != bridge::kSuccess)
-        return false;
-    bridge::OwnedList signatures;
-    if (data->getSignatures(signatures.out()) != bridge::kSuccess)
-        return false;
-    bool valid = false;
-    auto* first = signatures.at<bridge::Signature::Chain::SignatureCertificateChain>(0);
-    return first != nullptr && first->verify(&valid) == bridge::kSuccess && valid;
+    domain::SignedFile file;
+    return file.Open(m_context.services->signatureService(), signature, original) ==
+               domain::Outcome::Ok &&
+           file.ListSignatures() == domain::Outcome::Ok && file.Verifies(0);
 }
 
 void CWizardDlgFirma::SetWebMode(std::string path, std::string origin) {
@@ -247,7 +214,8 @@ void CWizardDlgFirma::OnWizardInit() {
 void CWizardDlgFirma::OnShowWindow(bool shown) {
     ui::Wizard::OnShowWindow(shown);
     TranslateDialogTexts(*this, IDD_SIGN_WIZARD);
-    SetCaption(m_settings.title.empty() ? LangStringOr(243, "Firma") : m_settings.title);
+    SetCaption(m_settings.title.empty() ? LangStringOr(ids::IDS_SIGNATURE_CAPTION, "Firma")
+                                        : m_settings.title);
 }
 
 int CWizardDlgFirma::StartPage() const {
@@ -271,7 +239,7 @@ void CWizardDlgFirma::FillCertificateList() {
         auto* chain = m_chains.Chain(i);
         if (chain == nullptr)
             continue;
-        auto certificate = MainCertificate(*chain);
+        auto certificate = domain::MainCertificateOf(*chain);
         bridge::OwnedList certificates;
         (void)chain->getMainCertificateChain(certificates.out());
         ChainFacts facts;
@@ -285,7 +253,8 @@ void CWizardDlgFirma::FillCertificateList() {
             m_context.listText ? m_context.listText(*chain) : CertificateListText(*chain).text;
         page.AddItem(IDC_SIGN_CERTIFICATES, std::move(text), color.Packed(), color);
         if (facts.qualified && !m_settings.preselectedIdentifier.empty() &&
-            Extension(*certificate, kIdentifierOid) == m_settings.preselectedIdentifier)
+            domain::ExtensionText(*certificate, domain::oid::kCertificateIdentifier) ==
+                m_settings.preselectedIdentifier)
             m_preselected = i;
     }
     if (page.ItemCount(IDC_SIGN_CERTIFICATES) > 0)
@@ -300,8 +269,8 @@ PrivateKeyCertificateChain* CWizardDlgFirma::SelectedChainProxy() {
 // Showing pages -------------------------------------------------------------
 
 void CWizardDlgFirma::OnShowPage(int page) {
-    SetText(IDC_SIGN_NEXT, LangStringOr(244, "Siguiente >>"));
-    SetText(IDC_SIGN_BACK, LangStringOr(245, "<< Anterior"));
+    SetText(IDC_SIGN_NEXT, LangStringOr(ids::IDS_NEXT, "Siguiente >>"));
+    SetText(IDC_SIGN_BACK, LangStringOr(ids::IDS_BACK, "<< Anterior"));
     ShowControl(IDC_SIGN_PRINT, page == IDD_WEB_PAGE);
     EnableControl(IDC_SIGN_BACK, History().HasPrevious() || m_settings.SwitchOn(kBackOnFirstPage));
     switch (page) {
@@ -314,7 +283,7 @@ void CWizardDlgFirma::OnShowPage(int page) {
     case IDD_WEB_DOCUMENT_PAGE:
         m_settings.document = m_webPage->DocumentPath();
         if (!m_settings.SwitchOn(kNoAlterableWarning) && HasAlterableContent(m_settings.document))
-            Message(288, int(ui::MessageIcon::Warning));
+            Message(ids::IDS_ALTERABLE_CONTENT, int(ui::MessageIcon::Warning));
         break;
     case IDD_SIGN_CERTIFICATE_PAGE:
         EnableControl(IDC_SIGN_NEXT, Page(page)->Selection(IDC_SIGN_CERTIFICATES) >= 0);
@@ -406,11 +375,11 @@ ui::WizardStep CWizardDlgFirma::StepInvoice() {
     const std::string number = page.Text(IDC_SIGN_INVOICE_NUMBER);
     const std::string address = page.Text(IDC_SIGN_INVOICE_MAIL);
     if (number.empty()) {
-        Message(279, int(ui::MessageIcon::None));
+        Message(ids::IDS_NO_INVOICE_NUMBER, int(ui::MessageIcon::None));
         return ui::WizardStep::Stay();
     }
     if (address.empty()) {
-        Message(280, int(ui::MessageIcon::None));
+        Message(ids::IDS_NO_INVOICE_MAIL, int(ui::MessageIcon::None));
         return ui::WizardStep::Stay();
     }
     m_settings.invoiceNumber = number;
@@ -424,13 +393,13 @@ ui::WizardStep CWizardDlgFirma::StepCertificate() {
     if (selection < 0)
         return ui::WizardStep::Stay();
     if (page.ItemColor(IDC_SIGN_CERTIFICATES, selection) == kUnusableColor) {
-        Message(270, int(ui::MessageIcon::None));
+        Message(ids::IDS_NOT_FOR_SIGNING, int(ui::MessageIcon::None));
         return ui::WizardStep::Stay();
     }
     m_selected = selection;
     if (m_settings.documentIsPdf) {
         auto* chain = SelectedChainProxy();
-        auto certificate = chain != nullptr ? MainCertificate(*chain) : nullptr;
+        auto certificate = chain != nullptr ? domain::MainCertificateOf(*chain) : nullptr;
         const bool qualified = certificate && certificate->isQualified();
         const bool allows = certificate && certificate->allowsWindowsActivation();
         if (SignsInsidePdf(qualified, allows)) {
@@ -456,7 +425,7 @@ ui::WizardStep CWizardDlgFirma::StepPassword() {
     if (code == bridge::kSuccess)
         return ui::WizardStep::To(IDD_SIGN_OUTPUT_PAGE);
     ++m_settings.wrongPasswords;
-    Message(260, int(ui::MessageIcon::Error));
+    Message(ids::IDS_WRONG_PASSWORD, int(ui::MessageIcon::Error));
     if (m_settings.wrongPasswords >= kMostWrongPasswords) {
         m_endedByWrongPasswords = true;
         return ui::WizardStep::Finish(ui::kIdCancel);
@@ -468,7 +437,7 @@ ui::WizardStep CWizardDlgFirma::StepOutput() {
     ui::Dialog& page = *Page(IDD_SIGN_OUTPUT_PAGE);
     std::string name = page.Text(IDC_SIGN_OUTPUT);
     if (name.empty()) {
-        Message(268, int(ui::MessageIcon::Error));
+        Message(ids::IDS_NO_FILE_NAME, int(ui::MessageIcon::Error));
         return ui::WizardStep::Stay();
     }
     if (!m_settings.pdfSignature) {
@@ -484,9 +453,9 @@ ui::WizardStep CWizardDlgFirma::StepOutput() {
 // The final page --------------------------------------------------------------
 
 void CWizardDlgFirma::SetMark(int row, Mark mark) {
-    const int picture = mark == Mark::Done     ? kMarkDone
-                        : mark == Mark::Failed ? kMarkFailed
-                                               : kMarkPending;
+    const int picture = mark == Mark::Done     ? ids::IDB_MARK_DONE
+                        : mark == Mark::Failed ? ids::IDB_MARK_FAILED
+                                               : ids::IDB_MARK_PENDING;
     if (const ui::Image* image = ProgramResources().Bitmap(picture)) {
         // The state in words as well as in colour (string of the picture's number).
         ui::Image mark = *image;
@@ -557,7 +526,7 @@ void CWizardDlgFirma::RunFinalPage() {
     if (m_status != SigningStatus::NotSigned && (s.invoiceMode || !s.invoiceMailAddress.empty()))
         SetMark(kRowMail, SendMails() ? Mark::Done : Mark::Failed);
 
-    SetText(IDC_SIGN_NEXT, LangStringOr(246, "Finalizar"));
+    SetText(IDC_SIGN_NEXT, LangStringOr(ids::IDS_FINISH, "Finalizar"));
     EnableControl(IDC_SIGN_NEXT, true);
     end.EnableControl(IDC_SIGN_HINT_DETAILS, true);
     end.EnableControl(IDC_SIGN_HINT_FINISH, true);
@@ -578,11 +547,14 @@ bool CWizardDlgFirma::SendMails() {
         mail.attachments.push_back(m_settings.extraAttachment);
     mail.invoiceNumber = m_settings.invoiceNumber;
     if (auto* chain = SelectedChainProxy()) {
-        if (auto certificate = MainCertificate(*chain)) {
-            mail.signer.commonName = Text16(certificate->getCommonName());
-            mail.signer.represented1 = Extension(*certificate, kRepresentedOids[0]);
-            mail.signer.represented2 = Extension(*certificate, kRepresentedOids[1]);
-            mail.signer.represented3 = Extension(*certificate, kRepresentedOids[2]);
+        if (auto certificate = domain::MainCertificateOf(*chain)) {
+            mail.signer.commonName = domain::SubjectText(*certificate, domain::oid::kCommonName);
+            mail.signer.represented1 =
+                domain::ExtensionText(*certificate, domain::oid::kRepresentation[0]);
+            mail.signer.represented2 =
+                domain::ExtensionText(*certificate, domain::oid::kRepresentation[1]);
+            mail.signer.represented3 =
+                domain::ExtensionText(*certificate, domain::oid::kRepresentation[2]);
         }
     }
     mail.endpoint = m_context.mailEndpoint;
@@ -603,7 +575,8 @@ void CWizardDlgFirma::OnTimeout(int page) {
 
 void CWizardDlgFirma::OnViewDocument() {
     if (m_context.home.empty()) {
-        ui::ShowMessageBox(this, LangStringOr(267, "Can't determine application home"));
+        ui::ShowMessageBox(this,
+                           LangStringOr(ids::IDS_NO_HOME, "Can't determine application home"));
         return;
     }
     (void)platform::OpenWithShell(m_context.home + "/jre/import", m_settings.document);
@@ -612,9 +585,10 @@ void CWizardDlgFirma::OnViewDocument() {
 void CWizardDlgFirma::OnBrowseOutput() {
     ui::FileDialogRequest request;
     request.mode = ui::FileDialogMode::Save;
-    request.title = LangString(318);
-    request.filter = m_settings.enveloping ? LangString(312) + " (*.slc)|*.slc||"
-                                           : LangString(313) + " (*.p7s)|*.p7s||";
+    request.title = LangString(ids::IDS_SAVE_AS);
+    request.filter = m_settings.enveloping
+                         ? LangString(ids::IDS_SIGNED_FILES) + " (*.slc)|*.slc||"
+                         : LangString(ids::IDS_SIGNATURE_FILES) + " (*.p7s)|*.p7s||";
     request.defaultExtension = m_settings.enveloping ? "*.slc" : "*.p7s";
     request.overwritePrompt = true;
     if (auto chosen = ui::ChooseFile(this, request))
@@ -624,8 +598,8 @@ void CWizardDlgFirma::OnBrowseOutput() {
 void CWizardDlgFirma::OnBrowseOriginal() {
     ui::FileDialogRequest request;
     request.mode = ui::FileDialogMode::Save;
-    request.title = LangString(318);
-    request.filter = LangString(314) + " (*.*)|*.*||";
+    request.title = LangString(ids::IDS_SAVE_AS);
+    request.filter = LangString(ids::IDS_ALL_FILES) + " (*.*)|*.*||";
     request.overwritePrompt = true;
     if (auto chosen = ui::ChooseFile(this, request))
         Page(IDD_SIGN_OUTPUT_PAGE)->SetText(IDC_SIGN_ORIGINAL, *chosen);

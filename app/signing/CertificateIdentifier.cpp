@@ -3,6 +3,7 @@
 #include "bridge/Owned.h"
 #include "bridge/certificate/PrivateKeyCertificateChain.h"
 #include "bridge/certificate/X509Certificate.h"
+#include "domain/CertificateOids.h"
 #include "platform/Text.h"
 
 namespace signing {
@@ -14,7 +15,7 @@ CertificateIdentifier(bridge::Certificate::Chain::PrivateKeyCertificateChain& ch
     if (code != bridge::kSuccess || !certificate)
         return std::nullopt;
     bridge::OwnedWide value(
-        certificate->getExtensionForOIDAsString(platform::Utf8ToUtf16(kIdentifierOid)));
+        certificate->getExtensionForOIDAsString(domain::oid::kCertificateIdentifier));
     if (!value)
         return std::nullopt;
     return platform::Utf16ToUtf8(value.get());

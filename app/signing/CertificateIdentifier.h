@@ -12,8 +12,6 @@ class PrivateKeyCertificateChain;
 
 namespace signing {
 
-inline constexpr const char* kIdentifierOid = "1.3.6.1.4.1.18332.19";
-
 // As UTF-8; nothing when the certificate lacks the extension.
 std::optional<std::string>
 CertificateIdentifier(bridge::Certificate::Chain::PrivateKeyCertificateChain& chain);

@@ -1,5 +1,6 @@
 #include "app/signing/InterpretableExport.h"
 
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/mail/MailTexts.h"
 #include "platform/Text.h"
@@ -9,15 +10,9 @@
 
 namespace signing {
 
-namespace {
-constexpr int kSaveTitle = 1140;
-constexpr int kInterpretableFilter = 315;
-constexpr int kReportFailed = 265;
-} // namespace
-
 void ShowReportFailure(ui::Dialog* owner, int code) {
-    ui::ShowMessageBox(owner,
-                       mail::FillPlaceholders(LangString(kReportFailed), {std::to_string(code)}));
+    ui::ShowMessageBox(
+        owner, mail::FillPlaceholders(LangString(ids::IDS_REPORT_FAILED), {std::to_string(code)}));
 }
 
 ui::FileDialogRequest SaveDialogRequest(std::string title, std::string filter,
@@ -35,9 +30,9 @@ void SaveAsInterpretableSignature(ui::Dialog* owner, bridge::Signature::Signatur
                                   const bridge::Signature::Data::SignedData* data,
                                   const std::string& proposedName) {
     const auto chosen = ui::ChooseFile(
-        owner,
-        SaveDialogRequest(LangStringOr(kSaveTitle, "Guardar como Firma Interpretable"),
-                          LangString(kInterpretableFilter) + " (*.html)|*.html||", proposedName));
+        owner, SaveDialogRequest(
+                   LangStringOr(ids::IDS_SAVE_INTERPRETABLE, "Guardar como Firma Interpretable"),
+                   LangString(ids::IDS_INTERPRETABLE_FILTER) + " (*.html)|*.html||", proposedName));
     if (!chosen || service == nullptr)
         return;
     int code;

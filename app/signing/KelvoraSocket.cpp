@@ -1,5 +1,6 @@
 #include "app/signing/KelvoraSocket.h"
 
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/mail/MailTexts.h"
 #include "app/signing/CertificateIdentifier.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int kAcceptWaitMs = 200;   // how soon a closed socket's thread notices
 constexpr int kReceiveWaitMs = 5000; // a silent client cannot hold the socket long
 constexpr int kSendWaitMs = 10000;
-constexpr int kNoIdentifier = 231;
-constexpr int kWrongPassword = 232;
 constexpr std::string_view kAskIdentifier = "~ID~";
 
 } // namespace
@@ -111,13 +110,13 @@ void SwitchLocalIdentificationSocket(ui::Dialog& owner, CorvaneServices& service
     if (proven.step == ProvenChain::Step::Cancelled)
         return;
     if (proven.step == ProvenChain::Step::WrongPassword) {
-        ui::ShowMessageBox(&owner, mail::FillPlaceholders(LangString(kWrongPassword),
+        ui::ShowMessageBox(&owner, mail::FillPlaceholders(LangString(ids::IDS_WRONG_PASSWORD_CODE),
                                                           {std::to_string(proven.code)}));
         return;
     }
     const auto identifier = CertificateIdentifier(*proven.chain);
     if (!identifier) {
-        ui::ShowMessageBox(&owner, LangString(kNoIdentifier));
+        ui::ShowMessageBox(&owner, LangString(ids::IDS_NO_IDENTIFIER));
         return;
     }
     // No port free: nothing listens and nothing is said.

@@ -1,5 +1,6 @@
 #include "app/signing/RenewalContractPass.h"
 
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/mail/ComposeAndSend.h"
 #include "app/mail/MailTexts.h"
@@ -15,16 +16,6 @@
 
 namespace signing {
 
-namespace {
-
-constexpr int kContractSubject = 224;
-constexpr int kContractSent = 225;
-constexpr int kContractNotSent = 226;
-constexpr int kCannotSign = 227;
-constexpr int kContractTitle = 242;
-
-} // namespace
-
 std::string ContractIdentifier(const std::string& fileName) {
     const std::string lower = platform::ToLowerAscii(fileName);
     const std::string suffix = kContractSuffix;
@@ -36,7 +27,7 @@ std::string ContractIdentifier(const std::string& fileName) {
 
 bool SignAndMailContract(const std::string& contractPath, SigningWizardContext context) {
     if (!std::ifstream(contractPath, std::ios::binary)) {
-        ui::ShowMessageBox(nullptr, LangString(kCannotSign));
+        ui::ShowMessageBox(nullptr, LangString(ids::IDS_CANNOT_SIGN));
         return false;
     }
     const std::string identifier =
@@ -52,7 +43,7 @@ bool SignAndMailContract(const std::string& contractPath, SigningWizardContext c
     WizardSettings& s = wizard.Settings();
     s.preselectedIdentifier = identifier;
     s.outputPath = output;
-    s.title = mail::FillPlaceholders(LangString(kContractTitle), {identifier});
+    s.title = mail::FillPlaceholders(LangString(ids::IDS_CONTRACT_TITLE), {identifier});
     wizard.SetContractMode();
     if (wizard.DoModal() != ui::kIdOk || !wizard.SignatureSaved())
         return false;
@@ -61,11 +52,11 @@ bool SignAndMailContract(const std::string& contractPath, SigningWizardContext c
     std::filesystem::remove(contractPath, ignored);
     const ContractMailAccount account = ContractMailAccountSettings();
     if (mail::ComposeAndSendFile(account.server, account.mailbox, {}, account.mailbox,
-                                 LangString(kContractSubject) + identifier, {}, output, {},
+                                 LangString(ids::IDS_CONTRACT_SUBJECT) + identifier, {}, output, {},
                                  account.user, account.password, account.authenticate,
-                                 LangString(kContractSent), 0, endpoint))
+                                 LangString(ids::IDS_CONTRACT_SENT), 0, endpoint))
         return true;
-    ui::ShowMessageBox(nullptr, LangString(kContractNotSent) + account.mailbox);
+    ui::ShowMessageBox(nullptr, LangString(ids::IDS_CONTRACT_NOT_SENT) + account.mailbox);
     return false;
 }
 

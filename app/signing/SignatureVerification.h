@@ -7,8 +7,8 @@
 // An unreadable file (230) or one without signatures (229) gets its message
 // and nothing else.
 
-#include "app/SigningRequest.h"
 #include "app/services/CorvaneServices.h"
+#include "app/signing/SigningRequest.h"
 #include "ui/Dialog.h"
 
 namespace signing {

@@ -1,5 +1,6 @@
 #include "app/signing/SigningMails.h"
 
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/mail/ComposeAndSend.h"
 #include "app/mail/MailTexts.h"
@@ -7,12 +8,6 @@
 namespace signing {
 
 namespace {
-
-constexpr int kInvoiceSubject = 283;
-constexpr int kDocumentSubject = 284;
-constexpr int kCopyMark = 286;
-constexpr int kRepresentation = 281;
-constexpr int kInvoiceText = 227;
 
 // The text with its wide placeholders (%S) read as narrow ones: our texts
 // are UTF-8 throughout.
@@ -41,25 +36,27 @@ std::string MailboxText(const std::string& name, const std::string& address) {
 std::string SignerDisplayName(const SignerNames& signer) {
     if (signer.represented1.empty())
         return signer.commonName;
-    const std::string format =
-        NarrowPlaceholders(LangStringOr(kRepresentation, "%S %S %S en representación de %s"));
+    const std::string format = NarrowPlaceholders(
+        LangStringOr(ids::IDS_REPRESENTATION, "%S %S %S en representación de %s"));
     return mail::FillPlaceholders(
         format, {signer.represented1, signer.represented2, signer.represented3, signer.commonName});
 }
 
 bool SendInvoiceMail(const WizardMail& m) {
-    const std::string subject = NotifyStringOr(kInvoiceSubject, "Envio factura telemática");
+    const std::string subject =
+        NotifyStringOr(ids::IDS_INVOICE_SUBJECT, "Envio factura telemática");
     const std::string body =
-        mail::FillPlaceholders(NotifyData(kInvoiceText, "%s %s %s"),
+        mail::FillPlaceholders(NotifyData(ids::IDR_INVOICE_MAIL, "%s %s %s"),
                                {m.signer.commonName, m.invoiceNumber, SignerDisplayName(m.signer)});
     if (!Send(m, m.to, subject, body, mail::kBodyHtml))
         return false;
-    return Send(m, m.account.address, NotifyStringOr(kCopyMark, "(copia)") + subject, body,
+    return Send(m, m.account.address, NotifyStringOr(ids::IDS_COPY_MARK, "(copia)") + subject, body,
                 mail::kBodyHtml);
 }
 
 bool SendDocumentMail(const WizardMail& m) {
-    return Send(m, m.to, NotifyStringOr(kDocumentSubject, "Envio documento firmado"), {}, 0);
+    return Send(m, m.to, NotifyStringOr(ids::IDS_DOCUMENT_SUBJECT, "Envio documento firmado"), {},
+                0);
 }
 
 } // namespace signing

@@ -5,8 +5,8 @@
 // reply address likewise; attachments are the signed file and the extra
 // attachment when there is one.
 
+#include "app/configuration/MailAccounts.h"
 #include "app/mail/DeliverMessage.h"
-#include "app/mail/MailAccounts.h"
 
 #include <string>
 #include <vector>

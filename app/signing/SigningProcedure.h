@@ -21,7 +21,7 @@
 //   6. the interpretable rendering into %TEMP%/temp.html (with the report
 //      template when there is one); a failure shows message 249 and the
 //      procedure goes on; row 1207 done.
-// The mails (step 7) and the buttons (step 8) belong to the wizard.
+// The mails and the end page's buttons that follow belong to the wizard.
 
 #include "app/signing/SigningProgress.h"
 #include "bridge/Owned.h"

@@ -1,5 +1,6 @@
 #include "app/signing/SigningRules.h"
 
+#include "app/language/CorvaneIds.h"
 #include "platform/Path.h"
 
 #include <algorithm>
@@ -31,9 +32,9 @@ bool HasAlterableContent(std::string_view document) {
 std::vector<int> DocumentWarnings(std::string_view document, bool noAlterableWarning) {
     std::vector<int> warnings;
     if (Contains(kOpaqueExtensions, platform::LowerExtensionOf(document)))
-        warnings.push_back(289);
+        warnings.push_back(ids::IDS_NOT_SHOWABLE);
     if (!noAlterableWarning && HasAlterableContent(document))
-        warnings.push_back(288);
+        warnings.push_back(ids::IDS_ALTERABLE_CONTENT);
     return warnings;
 }
 

@@ -4,8 +4,8 @@
 // runs modally, and its ending becomes the outcome. Finished means a
 // signature was saved.
 
-#include "app/SigningRequest.h"
 #include "app/signing/CWizardDlgFirma.h"
+#include "app/signing/SigningRequest.h"
 
 namespace signing {
 

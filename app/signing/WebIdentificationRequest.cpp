@@ -2,6 +2,7 @@
 
 #include "app/certificates/CCertificateSelection.h"
 #include "app/certificates/CPasswordForCertificate.h"
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/services/CorvaneServices.h"
 #include "app/signing/CertificateIdentifier.h"
@@ -14,13 +15,9 @@
 
 namespace signing {
 
-namespace {
-constexpr int kIdentificationCaption = 241;
-} // namespace
-
 std::string IdentificationCaption(const std::string& origin) {
     std::string caption =
-        LangStringOr(kIdentificationCaption, "Certificado para identificación web");
+        LangStringOr(ids::IDS_IDENTIFICATION_CAPTION, "Certificado para identificación web");
     if (!origin.empty())
         caption += " - " + origin;
     return caption;

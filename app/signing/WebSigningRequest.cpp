@@ -1,7 +1,8 @@
 #include "app/signing/WebSigningRequest.h"
 
+#include "app/configuration/MailAccounts.h"
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
-#include "app/mail/MailAccounts.h"
 #include "app/signing/WindowAnimatedPublish.h"
 #include "bridge/CryptoService.h"
 #include "bridge/transport/TransportSignatureService.h"
@@ -19,9 +20,6 @@
 namespace signing {
 
 namespace {
-
-constexpr int kSendingText = 295;
-constexpr int kPublishingText = 292;
 
 std::string Take(char16_t* text) {
     bridge::OwnedWide owned(text);
@@ -104,8 +102,8 @@ WebSigningOutcome PublishSignedDocument(ui::Dialog& owner, CorvaneServices& serv
     {
         WindowAnimatedPublish window;
         window.Open(&owner, request.toMail
-                                ? LangStringOr(kSendingText, "Enviando documento...")
-                                : LangStringOr(kPublishingText, "Publicando documento..."));
+                                ? LangStringOr(ids::IDS_SENDING, "Enviando documento...")
+                                : LangStringOr(ids::IDS_PUBLISHING, "Publicando documento..."));
         ui::SetCursor(ui::Cursor::AppStarting);
         sent = transport->send(data.get(), request.sendTo);
         ui::SetCursor(ui::Cursor::Arrow);

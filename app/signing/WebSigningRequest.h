@@ -54,7 +54,7 @@ WebSigningOutcome ServeSigningRequest(ui::Dialog& owner, CorvaneServices& servic
                                       const std::function<bool()>& running,
                                       SigningWizardContext context = {});
 
-// Publishes the signed file at path as the request asks (step 4).
+// Publishes the signed file at path as the request asks.
 WebSigningOutcome PublishSignedDocument(ui::Dialog& owner, CorvaneServices& services,
                                         const WebSigningRequest& request, const std::string& path);
 

@@ -1,4 +1,4 @@
-#include "app/language/ConfigRecordFile.h"
+#include "app/configuration/ConfigRecordFile.h"
 #include "app/language/LanguageModules.h"
 #include "app/settings/IniFile.h"
 #include "app/settings/ProxyRecord.h"

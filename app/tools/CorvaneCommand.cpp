@@ -1,7 +1,7 @@
 // corvane-command NUMBER: sends one command (1079, 1082 or 1083) to the
 // Corvane of this user that runs (CommandChannel.h). Exit status: 0 sent,
 // 1 nobody listens, 2 usage.
-#include "app/CommandChannel.h"
+#include "app/program/CommandChannel.h"
 
 #include <cstdio>
 

@@ -22,6 +22,8 @@
 
 #include "ui/ResourceText.h"
 
+#include "app/language/CorvaneIds.h"
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -132,7 +134,8 @@ int main(int argc, char** argv) {
     std::string unreadable;
     if (!InlinePictures(*resources, unreadable))
         return Fail("cannot read " + unreadable);
-    if (IsEmpty(resources->String(316)) || IsEmpty(resources->String(317)))
+    if (IsEmpty(resources->String(ids::IDS_LANGUAGE_ALIAS)) ||
+        IsEmpty(resources->String(ids::IDS_LANGUAGE_NAME)))
         return Fail(source + ": string 316 (alias) and string 317 (language name) are required");
 
     const std::string text = ui::WriteResourceText(*resources);

@@ -19,9 +19,6 @@
 // window; "Salir". A request file in the home's jre/data (account
 // TOUR_USER / TOUR_PASSWORD below) shows the request wizard's pages at
 // start-up, before the main window; it is cancelled.
-#include "app/CCorvaneApp.h"
-#include "app/CCorvaneDlg.h"
-#include "app/CorvaneWiring.h"
 #include "app/certificates/CCertificateSelection.h"
 #include "app/certificates/CWizardDlgCertPetition.h"
 #include "app/certificates/StoreChainList.h"
@@ -29,6 +26,9 @@
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/mail/CEnvioEmail.h"
+#include "app/mainwindow/CCorvaneDlg.h"
+#include "app/program/CCorvaneApp.h"
+#include "app/program/CorvaneWiring.h"
 #include "app/signing/CWizardDlgFirma.h"
 #include "app/signing/WindowAnimatedPublish.h"
 #include "platform/ApplicationHome.h"
@@ -365,7 +365,7 @@ private:
         (void)wizard.DoModal(&main);
         m_publishing = true;
         signing::WindowAnimatedPublish publish;
-        publish.Open(&main, LangStringOr(292, "Publicando documento..."));
+        publish.Open(&main, LangStringOr(ids::IDS_PUBLISHING, "Publicando documento..."));
         Settle();
         publish.Close();
         m_publishing = false;

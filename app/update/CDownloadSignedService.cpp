@@ -1,5 +1,8 @@
 #include "app/update/CDownloadSignedService.h"
 
+#include "domain/CertificateOids.h"
+#include "domain/CertificateText.h"
+
 #include "app/language/CDialogLanguage.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
@@ -106,7 +109,8 @@ int CVerifyDownloadSignedService::VerifyAndExtract(bridge::Signature::Data::Sign
         bridge::Owned<bridge::Certificate::X509Certificate> certificate;
         if (chain->getMainCertificate(bridge::Into(certificate)) != 0)
             return kUntrustedDownload;
-        if (certificate && Take(certificate->getSubjectOIDValue(u"2.5.4.3")) == m_settings.signer)
+        if (certificate &&
+            Take(certificate->getSubjectOIDValue(domain::oid::kCommonName)) == m_settings.signer)
             makerSigned = true;
         // Every signature looked at must hold: one bad signature spoils the file.
         bool valid = false;
@@ -141,7 +145,7 @@ int CVerifyDownloadSignedService::VerifyAndExtract(bridge::Signature::Data::Sign
 }
 
 bool CVerifyDownloadSignedService::DownloadInstaller() {
-    m_caption = LangStringOr(1265, "Descargando actualización");
+    m_caption = LangStringOr(ids::IDS_DOWNLOADING_UPDATE, "Descargando actualización");
     bridge::Owned<bridge::Signature::Data::SignedData> installer;
     return DownloadFrom(m_settings.Address(kPublishedUpdaterPath), installer) == 0;
 }
@@ -150,7 +154,7 @@ CDownloadVersionUpdate::CDownloadVersionUpdate(bridge::Signature::SignatureServi
                                                ui::Dialog* owner, UpdateSettings settings)
     : CVerifyDownloadSignedService(signatures, owner, std::move(settings)) {
     m_address = m_settings.Address(kPublishedVersionPath);
-    m_caption = LangStringOr(1267, "Revisando actualizaciones");
+    m_caption = LangStringOr(ids::IDS_CHECKING_UPDATES, "Revisando actualizaciones");
 }
 
 int CDownloadVersionUpdate::DownloadFrom(const std::string& address,

@@ -1,5 +1,6 @@
 #include "app/update/UpdateCheck.h"
 
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/update/CDownloadSignedService.h"
 #include "platform/DriveTable.h"
@@ -10,8 +11,6 @@
 #include <filesystem>
 
 namespace {
-
-constexpr int kUpdateQuestion = 1266;
 
 bool IsInside(const std::string& path, const std::string& folder) {
     if (folder == "/")
@@ -44,8 +43,9 @@ UpdateCheckResult RunUpdateCheck(ui::Dialog* owner, bridge::Signature::Signature
     if (update.IsUpToDate(runningVersion))
         return result;
     result.offered = true;
-    const std::string question = LangStringOr(
-        kUpdateQuestion, "Se ha detectado una nueva version del programa , ¿desea actualizarse?");
+    const std::string question =
+        LangStringOr(ids::IDS_UPDATE_QUESTION,
+                     "Se ha detectado una nueva version del programa , ¿desea actualizarse?");
     if (ui::ShowMessageBox(owner, question, ui::MessageButtons::YesNo, ui::MessageIcon::Question) !=
         ui::kIdYes)
         return result;

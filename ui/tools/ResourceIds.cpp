@@ -1,5 +1,6 @@
-// corvane-resource-ids FILE OUT.h NAMESPACE: writes the constants of the
-// names of a resource file (see ui/ResourceText.h) as a C++ header. The
+// corvane-resource-ids FILE OUT.h NAMESPACE [MORE...]: writes the constants
+// of the names of a resource file and of the MORE files merged into it (the
+// rendered pictures of a program; see ui/ResourceText.h) as a C++ header. The
 // header is rewritten only when its text changes, so unchanged names do not
 // rebuild their users.
 
@@ -10,14 +11,30 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: corvane-resource-ids FILE OUT.h NAMESPACE\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: corvane-resource-ids FILE OUT.h NAMESPACE [MORE...]\n");
         return 64;
     }
     auto resources = ui::LoadResourceFile(argv[1]);
     if (!resources) {
         std::fprintf(stderr, "corvane-resource-ids: %s\n", resources.error().context.c_str());
         return 1;
+    }
+    for (int i = 4; i < argc; ++i) {
+        auto more = ui::LoadResourceFile(argv[i]);
+        if (!more) {
+            std::fprintf(stderr, "corvane-resource-ids: %s: %s\n", argv[i],
+                         more.error().context.c_str());
+            return 1;
+        }
+        for (const auto& [name, value] : more->Names()) {
+            auto added = resources->AddName(name, value.kind, value.number);
+            if (!added) {
+                std::fprintf(stderr, "corvane-resource-ids: %s: %s\n", argv[i],
+                             added.error().context.c_str());
+                return 1;
+            }
+        }
     }
     std::string source = argv[1];
     const size_t slash = source.rfind('/');

@@ -1,10 +1,10 @@
 // The account editor and the mail dialog, headless, with the accounts in a
 // scratch home and the mail going to the real aiosmtpd server.
 
+#include "app/configuration/CdlgConfigEmail.h"
+#include "app/configuration/MailAccounts.h"
 #include "app/language/CorvaneIds.h"
 #include "app/mail/CEnvioEmail.h"
-#include "app/mail/CdlgConfigEmail.h"
-#include "app/mail/MailAccounts.h"
 #include "app/mail/MailTexts.h"
 
 #include "app/mail/tests/AiosmtpdServer.h"

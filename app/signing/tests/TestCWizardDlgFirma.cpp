@@ -3,9 +3,9 @@
 // with openssl and pdfsig.
 #include "app/signing/CWizardDlgFirma.h"
 
+#include "app/configuration/MailAccounts.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/ProgramResources.h"
-#include "app/mail/MailAccounts.h"
 #include "app/mail/tests/AiosmtpdServer.h"
 #include "app/signing/RenewalContractPass.h"
 #include "app/signing/SigningRules.h"

@@ -7,8 +7,8 @@
 #include "app/signing/WebSigningRequest.h"
 
 #include "app/certificates/CCertificateSelection.h"
+#include "app/configuration/MailAccounts.h"
 #include "app/language/CorvaneIds.h"
-#include "app/mail/MailAccounts.h"
 #include "app/mail/tests/AiosmtpdServer.h"
 #include "app/signing/tests/SigningTestEnvironment.h"
 #include "bridge/CryptoService.h"

@@ -2,9 +2,9 @@
 // template 102 stands at its template rectangle (dialog units through the
 // dialog font's base units) with its shown text. No engine: with no proxy
 // settings the window makes no engine call while it is made and shown.
-#include "app/CCorvaneDlg.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/ProgramResources.h"
+#include "app/mainwindow/CCorvaneDlg.h"
 #include "app/services/CorvaneServices.h"
 #include "platform/Environment.h"
 #include "ui/qt/DialogWindow.h"

@@ -7,10 +7,10 @@
 // presses "Salir" once CONTROL-DIR/quit exists. What happens is printed,
 // one line each: "ready" (both servers run), "web-document NAME",
 // "web-origin ORIGIN", "signed", "identification CAPTION", "message TEXT".
-#include "app/CCorvaneApp.h"
-#include "app/CCorvaneDlg.h"
-#include "app/CorvaneWiring.h"
 #include "app/language/CorvaneIds.h"
+#include "app/mainwindow/CCorvaneDlg.h"
+#include "app/program/CCorvaneApp.h"
+#include "app/program/CorvaneWiring.h"
 #include "app/signing/CWizardDlgFirma.h"
 #include "platform/ApplicationHome.h"
 #include "ui/MessageQueueBinding.h"

@@ -1,6 +1,6 @@
 // Fuzz entry for the release version comparison, which reads the version
 // text downloaded from the maker's server. The input is two texts split at
-// the first NUL byte. Checked: the answer is one of the five described; a
+// the first NUL byte. Checked: the answer is one of the five comparison results; a
 // text that is a version compares equal to itself; swapping the texts
 // negates a comparison of two versions; a version has only digits and dots.
 

@@ -5,7 +5,6 @@
 // at the next start; the renewal contract signed, posted and accepted.
 #include "app/certificates/CWizardDlgPeticionRenovacion.h"
 #include "app/certificates/CertificateActivationPass.h"
-#include "app/certificates/CertificateValues.h"
 #include "app/certificates/PendingRequestPass.h"
 #include "app/certificates/WizardDlgRenovacionCertificado.h"
 #include "app/certificates/tests/enrolment/EnrolmentTestEnvironment.h"
@@ -13,6 +12,8 @@
 #include "app/settings/IniFile.h"
 #include "bridge/certificate/CertificateStoreService.h"
 #include "bridge/certificate/EnrollmentChains.h"
+#include "domain/CertificateOids.h"
+#include "domain/CertificateText.h"
 #include "platform/Environment.h"
 #include "platform/EnvironmentFolders.h"
 #include "platform/ProcessShell.h"
@@ -80,8 +81,8 @@ protected:
                 static_cast<long long>(i));
             if (chain == nullptr)
                 continue;
-            if (const auto main = MainCertificateOf(*chain);
-                main && SubjectText(*main, kOidCommonName) == cn)
+            if (const auto main = domain::MainCertificateOf(*chain);
+                main && domain::SubjectText(*main, domain::oid::kCommonName) == cn)
                 return chain;
         }
         ADD_FAILURE() << "no chain " << cn;
@@ -252,8 +253,9 @@ TEST_F(Enrolment, RenewalIsOfferedOnceWithinSixtyDaysAndTheDecisionKept) {
     std::vector<std::pair<std::string, int>> offers;
     CertificateActivationPass pass(
         [&](bridge::Certificate::Chain::PrivateKeyCertificateChain& chain, int days) {
-            const auto main = MainCertificateOf(chain);
-            offers.emplace_back(main ? SubjectText(*main, kOidCommonName) : "", days);
+            const auto main = domain::MainCertificateOf(chain);
+            offers.emplace_back(main ? domain::SubjectText(*main, domain::oid::kCommonName) : "",
+                                days);
             return RenewalOfferOutcome{true, true};
         });
     const auto steps = pass.Run(Env().services, SettingsFile());
