@@ -7,6 +7,7 @@
 
 #include "bridge/Owned.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,8 @@ namespace bridge::Certificate {
 class X509Certificate;
 namespace Chain {
 class CertificateChain;
-}
+class PrivateKeyCertificateChain;
+} // namespace Chain
 } // namespace bridge::Certificate
 
 namespace domain {
@@ -24,6 +26,13 @@ std::string ExtensionText(bridge::Certificate::X509Certificate& certificate,
                           std::u16string_view oid);
 // Whether the certificate carries the extension at all (an empty value counts).
 bool HasExtension(bridge::Certificate::X509Certificate& certificate, std::u16string_view oid);
+
+// The certificate identifier (oid::kCertificateIdentifier) of the chain's
+// main certificate; none when the certificate lacks the extension.
+std::optional<std::string>
+CertificateIdentifierOf(bridge::Certificate::Chain::CertificateChain& chain);
+std::optional<std::string>
+CertificateIdentifierOf(bridge::Certificate::Chain::PrivateKeyCertificateChain& chain);
 
 // The chain's main certificate; none when the engine gives none.
 bridge::Owned<bridge::Certificate::X509Certificate>

@@ -1,6 +1,5 @@
 #include "app/certificates/CertificateActivationPass.h"
 
-#include "app/certificates/DaysToExpiry.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/mail/MailTexts.h"
@@ -12,6 +11,7 @@
 #include "bridge/certificate/EnrollmentChains.h"
 #include "domain/CertificateOids.h"
 #include "domain/CertificateText.h"
+#include "domain/DaysToExpiry.h"
 #include "platform/Text.h"
 #include "ui/MessageBox.h"
 
@@ -82,7 +82,7 @@ std::vector<ActivationStep> CertificateActivationPass::Run(CorvaneServices& serv
         const std::string decision =
             step.key.empty() ? kRenewNoDecision
                              : settings.GetValue(step.key, kRenewSection, kRenewNoDecision);
-        step.days = DaysToExpiry(*cert);
+        step.days = domain::DaysToExpiry(*cert);
         const bool expiring = !step.key.empty() && step.days && *step.days < kLookUpDays;
         if (!step.provisional && !expiring) {
             steps.push_back(step);

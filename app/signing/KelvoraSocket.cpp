@@ -5,6 +5,7 @@
 #include "app/mail/MailTexts.h"
 #include "app/signing/CertificateIdentifier.h"
 #include "app/signing/WebIdentificationRequest.h"
+#include "domain/CertificateText.h"
 #include "platform/Text.h"
 #include "ui/MessageBox.h"
 
@@ -114,7 +115,7 @@ void SwitchLocalIdentificationSocket(ui::Dialog& owner, CorvaneServices& service
                                                           {std::to_string(proven.code)}));
         return;
     }
-    const auto identifier = CertificateIdentifier(*proven.chain);
+    const auto identifier = domain::CertificateIdentifierOf(*proven.chain);
     if (!identifier) {
         ui::ShowMessageBox(&owner, LangString(ids::IDS_NO_IDENTIFIER));
         return;

@@ -5,9 +5,9 @@
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/services/CorvaneServices.h"
-#include "app/signing/CertificateIdentifier.h"
 #include "bridge/Owned.h"
 #include "bridge/web/WebIdentificationService.h"
+#include "domain/CertificateText.h"
 #include "platform/Text.h"
 #include "ui/DialogResult.h"
 
@@ -67,7 +67,7 @@ ServeIdentificationRequest(ui::Dialog& owner, CorvaneServices& services,
     const ProvenChain proven =
         ChooseProvenChain(owner, services, list, IdentificationCaption(asking));
     if (proven.step == ProvenChain::Step::Proven)
-        turn.identifier = CertificateIdentifier(*proven.chain).value_or("");
+        turn.identifier = domain::CertificateIdentifierOf(*proven.chain).value_or("");
     turn.answered = server.processPetition(petition.get(), turn.identifier) == bridge::kSuccess;
     std::printf("Corvane: web identification %s\n",
                 turn.identifier.empty() ? "declined" : "answered");

@@ -2,9 +2,9 @@
 // refusals, the renewal service's answer, days to expiry and the pseudonym
 // contract text.
 #include "app/certificates/CWizardDlgPeticionRenovacion.h"
-#include "app/certificates/DaysToExpiry.h"
 #include "app/certificates/RenewalRequestDocument.h"
 #include "app/certificates/WizardDlgRenovacionCertificado.h"
+#include "domain/DaysToExpiry.h"
 
 #include <gtest/gtest.h>
 
@@ -151,9 +151,9 @@ TEST(RenewalAnswer, LeadingNumber) {
 
 TEST(DaysToExpiry, SameClockFractionalAndNegative) {
     const std::int64_t day = 86'400'000;
-    EXPECT_DOUBLE_EQ(DaysToExpiry(1'000 + 59 * day + day / 2, 1'000), 59.5);
-    EXPECT_DOUBLE_EQ(DaysToExpiry(0, day), -1.0);
-    EXPECT_LT(DaysToExpiry(60 * day - 1, 0), 60.0);
+    EXPECT_DOUBLE_EQ(domain::DaysToExpiry(1'000 + 59 * day + day / 2, 1'000), 59.5);
+    EXPECT_DOUBLE_EQ(domain::DaysToExpiry(0, day), -1.0);
+    EXPECT_LT(domain::DaysToExpiry(60 * day - 1, 0), 60.0);
 }
 
 TEST(PseudonymContract, AliasStandsInsideTheQuotationMarks) {

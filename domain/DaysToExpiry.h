@@ -11,8 +11,12 @@ namespace bridge::Certificate {
 class X509Certificate;
 }
 
+namespace domain {
+
 double DaysToExpiry(std::int64_t notAfterUtcMillis, std::int64_t nowUtcMillis);
 
 // The same for a certificate and the current time; none when the engine
 // gives no end of validity.
 std::optional<double> DaysToExpiry(bridge::Certificate::X509Certificate& certificate);
+
+} // namespace domain

@@ -1,9 +1,10 @@
-#include "app/certificates/DaysToExpiry.h"
+#include "domain/DaysToExpiry.h"
 
 #include "bridge/certificate/X509Certificate.h"
 
 #include <chrono>
 
+namespace domain {
 namespace {
 
 constexpr double kMillisPerDay = 86'400'000.0;
@@ -23,3 +24,5 @@ std::optional<double> DaysToExpiry(bridge::Certificate::X509Certificate& certifi
                          .count();
     return DaysToExpiry(notAfter, now);
 }
+
+} // namespace domain
