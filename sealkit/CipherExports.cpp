@@ -47,7 +47,7 @@ extern "C" int SEALKIT_CALL DeCipherDocumentByCertificate(const char* cipheredPa
                                                           const char* password, int index,
                                                           char** nameBuffer) {
     return Guarded("DeCipherDocumentByCertificate", int(bridge::kOtherFailure), [&] {
-        bridge::OwnedList chains;
+        domain::StoreChainList chains;
         Chain* chain = LocalChainAt(chains, index);
         if (chain == nullptr || cipheredPath == nullptr)
             return int(bridge::kOtherFailure);

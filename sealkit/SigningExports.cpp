@@ -91,10 +91,9 @@ extern "C" int SEALKIT_CALL signedPfx(const char* docPath, const char* outPath,
         if (docPath != nullptr && outPath != nullptr && pfxPath != nullptr) {
             bridge::Owned<bridge::Certificate::CertificateStoreService> store(
                 bridge::getCertificateStoreService(Text(pfxPassword), pfxPath, "PKCS12"));
-            bridge::OwnedList chains;
-            Chain* chain = nullptr;
-            if (store && store->getPrivateKeyCertificateChains(chains.out()) == bridge::kSuccess)
-                chain = chains.at<Chain>(0);
+            domain::StoreChainList chains;
+            Chain* chain =
+                chains.Reload(store.get()) == domain::Outcome::Ok ? chains.Chain(0) : nullptr;
             if (chain != nullptr) {
                 bridge::Trace("fileOrigin :%s\n", docPath);
                 bridge::Trace("fileDestination :%s\n", outPath);

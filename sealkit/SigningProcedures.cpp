@@ -30,7 +30,7 @@ std::string CommonNameOf(Chain& chain) {
 } // namespace
 
 int SignWithTimestamp(const TimestampedSigning& r) {
-    bridge::OwnedList chains;
+    domain::StoreChainList chains;
     Chain* chain = LocalChainAt(chains, r.index);
     if (chain == nullptr)
         return bridge::kOtherFailure;

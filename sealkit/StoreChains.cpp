@@ -1,20 +1,11 @@
 #include "sealkit/StoreChains.h"
 
-#include "bridge/CryptoService.h"
-
 namespace sealkit {
 
-int ListLocalChains(bridge::OwnedList& chains) {
-    bridge::Certificate::CertificateStoreService* store = bridge::getLocalCertificateStoreService();
-    if (store == nullptr)
-        return bridge::kOtherFailure;
-    return store->getPrivateKeyCertificateChains(chains.out());
-}
-
-Chain* LocalChainAt(bridge::OwnedList& chains, long long index) {
-    if (ListLocalChains(chains) != bridge::kSuccess)
+Chain* LocalChainAt(domain::StoreChainList& chains, long long index) {
+    if (chains.ReloadLocal() != domain::Outcome::Ok)
         return nullptr;
-    return chains.at<Chain>(index);
+    return chains.Chain(index);
 }
 
 } // namespace sealkit

@@ -81,11 +81,11 @@ extern "C" int SEALKIT_CALL pkcs12toxml(const char* pfxPassword, const char* pfx
             bridge::getCertificateStoreService(Text(pfxPassword), pfxPath, "PKCS12"));
         if (!store)
             return -1;
-        bridge::OwnedList chains;
-        if (int code = store->getPrivateKeyCertificateChains(chains.out());
-            code != bridge::kSuccess)
-            return code;
-        Chain* chain = chains.at<Chain>(0);
+        domain::StoreChainList chains;
+        if (const domain::Outcome listed = chains.Reload(store.get());
+            listed != domain::Outcome::Ok)
+            return domain::CodeOf(listed);
+        Chain* chain = chains.Chain(0);
         return chain != nullptr ? chain->exportToXML(xmlPath) : int(bridge::kOtherFailure);
     });
 }
@@ -112,7 +112,7 @@ extern "C" int SEALKIT_CALL CertificateXMLFromDocumentSigned(const char* signedP
 
 extern "C" int SEALKIT_CALL checkPaswordCertificate(int index, const char* password) {
     return Guarded("checkPaswordCertificate", int(bridge::kOtherFailure), [&] {
-        bridge::OwnedList chains;
+        domain::StoreChainList chains;
         Chain* chain = LocalChainAt(chains, index);
         bridge::Certificate::CertificateStoreService* store =
             bridge::getLocalCertificateStoreService();

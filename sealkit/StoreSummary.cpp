@@ -43,10 +43,10 @@ std::string ChainElement(Chain& chain, std::size_t index) {
 
 std::string BuildStoreSummary(const std::string& xmlPath) {
     std::string summary = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><certificados>";
-    bridge::OwnedList chains;
-    if (ListLocalChains(chains) == bridge::kSuccess) {
-        for (std::size_t i = 0; i < chains.size(); ++i) {
-            Chain* chain = chains.at<Chain>(static_cast<long long>(i));
+    domain::StoreChainList chains;
+    if (chains.ReloadLocal() == domain::Outcome::Ok) {
+        for (int i = 0; i < chains.Count(); ++i) {
+            Chain* chain = chains.Chain(i);
             if (chain == nullptr)
                 continue;
             // A side file that cannot be written is left out.

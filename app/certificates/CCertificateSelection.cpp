@@ -11,8 +11,8 @@
 
 namespace {
 
-StoreChainList& Chains() {
-    static StoreChainList list;
+domain::StoreChainList& Chains() {
+    static domain::StoreChainList list;
     return list;
 }
 
@@ -34,13 +34,13 @@ CCertificateSelection::~CCertificateSelection() {
         Chains().Release();
 }
 
-const StoreChainList& CCertificateSelection::StoreChains() {
+const domain::StoreChainList& CCertificateSelection::StoreChains() {
     return Chains();
 }
 
 int CCertificateSelection::ReloadStoreChainList(
     bridge::Certificate::CertificateStoreService* store) {
-    return Chains().Reload(store);
+    return domain::CodeOf(Chains().Reload(store));
 }
 
 void CCertificateSelection::OnActivate() {

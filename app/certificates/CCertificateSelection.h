@@ -15,8 +15,8 @@
 // loaded when the object is made and again by ReloadStoreChainList; the
 // object releases it when destroyed. Item i is chain i.
 
-#include "app/certificates/StoreChainList.h"
 #include "app/language/CDialogLanguage.h"
+#include "domain/StoreChainList.h"
 
 #include <functional>
 #include <string>
@@ -31,7 +31,7 @@ public:
     explicit CCertificateSelection(CorvaneServices& services);
     ~CCertificateSelection() override;
 
-    static const StoreChainList& StoreChains();
+    static const domain::StoreChainList& StoreChains();
     // Releases the process-wide list and loads it again; the engine's code.
     static int ReloadStoreChainList(bridge::Certificate::CertificateStoreService* store);
 

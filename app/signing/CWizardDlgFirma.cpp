@@ -231,7 +231,7 @@ void CWizardDlgFirma::FillCertificateList() {
     page.ClearItems(IDC_SIGN_CERTIFICATES);
     m_preselected = -1;
     m_selected = -1;
-    if (m_chains.Reload(m_context.services->storeService()) != bridge::kSuccess)
+    if (m_chains.Reload(m_context.services->storeService()) != domain::Outcome::Ok)
         return;
     const ListContext context{m_settings.invoiceMode, m_pdfChosenEarlier, m_settings.documentIsPdf,
                               m_settings.enveloping};

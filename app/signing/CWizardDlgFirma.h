@@ -12,7 +12,6 @@
 // it for a signature. A timer of 180000 ms cancels the wizard unless it is
 // on the output page (nothing happens) or the final page (the timer stops).
 
-#include "app/certificates/StoreChainList.h"
 #include "app/mail/DeliverMessage.h"
 #include "app/services/CorvaneServices.h"
 #include "app/signing/CFirmaWeb.h"
@@ -20,6 +19,7 @@
 #include "app/signing/SigningProgress.h"
 #include "app/signing/WizardSettings.h"
 #include "bridge/Owned.h"
+#include "domain/StoreChainList.h"
 #include "ui/Wizard.h"
 
 #include <functional>
@@ -107,7 +107,7 @@ private:
 
     SigningWizardContext m_context;
     WizardSettings m_settings;
-    StoreChainList m_chains;
+    domain::StoreChainList m_chains;
     int m_selected = -1;
     int m_preselected = -1;
     bool m_pdfChosenEarlier = false;

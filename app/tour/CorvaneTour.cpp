@@ -21,7 +21,6 @@
 // start-up, before the main window; it is cancelled.
 #include "app/certificates/CCertificateSelection.h"
 #include "app/certificates/CWizardDlgCertPetition.h"
-#include "app/certificates/StoreChainList.h"
 #include "app/certificates/WizardDlgRenovacionCertificado.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
@@ -31,6 +30,7 @@
 #include "app/program/CorvaneWiring.h"
 #include "app/signing/CWizardDlgFirma.h"
 #include "app/signing/WindowAnimatedPublish.h"
+#include "domain/StoreChainList.h"
 #include "platform/ApplicationHome.h"
 #include "ui/MessageQueueBinding.h"
 #include "ui/qt/QtBackend.h"
@@ -251,7 +251,7 @@ private:
             mail.SetFirstAttachment(m_signed);
             (void)mail.DoModal(&main);
             main.UserClick(ids::IDC_CERTIFICATES);
-            if (const StoreChainList& chains = CCertificateSelection::StoreChains();
+            if (const domain::StoreChainList& chains = CCertificateSelection::StoreChains();
                 chains.Count() > 0) {
                 CorvaneServices services = CorvaneServices::Create("Kelvora", "Corvane tour");
                 WizardDlgRenovacionCertificado contract(services, chains.Chain(chains.Count() - 1),
