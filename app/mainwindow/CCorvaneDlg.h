@@ -18,6 +18,7 @@
 // web request is served.
 
 #include "app/language/CDialogLanguage.h"
+#include "app/language/CorvaneIds.h"
 #include "app/language/LanguageModules.h"
 #include "app/mainwindow/CColorCtrl.h"
 #include "app/mainwindow/CorvaneWorkflows.h"
@@ -34,7 +35,7 @@ class CorvaneServices;
 
 class CCorvaneDlg : public CDialogLanguage {
 public:
-    enum Mode { ModeSignature = 1116, ModeInvoice = 1117 };
+    enum Mode { ModeSignature = ids::IDC_MODE_SIGNATURE, ModeInvoice = ids::IDC_MODE_INVOICE };
     // Commands no control carries; another program sends them (CommandChannel.h).
     enum WindowCommand {
         CommandIdentificationSocket = 1079,

@@ -23,6 +23,7 @@
 //      procedure goes on; row 1207 done.
 // The mails and the end page's buttons that follow belong to the wizard.
 
+#include "app/language/CorvaneIds.h"
 #include "app/signing/SigningProgress.h"
 #include "bridge/Owned.h"
 #include "bridge/certificate/PrivateKeyCertificateChain.h"
@@ -39,20 +40,20 @@ inline constexpr const char* kInvoiceResponder = "Timestamp Service eFactura";
 
 // The row numbers (controls of the final page).
 enum Row {
-    kRowStatus = 1203,
-    kRowAuthentication = 1204,
-    kRowSignature = 1205,
-    kRowTimestamp = 1206,
-    kRowSaving = 1207,
-    kRowMail = 1122,
+    kRowStatus = ids::IDC_ROW_STATUS,
+    kRowAuthentication = ids::IDC_ROW_AUTHENTICATION,
+    kRowSignature = ids::IDC_ROW_SIGNATURE,
+    kRowTimestamp = ids::IDC_ROW_TIMESTAMP,
+    kRowSaving = ids::IDC_ROW_SAVING,
+    kRowMail = ids::IDC_ROW_MAIL,
 };
 
 // The messages of the procedure, each with the engine's code.
 enum ProcedureMessage {
-    kMessageExportFailed = 249,
-    kMessageSaveFailed = 250,
-    kMessageAddFailed = 251,
-    kMessageInitFailed = 252,
+    kMessageExportFailed = ids::IDS_HTML_EXPORT_FAILED,
+    kMessageSaveFailed = ids::IDS_SAVE_FAILED,
+    kMessageAddFailed = ids::IDS_ADD_SIGNATURE_FAILED,
+    kMessageInitFailed = ids::IDS_INIT_SIGNATURE_FAILED,
 };
 
 struct SigningJob {
