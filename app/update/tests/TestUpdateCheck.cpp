@@ -78,21 +78,17 @@ protected:
     // /publish with a form body; gives the serial of the signer it made.
     static std::string Publish(const std::string& form) {
         std::string output;
-        EXPECT_EQ(bridge::test::RunProgram(
-                      {"curl", "-sf", "--data", form, s_authority->Admin() + "publish"}, &output),
-                  0)
-            << output;
+        std::vector<std::string> call = s_authority->AdminCall("publish");
+        call.insert(call.end(), {"--data", form});
+        EXPECT_EQ(bridge::test::RunProgram(call, &output), 0) << output;
         const size_t at = output.find("signer ");
         return at == std::string::npos ? "" : output.substr(at + 7, output.find('\n', at) - at - 7);
     }
     static void Revoke(const std::string& serial) {
         std::string output;
-        ASSERT_EQ(bridge::test::RunProgram({"curl", "-sf", "-X", "POST", "-H",
-                                            "X-Authority-Token: " + s_authority->Token(), "--data",
-                                            "serial=" + serial, s_authority->Admin() + "revoke"},
-                                           &output),
-                  0)
-            << output;
+        std::vector<std::string> call = s_authority->AdminCall("revoke");
+        call.insert(call.end(), {"--data", "serial=" + serial});
+        ASSERT_EQ(bridge::test::RunProgram(call, &output), 0) << output;
     }
     static fs::path Record() { return s_dir / "updater-argument"; }
     // An updater that writes its argument beside the test's files.
