@@ -47,6 +47,8 @@ protected:
         const std::string home = bridge::test::TestHome();
         s_dir = fs::path(home) / "update";
         fs::create_directories(s_dir / "temp");
+        // Private, so it is the temporary folder itself.
+        fs::permissions(s_dir / "temp", fs::perms::owner_all);
         // The authority's root in the home's trust store; the same data serves.
         ASSERT_TRUE(bridge::test::IssueFromAuthority(home).available);
         s_authority = std::make_unique<AuthorityServer>(
