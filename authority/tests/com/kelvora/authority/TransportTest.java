@@ -169,7 +169,11 @@ public class TransportTest {
         TransportSignatureService t = connected(base + UpdatePublication.VERSION_PATH, null, null);
         ByteArrayOutputStream content = new ByteArrayOutputStream();
         service.saveSignedContent(t.receive(), content);
-        assertEquals(UpdatePublication.DEFAULT_VERSION, content.toString(StandardCharsets.UTF_8));
+        // The version, then the SHA-256 of the updater published beside it.
+        String updaterHash = java.util.HexFormat.of().formatHex(java.security.MessageDigest.getInstance("SHA-256")
+                .digest(UpdatePublication.DEFAULT_UPDATER.getBytes(StandardCharsets.UTF_8)));
+        assertEquals(UpdatePublication.DEFAULT_VERSION + "\nsha256=" + updaterHash + "\n",
+                content.toString(StandardCharsets.UTF_8));
     }
 
     @Test
@@ -181,7 +185,7 @@ public class TransportTest {
             SignedData received = t.receive();
             ByteArrayOutputStream content = new ByteArrayOutputStream();
             service.saveSignedContent(received, content);
-            assertEquals("2.0.10.0", content.toString(StandardCharsets.UTF_8));
+            assertTrue(content.toString(StandardCharsets.UTF_8), content.toString(StandardCharsets.UTF_8).startsWith("2.0.10.0\n"));
             assertEquals("Otro Firmante",
                     CertificateUtil.getSubjectOIDValue(received.getSignatures()[0].getMainCertificate(), "2.5.4.3"));
         } finally {
