@@ -194,6 +194,33 @@ public class TransportTest {
     }
 
     @Test
+    public void anAnswerPastTheReceiveLimitIsRefusedWhileItStreams() throws Exception {
+        // A server that would send 64 MiB of anything as a signed file.
+        com.sun.net.httpserver.HttpServer big = com.sun.net.httpserver.HttpServer.create(
+                new java.net.InetSocketAddress(java.net.InetAddress.getLoopbackAddress(), 0), 1);
+        big.createContext("/big.slc", ex -> {
+            ex.sendResponseHeaders(200, 0);
+            byte[] piece = new byte[1 << 16];
+            try (java.io.OutputStream out = ex.getResponseBody()) {
+                for (int i = 0; i < 1024; ++i) out.write(piece);
+            } catch (IOException stopped) {
+                // the client stopped reading
+            }
+        });
+        big.start();
+        f.settings("transport.receive.max.mib=1");
+        try {
+            connected("http://127.0.0.1:" + big.getAddress().getPort() + "/big.slc", null, null).receive();
+            fail("received an answer past the limit");
+        } catch (IOException e) {
+            assertTrue(e.getMessage(), e.getMessage().contains("larger than 1048576 bytes"));
+        } finally {
+            f.settings("");
+            big.stop(0);
+        }
+    }
+
+    @Test
     public void receiveRefusesAServerOutsideTheTrustStore() throws Exception {
         Path otherTrust = f.work.resolve("other-trust");
         Files.createDirectories(otherTrust);
