@@ -36,3 +36,49 @@ function(corvane_stage target folder)
     RUNTIME_OUTPUT_DIRECTORY ${folder}
     LIBRARY_OUTPUT_DIRECTORY ${folder})
 endfunction()
+
+# What the home ships looks for libraries only below its own folder. CMake
+# links a program of the build tree with the folders of the libraries it
+# links besides the run path the target declares (and may add empty
+# entries, which mean the current folder): a copied home would search the
+# build machine's folders, and anyone's library in the working folder could
+# be loaded. So every program and library built into the home is linked
+# with exactly what it declares, BUILD_RPATH ($ORIGIN-relative), with the
+# entries of its INSTALL_RPATH for an install. Called once every module has
+# made its targets.
+function(corvane_home_runpaths)
+  set(folders ${CMAKE_SOURCE_DIR})
+  set(targets)
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(more DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${more})
+    get_property(made DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND targets ${made})
+  endwhile()
+  string(LENGTH "${CORVANE_HOME}/" home_length)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      get_target_property(out ${target} RUNTIME_OUTPUT_DIRECTORY)
+    elseif(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+      get_target_property(out ${target} LIBRARY_OUTPUT_DIRECTORY)
+    else()
+      continue()
+    endif()
+    string(SUBSTRING "${out}/" 0 ${home_length} start)
+    if(NOT start STREQUAL "${CORVANE_HOME}/")
+      continue()
+    endif()
+    get_target_property(build_path ${target} BUILD_RPATH)
+    get_target_property(install_path ${target} INSTALL_RPATH)
+    set(path)
+    foreach(entry IN LISTS build_path install_path)
+      if(entry AND NOT entry MATCHES "-NOTFOUND$")
+        list(APPEND path "${entry}")
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES path)
+    set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "${path}")
+  endforeach()
+endfunction()

@@ -65,7 +65,7 @@ Result<void> WriteFileAtomically(const std::string& requested, std::string_view 
                                  FileAccess access) {
     const std::string path = ResolveLink(requested);
 
-    mode_t mode = access == FileAccess::Private ? 0600 : 0644;
+    mode_t mode = 0;
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
     if (exists) {
@@ -79,7 +79,9 @@ Result<void> WriteFileAtomically(const std::string& requested, std::string_view 
             mode &= 0700;
     }
 
-    auto file = ReplacementFile::CreateWithMode(path, mode);
+    // A new file: what the user's umask allows, or 0600.
+    auto file = exists ? ReplacementFile::CreateWithMode(path, mode)
+                       : ReplacementFile::Create(path, access);
     if (!file)
         return file.error();
     if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {

@@ -17,10 +17,12 @@ std::string UserHomeFolder();
 // when there is no home.
 std::string UserConfigFolder();
 
-// The temporary folder, always ending in a separator: $TEMP when set and not
-// empty; otherwise a private folder "kelvora-<uid>" of mode 0700 in $TMPDIR
-// (or /tmp), made when missing. An existing one must be a real folder (not
-// a link) owned by us and closed to others, else EPERM.
+// The temporary folder, always ending in a separator: $TEMP when set, not
+// empty and private to us (a real folder, not a link, ours and closed to
+// others); otherwise a private folder "kelvora-<uid>" of mode 0700 in that
+// $TEMP, else in $TMPDIR (or /tmp), made when missing. An existing one must
+// be a real folder (not a link) owned by us and closed to others, else
+// EPERM.
 Result<std::string> TemporaryFolder();
 // The private folder alone, below base (the rule above); for tests.
 Result<std::string> PrivateTemporaryFolder(const std::string& base);

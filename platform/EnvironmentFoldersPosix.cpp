@@ -56,8 +56,14 @@ Result<std::string> PrivateTemporaryFolder(const std::string& base) {
 }
 
 Result<std::string> TemporaryFolder() {
-    if (auto temp = ReadEnvironmentNonEmpty("TEMP"))
-        return WithTrailingSeparator(*temp);
+    // $TEMP is taken as it is only when it is private to us; anywhere else
+    // (a shared /tmp, another user's folder, a link) it is only the place
+    // of our private folder, as $TMPDIR is.
+    if (auto temp = ReadEnvironmentNonEmpty("TEMP")) {
+        if (CheckPrivateFolder(*temp))
+            return WithTrailingSeparator(*temp);
+        return PrivateTemporaryFolder(*temp);
+    }
     const auto base = ReadEnvironmentNonEmpty("TMPDIR");
     return PrivateTemporaryFolder(base ? *base : "/tmp");
 }

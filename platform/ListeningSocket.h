@@ -5,9 +5,11 @@
 // Unix-domain kind.
 //
 // A loopback socket is bound to 127.0.0.1 and never to every address: a
-// peer on the network cannot connect. A local socket refuses, on Accept,
-// any peer whose user is not ours (SO_PEERCRED), besides its file mode.
-// Its path is removed when the socket goes.
+// peer on the network cannot connect; made with LoopbackPeers::SameUser it
+// also turns away, on Accept, a peer whose socket belongs to another user
+// of this machine (SocketOwner.h), or whose owner cannot be told. A local
+// socket refuses, on Accept, any peer whose user is not ours (SO_PEERCRED),
+// besides its file mode. Its path is removed when the socket goes.
 //
 // Errors are errno-coded with a short context; EADDRINUSE when the port or
 // path is taken.
@@ -40,10 +42,13 @@ private:
     int m_fd;
 };
 
+enum class LoopbackPeers { Anyone, SameUser };
+
 class ListeningSocket {
 public:
     // TCP on 127.0.0.1:port (0 takes a free one) with the given backlog.
-    static Result<std::unique_ptr<ListeningSocket>> ListenLoopback(int port, int backlog);
+    static Result<std::unique_ptr<ListeningSocket>>
+    ListenLoopback(int port, int backlog, LoopbackPeers peers = LoopbackPeers::Anyone);
     // A Unix-domain socket at path, mode 0600; a stale socket file left at
     // path by a process that ended is replaced, a live one is EADDRINUSE.
     static Result<std::unique_ptr<ListeningSocket>> ListenLocal(const std::string& path,
@@ -58,15 +63,16 @@ public:
     std::string BoundAddress() const;
 
     // Waits at most timeoutMs for a connection: a new one, or nullptr when
-    // none came (or a local peer of another user was turned away).
+    // none came (or a peer of another user was turned away).
     Result<std::unique_ptr<SocketConnection>> Accept(int timeoutMs);
 
 private:
-    ListeningSocket(int fd, int port, std::string path)
-        : m_fd(fd), m_port(port), m_path(std::move(path)) {}
+    ListeningSocket(int fd, int port, std::string path, LoopbackPeers peers)
+        : m_fd(fd), m_port(port), m_path(std::move(path)), m_peers(peers) {}
     int m_fd;
     int m_port;
     std::string m_path;
+    LoopbackPeers m_peers;
 };
 
 // Connects to the Unix-domain socket at path.

@@ -1,9 +1,15 @@
 #include "platform/ListeningSocket.h"
 
+#include "platform/SocketOwner.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -34,6 +40,37 @@ Result<sockaddr_un> LocalAddress(const std::string& path) {
         return Error{ENAMETOOLONG, "socket path " + path};
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     return address;
+}
+
+// The user whose socket is the other end of the loopback connection fd, as
+// /proc/net/tcp or tcp6 shows it; nothing when it cannot be found.
+std::optional<unsigned> LoopbackPeerOwner(int fd) {
+    sockaddr_in ours{}, peer{};
+    socklen_t ourLength = sizeof ours, peerLength = sizeof peer;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&ours), &ourLength) != 0 ||
+        ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 ||
+        ours.sin_family != AF_INET || peer.sin_family != AF_INET)
+        return std::nullopt;
+    std::uint8_t ourAddress[4], peerAddress[4];
+    std::memcpy(ourAddress, &ours.sin_addr.s_addr, 4);
+    std::memcpy(peerAddress, &peer.sin_addr.s_addr, 4);
+    const int ourPort = ntohs(ours.sin_port), peerPort = ntohs(peer.sin_port);
+    struct Table {
+        const char* path;
+        std::string local, remote;
+    } tables[] = {
+        {"/proc/net/tcp", ProcNetTcpAddress(peerAddress, peerPort),
+         ProcNetTcpAddress(ourAddress, ourPort)},
+        {"/proc/net/tcp6", ProcNetTcp6MappedAddress(peerAddress, peerPort),
+         ProcNetTcp6MappedAddress(ourAddress, ourPort)},
+    };
+    for (const Table& table : tables) {
+        std::ifstream in(table.path);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        if (auto owner = SocketOwnerInTable(text, table.local, table.remote))
+            return owner;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -76,7 +113,8 @@ Result<void> SocketConnection::Send(std::string_view bytes, int timeoutMs) {
     return {};
 }
 
-Result<std::unique_ptr<ListeningSocket>> ListeningSocket::ListenLoopback(int port, int backlog) {
+Result<std::unique_ptr<ListeningSocket>> ListeningSocket::ListenLoopback(int port, int backlog,
+                                                                         LoopbackPeers peers) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return Error::FromErrno("socket");
@@ -97,7 +135,7 @@ Result<std::unique_ptr<ListeningSocket>> ListeningSocket::ListenLoopback(int por
     socklen_t length = sizeof address;
     (void)::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     return std::unique_ptr<ListeningSocket>(
-        new ListeningSocket(fd, ntohs(address.sin_port), std::string()));
+        new ListeningSocket(fd, ntohs(address.sin_port), std::string(), peers));
 }
 
 Result<std::unique_ptr<ListeningSocket>> ListeningSocket::ListenLocal(const std::string& path,
@@ -127,7 +165,8 @@ Result<std::unique_ptr<ListeningSocket>> ListeningSocket::ListenLocal(const std:
         ::close(fd);
         return error;
     }
-    return std::unique_ptr<ListeningSocket>(new ListeningSocket(fd, 0, path));
+    return std::unique_ptr<ListeningSocket>(
+        new ListeningSocket(fd, 0, path, LoopbackPeers::SameUser));
 }
 
 ListeningSocket::~ListeningSocket() {
@@ -162,6 +201,12 @@ Result<std::unique_ptr<SocketConnection>> ListeningSocket::Accept(int timeoutMs)
         socklen_t length = sizeof peer;
         if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
             peer.uid != ::geteuid())
+            return std::unique_ptr<SocketConnection>();
+    } else if (m_peers == LoopbackPeers::SameUser) {
+        // TCP carries no credentials: the kernel's table of sockets tells
+        // whose the other end is.
+        const auto owner = LoopbackPeerOwner(fd);
+        if (!owner || *owner != ::geteuid())
             return std::unique_ptr<SocketConnection>();
     }
     return connection;

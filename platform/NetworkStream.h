@@ -33,11 +33,13 @@ public:
     NetworkStream(const NetworkStream&) = delete;
     NetworkStream& operator=(const NetworkStream&) = delete;
 
-    // Sends all of bytes (a peer that takes nothing for timeoutMs fails it).
+    // Sends all of bytes within timeoutMs as a whole (a peer that takes a
+    // byte now and then cannot stretch it).
     Result<void> Send(std::string_view bytes, int timeoutMs);
     // What arrives next, at most size bytes, waiting at most timeoutMs; 0
     // when the peer closed.
     Result<size_t> Receive(char* buffer, size_t size, int timeoutMs);
+    // The whole handshake within timeoutMs.
     Result<void> StartTls(const std::string& serverName, const std::string& caFile, int timeoutMs);
     bool IsTls() const;
 

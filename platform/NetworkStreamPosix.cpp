@@ -4,9 +4,16 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <fcntl.h>
 #include <netdb.h>
+#include <optional>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -68,6 +75,24 @@ timeval TimevalOf(int timeoutMs) {
     if (timeoutMs <= 0)
         return timeval{}; // no limit
     return timeval{timeoutMs / 1000, static_cast<suseconds_t>((timeoutMs % 1000) * 1000)};
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The end of a call given timeoutMs (none for 0 or less), and what is left
+// of it in milliseconds: at least 1 while any is left, 0 once it has passed,
+// -1 without an end.
+std::optional<Clock::time_point> DeadlineAfter(int timeoutMs) {
+    if (timeoutMs <= 0)
+        return std::nullopt;
+    return Clock::now() + std::chrono::milliseconds(timeoutMs);
+}
+
+int MillisecondsLeft(const std::optional<Clock::time_point>& deadline) {
+    if (!deadline)
+        return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+    return left.count() <= 0 ? 0 : static_cast<int>(std::min<long long>(left.count(), INT32_MAX));
 }
 
 } // namespace
@@ -138,9 +163,15 @@ Result<std::unique_ptr<NetworkStream>> NetworkStream::Connect(const std::string&
 }
 
 Result<void> NetworkStream::Send(std::string_view bytes, int timeoutMs) {
-    if (auto set = SetTimeouts(timeoutMs); !set)
-        return set;
+    // One time-out for all of bytes: a peer that takes a byte now and then
+    // cannot stretch it.
+    const auto deadline = DeadlineAfter(timeoutMs);
     while (!bytes.empty()) {
+        const int left = MillisecondsLeft(deadline);
+        if (left == 0)
+            return Error{ETIMEDOUT, "send: time-out"};
+        if (auto set = SetTimeouts(left < 0 ? 0 : left); !set)
+            return set;
         ssize_t sent;
         if (m_tls) {
             SigpipeGuard quiet;
@@ -226,8 +257,30 @@ Result<void> NetworkStream::StartTls(const std::string& serverName, const std::s
         X509_VERIFY_PARAM_set1_host(check, serverName.c_str(), 0);
     }
     SigpipeGuard quiet;
-    if (const int done = SSL_connect(tls->ssl); done != 1) {
-        const bool timedOut = SSL_get_error(tls->ssl, done) == SSL_ERROR_WANT_READ;
+    // The whole handshake within timeoutMs: the socket does not block while
+    // it runs, and each wait gets only what is left.
+    const auto deadline = DeadlineAfter(timeoutMs);
+    const int flags = ::fcntl(m_fd, F_GETFL);
+    if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK) != 0)
+        return Error::FromErrno("fcntl");
+    int done = 0;
+    bool timedOut = false;
+    while ((done = SSL_connect(tls->ssl)) != 1) {
+        const int want = SSL_get_error(tls->ssl, done);
+        if (want != SSL_ERROR_WANT_READ && want != SSL_ERROR_WANT_WRITE)
+            break;
+        const int left = MillisecondsLeft(deadline);
+        pollfd ready{m_fd, static_cast<short>(want == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0};
+        const int polled = left == 0 ? 0 : ::poll(&ready, 1, left);
+        if (polled == 0) {
+            timedOut = true;
+            break;
+        }
+        if (polled < 0 && errno != EINTR)
+            break;
+    }
+    (void)::fcntl(m_fd, F_SETFL, flags);
+    if (done != 1) {
         const long verdict = SSL_get_verify_result(tls->ssl);
         const std::string why = timedOut               ? "time-out"
                                 : verdict != X509_V_OK ? X509_verify_cert_error_string(verdict)

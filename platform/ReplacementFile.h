@@ -4,8 +4,8 @@
 // Create makes a file with a random name in the target's folder, created
 // exclusively and without following links, with its final mode from the
 // start: 0600 for FileAccess::Private, else the mode of the file it
-// replaces (0644 for a new one). Write to it through Descriptor(), or hand
-// a writer that closes what it is given (the engine's stream) a
+// replaces (for a new one what the user's umask allows: 0666 & ~umask). Write to it through
+// Descriptor(), or hand a writer that closes what it is given (the engine's stream) a
 // DuplicateDescriptor(): the same open file, never another one put in its
 // place by name. Commit flushes it to the disk and renames it over the
 // target (a link in the target's place is replaced, not written through); a

@@ -30,6 +30,28 @@ std::string RandomName(const std::string& base) {
     return name + ".part";
 }
 
+// The mode a new file gets under the user's umask: 0666 & ~umask. Read
+// from /proc, so no other thread ever runs under a changed umask; only
+// where /proc is missing is it set and put back.
+mode_t NewFileMode() {
+    mode_t mask = 0;
+    bool found = false;
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (!found && std::fgets(line, sizeof line, status)) {
+            unsigned value = 0;
+            found = std::sscanf(line, "Umask: %o", &value) == 1;
+            mask = static_cast<mode_t>(value);
+        }
+        std::fclose(status);
+    }
+    if (!found) {
+        mask = ::umask(077);
+        ::umask(mask);
+    }
+    return 0666 & ~mask;
+}
+
 } // namespace
 
 Result<ReplacementFile> ReplacementFile::Create(const std::string& target, FileAccess access) {
@@ -69,7 +91,7 @@ Result<ReplacementFile> ReplacementFile::MakeIn(int dir, const std::string& name
                                                 const std::string& target, FileAccess access,
                                                 const unsigned* wanted) {
     const std::string folder = target.substr(0, target.size() - name.size());
-    mode_t mode = access == FileAccess::Private ? 0600 : 0644;
+    mode_t mode = access == FileAccess::Private ? 0600 : NewFileMode();
     struct stat old {};
     if (wanted)
         mode = static_cast<mode_t>(*wanted) & 0777;

@@ -60,6 +60,8 @@ void TUpd::LoadSettings() {
         module.HttpsCaFile = m_config->ReadString("HttpsCaFile", "");
         const int maxMiB = m_config->ReadInteger("MaxUnpackedSize", 8192);
         module.MaxUnpackedSize = maxMiB > 0 ? uint64_t(maxMiB) << 20 : 0;
+        const int maxDownloadMiB = m_config->ReadInteger("MaxDownloadSize", 8192);
+        module.MaxDownloadSize = uint64_t(maxDownloadMiB > 0 ? maxDownloadMiB : 8192) << 20;
         std::vector<std::string> names;
         m_config->ListSections(names);
         for (auto& name : names)

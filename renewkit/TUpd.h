@@ -20,6 +20,9 @@
 //   AcceptArchiveSignature false: also accept the old UpdateFile + ".p7s"
 //                    over the archive alone when no manifest is published
 //   MaxUnpackedSize  8192 (MiB): the most an archive may unpack to
+//   MaxDownloadSize  8192 (MiB): the most a fetched file (the archive, its
+//                    manifest and signature) may hold; it is written to disk
+//                    as it arrives. Listings and version texts stop at 64 KiB.
 //   HttpsCaFile      (none) certificates (PEM) an HTTPS source is checked
 //                    against instead of the system's; Host may be given as
 //                    https://host[:port] (redirections never go down to http)

@@ -90,6 +90,7 @@ ClientOptions TUpdModule::OptionsFor(const std::string& proxyHost, int proxyPort
     if (UseProxy && !proxyHost.empty())
         options.proxy = {proxyHost, proxyPort};
     options.caFile = HttpsCaFile;
+    options.maxFileBytes = MaxDownloadSize;
     return options;
 }
 

@@ -97,6 +97,7 @@ public:
     std::string SignerUsage = "1.3.6.1.5.5.7.3.3"; // code signing
     bool AcceptArchiveSignature = false;
     uint64_t MaxUnpackedSize = 0; // bytes; 0: the extractor's default
+    uint64_t MaxDownloadSize = 0; // bytes a fetched file may hold; 0: no limit
     std::string HttpsCaFile;      // HTTPS: certificates to trust; empty: the system's
 
     bool OpenConnection();

@@ -26,11 +26,19 @@ public:
         bool begun = false;
         bool reportExpected = true;
         bool writeFailed = false;
+        uint64_t received = 0;
+        uint64_t limit = 0; // 0: none
+        bool tooLarge = false;
     };
 
     static size_t Write(char* data, size_t size, size_t count, void* context) {
         auto* sink = static_cast<Sink*>(context);
         size_t bytes = size * count;
+        sink->received += bytes;
+        if (sink->limit != 0 && sink->received > sink->limit) {
+            sink->tooLarge = true;
+            return 0; // ends the transfer
+        }
         if (sink->text)
             sink->text->append(data, bytes);
         if (sink->file && std::fwrite(data, 1, bytes, sink->file) != bytes) {
@@ -94,6 +102,7 @@ platform::Result<void> TransferClient::Perform(const std::string& url, std::stri
     sink.client = this;
     sink.text = text;
     sink.reportExpected = report == Report::Expected;
+    sink.limit = file ? m_options.maxFileBytes : text ? kMaxTextAnswerBytes : 0;
     std::FILE* out = nullptr;
     if (file) {
         std::remove(file->c_str());
@@ -177,6 +186,9 @@ platform::Result<void> TransferClient::Perform(const std::string& url, std::stri
         message = "Operación cancelada";
     if (sink.writeFailed && file)
         message = "Error al escribir " + *file;
+    if (sink.tooLarge)
+        message = "La respuesta de " + url + " supera el límite de " + std::to_string(sink.limit) +
+                  " bytes";
     return platform::Error{static_cast<int>(code), message};
 }
 

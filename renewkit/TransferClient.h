@@ -9,6 +9,11 @@
 // complete transfer. Abort (from inside an event, or from a message
 // handler run by one) makes the running transfer stop with an error.
 //
+// Texts (listings, version texts) are held in memory up to
+// kMaxTextAnswerBytes; files are written to disk as they arrive, up to
+// ClientOptions::maxFileBytes. A longer answer fails the request with a text
+// that names the limit.
+//
 // Failures return the client's error text.
 
 #include "platform/Result.h"
@@ -42,8 +47,12 @@ struct ClientOptions {
     bool authenticate = false; // HTTP basic authentication
     ProxyEndpoint proxy;
     long timeoutMs = 10000;
-    std::string caFile; // HTTPS: certificates to trust (PEM); empty: the system's
+    std::string caFile;        // HTTPS: certificates to trust (PEM); empty: the system's
+    uint64_t maxFileBytes = 0; // the most a file download may bring; 0: no limit
 };
+
+// Listings and version texts are small: an answer past this fails.
+inline constexpr uint64_t kMaxTextAnswerBytes = 64 * 1024;
 
 class CurlHandle;
 

@@ -3,9 +3,8 @@
 #include "platform/Path.h"
 
 #include <algorithm>
-#include <clocale>
-#include <cmath>
-#include <cstdlib>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -39,38 +38,33 @@ std::string GetField(std::string_view text, int n, std::string_view separator) {
 
 namespace {
 
-// The locale's decimal conversion: the whole field must be a number.
-bool ToNumber(const std::string& field, double& value) {
-    const char* begin = field.c_str();
-    char* end = nullptr;
-    double parsed = std::strtod(begin, &end);
-    if (end == begin || *end != '\0' || !std::isfinite(parsed))
-        return false;
-    value = parsed;
-    return true;
+using VersionFields = std::array<std::uint64_t, 4>;
+
+// The first four dotted fields as integers; an empty or missing field is 0,
+// and from the first field that is not a number on every field counts 0.
+// Digits beyond what 64 bits hold stay at the largest value.
+VersionFields FieldsOf(std::string_view text) {
+    VersionFields fields{};
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const std::string field = GetField(text, static_cast<int>(i) + 1, ".");
+        std::uint64_t value = 0;
+        for (char c : field) {
+            if (c < '0' || c > '9')
+                return fields;
+            const unsigned digit = static_cast<unsigned>(c - '0');
+            value = value > (UINT64_MAX - digit) / 10 ? UINT64_MAX : value * 10 + digit;
+        }
+        fields[i] = value;
+    }
+    return fields;
 }
 
 } // namespace
 
 int CompareVersions(std::string_view a, std::string_view b) {
-    static const double kWeights[4] = {8388608.0, 32768.0, 128.0, 0.5};
-    double sumA = 0, sumB = 0;
-    for (int i = 0; i < 4; ++i) {
-        std::string fieldA = GetField(a, i + 1, ".");
-        double value = 0;
-        if (!fieldA.empty()) {
-            if (!ToNumber(fieldA, value))
-                break;
-            sumA += value * kWeights[i];
-        }
-        std::string fieldB = GetField(b, i + 1, ".");
-        if (!fieldB.empty()) {
-            if (!ToNumber(fieldB, value))
-                break;
-            sumB += value * kWeights[i];
-        }
-    }
-    return sumA > sumB ? 1 : (sumA < sumB ? -1 : 0);
+    const VersionFields first = FieldsOf(a);
+    const VersionFields second = FieldsOf(b);
+    return first > second ? 1 : (first < second ? -1 : 0);
 }
 
 bool IsVersionName(std::string_view name) {

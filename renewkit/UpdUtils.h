@@ -20,8 +20,10 @@ std::string AddBackslash(std::string_view text);
 std::string GetField(std::string_view text, int n, std::string_view separator);
 
 // 1 when a is newer than b, -1 when older, 0 when equal: the first four
-// dotted fields weigh 2^23, 2^15, 2^7 and 1/2; the first field of either
-// text that is not a number ends both sums at that point.
+// dotted fields compared one by one as integers, most significant first
+// (leading zeros do not count, a missing or empty field is 0, a fifth is
+// ignored); from a text's first field that is not a number on, its fields
+// count 0, so such a text is never newer than a version.
 int CompareVersions(std::string_view a, std::string_view b);
 // A name a source may give a version: one to four fields of one to nine
 // decimal digits, separated by single dots ("1", "1.0.2.15"). Nothing else

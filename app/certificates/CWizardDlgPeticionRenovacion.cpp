@@ -2,7 +2,6 @@
 
 #include "app/certificates/CheckNewPassword.h"
 #include "app/certificates/RenewalRequestPages.h"
-#include "app/certificates/TemporaryFile.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
 #include "app/services/CorvaneServices.h"
@@ -10,8 +9,6 @@
 #include "bridge/certificate/CertificateStoreEnrollmentService.h"
 #include "bridge/certificate/CertificateStoreService.h"
 #include "ui/MessageBox.h"
-
-#include <fstream>
 
 namespace {
 
@@ -187,10 +184,10 @@ int CWizardDlgPeticionRenovacion::AcceptContractText() {
         ui::ShowMessageBox(this, LangString(ids::IDS_ACCEPT_CONTRACT));
         return PASO_CREATE_TEXT;
     }
-    const std::string path = TemporaryFile("contrato.txt");
-    m_documents.documentPath = path;
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        << m_contractText.Text(ids::IDC_CONTRACT_TEXT);
+    // An empty path when it could not be written: the request then fails as
+    // one without its document does.
+    m_documents.documentPath =
+        m_files.Write("contrato.txt", m_contractText.Text(ids::IDC_CONTRACT_TEXT));
     return PASO_SELPSWTOSIGN;
 }
 

@@ -8,14 +8,16 @@
 //              document the user picks) -> PASO_SELPSWTOSIGN -> PASO_SELNEWPSWS
 //              -> PASO_END or PASO_ENDKO;
 //   pseudonym  PASO_SELCERT -> PASO_SELTIPOCERT -> PASO_INTRO_ALIAS ->
-//              PASO_CREATE_TEXT (raw text 309 with [ALIAS] replaced, written to
-//              TEMP/contrato.txt once accepted) -> PASO_SELPSWTOSIGN -> ...
+//              PASO_CREATE_TEXT (raw text 309 with [ALIAS] replaced, written as
+//              contrato.txt of the wizard's private folder, RenewalDocuments.h,
+//              once accepted) -> PASO_SELPSWTOSIGN -> ...
 // Refusals show their message and keep the step: 1258 no certificate, 1260
 // no kind, 1262 no document, 260 wrong current password (error icon), the
 // new-password rules, 1268 no pseudonym, 1269 contract not accepted. A failed
 // request shows the error page, from which "<< Anterior" returns to the new
 // passwords. Ends with OK on PASO_END's "Finalizar", Cancel otherwise.
 
+#include "app/certificates/RenewalDocuments.h"
 #include "app/certificates/StepWizard.h"
 
 class CorvaneServices;
@@ -71,6 +73,7 @@ private:
     CFrameWzrPeticionRenovacionSelDocumentos& m_documents;
     CFramePassword& m_password;
     CFrameNewPassword& m_newPassword;
+    RenewalDocuments m_files;
 };
 
 // "Nuevo" of the certificate list: runs the wizard; the list reloads afterwards.

@@ -40,28 +40,6 @@ platform::Result<void> EnsureDatabase(const SystemCertificateDatabase& db) {
 
 } // namespace
 
-platform::Result<PrivateScratchFolder> PrivateScratchFolder::Create(std::string_view prefix) {
-    auto temp = platform::TemporaryFolder();
-    if (!temp)
-        return temp.error();
-    auto folder = platform::MakeUniqueFolder(*temp + std::string(prefix));
-    if (!folder)
-        return folder.error();
-    return PrivateScratchFolder(std::move(*folder));
-}
-
-PrivateScratchFolder::PrivateScratchFolder(PrivateScratchFolder&& other) noexcept
-    : m_path(std::move(other.m_path)) {
-    other.m_path.clear();
-}
-
-PrivateScratchFolder::~PrivateScratchFolder() {
-    if (m_path.empty())
-        return;
-    std::error_code ignored;
-    fs::remove_all(m_path, ignored);
-}
-
 SystemCertificateDatabase SystemCertificateDatabase::ForUser() {
     SystemCertificateDatabase db;
     const std::string home = platform::UserHomeFolder();

@@ -11,29 +11,11 @@
 // a password of its own cannot be written here (pk12util would ask for it,
 // and nobody answers): the import then fails.
 
+#include "app/certificates/PrivateScratchFolder.h"
 #include "platform/Result.h"
 
 #include <string>
 #include <string_view>
-
-// Private scratch folders for secrets (a PKCS#12 file, a password file):
-// made 0700 below the temporary folder, removed with what they hold when
-// this object ends, whatever happened.
-class PrivateScratchFolder {
-public:
-    static platform::Result<PrivateScratchFolder> Create(std::string_view prefix);
-    PrivateScratchFolder(PrivateScratchFolder&& other) noexcept;
-    PrivateScratchFolder& operator=(PrivateScratchFolder&&) = delete;
-    PrivateScratchFolder(const PrivateScratchFolder&) = delete;
-    ~PrivateScratchFolder();
-
-    const std::string& Path() const { return m_path; }
-    std::string File(std::string_view name) const { return m_path + "/" + std::string(name); }
-
-private:
-    explicit PrivateScratchFolder(std::string path) : m_path(std::move(path)) {}
-    std::string m_path;
-};
 
 struct SystemCertificateDatabase {
     std::string folder; // the database folder (without "sql:")

@@ -3,7 +3,6 @@
 #include "app/certificates/CertificateActivationPass.h"
 #include "app/certificates/RenewalContractPages.h"
 #include "app/certificates/RenewalRequestPages.h"
-#include "app/certificates/TemporaryFile.h"
 #include "app/certificates/WebText.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
@@ -23,7 +22,6 @@
 #include "ui/MessageBox.h"
 
 #include <cctype>
-#include <fstream>
 
 namespace {
 
@@ -79,8 +77,7 @@ void WizardDlgRenovacionCertificado::OnShowStep(int step) {
         const std::string alias = LangString(ids::IDS_LANGUAGE_ALIAS);
         m_document = RenewalRequestDocument(holder, m_payment.payment,
                                             RenewalStylesheetAddress(AuthorityWebAddress(), alias));
-        const std::string path = TemporaryFile("doc.xml");
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << m_document;
+        const std::string path = m_files.Write("doc.xml", m_document);
         m_resume.Navigate(ids::IDC_CONTRACT_BROWSER, ViewableCopy(holder, alias, path));
         EnableControl(ids::IDC_SIGN_PRINT, true);
         break;
@@ -159,7 +156,7 @@ RenewalHolder WizardDlgRenovacionCertificado::Holder() const {
 
 std::string WizardDlgRenovacionCertificado::ViewableCopy(const RenewalHolder& holder,
                                                          const std::string& alias,
-                                                         const std::string& document) const {
+                                                         const std::string& document) {
     // The alias names a file here: letters, digits, "-" and "_" only.
     if (alias.empty() || alias.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTU"
                                                  "VWXYZ0123456789-_") != std::string::npos)
@@ -168,11 +165,11 @@ std::string WizardDlgRenovacionCertificado::ViewableCopy(const RenewalHolder& ho
     const auto sheet = FetchWebText(RenewalStylesheetAddress(AuthorityWebAddress(), alias));
     if (!sheet)
         return document;
-    std::ofstream(TemporaryFile(sheetName), std::ios::binary | std::ios::trunc) << *sheet;
-    const std::string view = TemporaryFile("doc-view.xml");
-    std::ofstream(view, std::ios::binary | std::ios::trunc)
-        << RenewalRequestDocument(holder, m_payment.payment, sheetName);
-    return view;
+    if (m_files.Write(sheetName, *sheet).empty())
+        return document;
+    const std::string view =
+        m_files.Write("doc-view.xml", RenewalRequestDocument(holder, m_payment.payment, sheetName));
+    return view.empty() ? document : view;
 }
 
 int WizardDlgRenovacionCertificado::SignAndPost() {
@@ -203,7 +200,7 @@ int WizardDlgRenovacionCertificado::SignAndPost() {
             return int(PASO_ENDKO);
         KeepResponsive();
         (void)signatures->saveSignedData(data.get(),
-                                         platform::Utf8ToUtf16(TemporaryFile("contrato.slc")));
+                                         platform::Utf8ToUtf16(m_files.PathOf("contrato.slc")));
         const std::string address = RenewalContractAddress();
         bridge::Owned<bridge::Transport::TransportSignatureService> transport(
             bridge::getTransportSignatureService(signatures));

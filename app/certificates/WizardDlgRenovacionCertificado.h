@@ -3,18 +3,21 @@
 // offered once by the start-up pass for a certificate close to its end:
 //   0 welcome ("NO deseo renovar el certificado" ends it, declined)
 //   1 way of payment (104, 108, 109 refuse)
-//   2 the renewal request document (RenewalRequestDocument.h), written to
-//     TEMP/doc.xml and shown with the authority's stylesheet (a copy,
-//     TEMP/doc-view.xml, beside the fetched stylesheet); "Acepto el
-//     contrato" (1269 until ticked)
+//   2 the renewal request document (RenewalRequestDocument.h), written as
+//     doc.xml and shown with the authority's stylesheet (a copy,
+//     doc-view.xml, beside the fetched stylesheet); "Acepto el contrato"
+//     (1269 until ticked)
 //   3 the certificate's password (260 when wrong): the document is signed
-//     ("contrato.xml", saved as TEMP/contrato.slc) and posted raw to the
-//     renewal service; its answer "0" ends on 4, anything else on 5
+//     ("contrato.xml", saved as contrato.slc) and posted raw to the renewal
+//     service; its answer "0" ends on 4, anything else on 5
+// The files lie in the wizard's private folder (RenewalDocuments.h), gone
+// when the wizard ends.
 //   4 end ("Finalizar")   5 error ("<< Anterior" back to 3)
 // Whatever button closes it, the result is OK; the caller reads Finished()
 // (declined, or the request accepted) and Declined(). "Ver Precios" opens the
 // authority's fee page, "Imprimir" prints the document.
 
+#include "app/certificates/RenewalDocuments.h"
 #include "app/certificates/RenewalRequestDocument.h"
 #include "app/certificates/StepWizard.h"
 
@@ -64,7 +67,7 @@ private:
     // may not load a remote stylesheet there); the document itself when the
     // stylesheet cannot be fetched.
     std::string ViewableCopy(const RenewalHolder& holder, const std::string& alias,
-                             const std::string& document) const;
+                             const std::string& document);
     int SignAndPost();
     void ShowPrices();
 
@@ -75,6 +78,7 @@ private:
     bool m_finished = false;
     std::string m_document;
     std::string m_answer;
+    RenewalDocuments m_files;
     WizardDlgRenovacionCertificado_FrameBegin& m_begin;
     WizardDlgRenovacionCertificado_FrameInfoContrato& m_payment;
     WizardDlgRenovacionCertificado_FrameResume& m_resume;

@@ -4,6 +4,7 @@
 #include "app/mail/DataBody.h"
 #include "app/mail/SmtpReply.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -42,11 +43,39 @@ void CSMTP::Drop() {
     m_connected = false;
 }
 
+void CSMTP::BeginCommand() {
+    m_commandDeadline =
+        std::min(Clock::now() + std::chrono::milliseconds(m_replyTimeoutMs), m_sessionDeadline);
+}
+
+std::string CSMTP::TimeoutText() const {
+    // The command's deadline is never past the session's: when they meet,
+    // it is the session that has run out.
+    if (m_commandDeadline >= m_sessionDeadline)
+        return "La sesión con el servidor SMTP ha superado " +
+               std::to_string((m_sessionTimeoutMs + 999) / 1000) + " segundos.";
+    return "El servidor SMTP no ha respondido en " +
+           std::to_string((m_replyTimeoutMs + 999) / 1000) + " segundos.";
+}
+
+int CSMTP::MillisecondsLeft() {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(m_commandDeadline - Clock::now()).count();
+    if (left > 0)
+        return static_cast<int>(left);
+    m_lastError = TimeoutText();
+    return 0;
+}
+
 bool CSMTP::Send(std::string_view text) {
-    if (m_transport->Send(text))
-        return true;
-    m_lastError = "Socket Error";
-    return false;
+    const int left = MillisecondsLeft();
+    if (left == 0)
+        return false;
+    if (auto sent = m_transport->Send(text, left); !sent) {
+        m_lastError = sent.error().code == ETIMEDOUT ? TimeoutText() : "Socket Error";
+        return false;
+    }
+    return true;
 }
 
 bool CSMTP::ReadReply(int index) {
@@ -54,10 +83,12 @@ bool CSMTP::ReadReply(int index) {
     m_linkFailed = true; // until a whole reply has come
     char buffer[kReceiveSize];
     do {
-        auto got = m_transport->Receive(buffer, sizeof buffer, m_replyTimeoutMs);
+        const int left = MillisecondsLeft();
+        if (left == 0)
+            return false;
+        auto got = m_transport->Receive(buffer, sizeof buffer, left);
         if (!got && got.error().code == ETIMEDOUT) {
-            m_lastError = "El servidor SMTP no ha respondido en " +
-                          std::to_string((m_replyTimeoutMs + 999) / 1000) + " segundos.";
+            m_lastError = TimeoutText();
             return false;
         }
         if (!got || *got == 0) {
@@ -80,6 +111,8 @@ bool CSMTP::ConnectServer(const std::string& user, const std::string& password,
                           Authenticate authenticate) {
     if (m_connected)
         return true;
+    m_sessionDeadline = Clock::now() + std::chrono::milliseconds(m_sessionTimeoutMs);
+    BeginCommand(); // the connection and the greeting
     auto transport = m_connector(m_server, m_port);
     if (!transport) {
         m_lastError = transport.error().code == kSocketCreateFailed
@@ -94,14 +127,15 @@ bool CSMTP::ConnectServer(const std::string& user, const std::string& password,
         return false;
     }
     if (!ReadReply(kGreeting)) {
-        if (m_lastError.rfind("El servidor SMTP no ha respondido", 0) != 0)
+        if (m_lastError.rfind("El servidor SMTP no ha respondido", 0) != 0 &&
+            m_lastError.rfind("La sesión con el servidor SMTP", 0) != 0)
             m_lastError = "El servidor no responde.";
         Drop();
         return false;
     }
     const bool login = authenticate == Authenticate::Yes;
     const std::string greeting = (login ? "EHLO " : "HELO ") + LocalHostName() + "\r\n";
-    if (!Send(greeting) || !ReadReply(kGeneric)) {
+    if (!Command(greeting, kGeneric)) {
         Drop();
         return false;
     }
@@ -113,7 +147,7 @@ bool CSMTP::ConnectServer(const std::string& user, const std::string& password,
             Drop();
             return false;
         }
-        if (!UpgradeToTls() || !Send(greeting) || !ReadReply(kGeneric)) {
+        if (!UpgradeToTls() || !Command(greeting, kGeneric)) {
             Drop();
             return false;
         }
@@ -128,12 +162,21 @@ bool CSMTP::ConnectServer(const std::string& user, const std::string& password,
     return true;
 }
 
+bool CSMTP::Command(std::string_view line, int index) {
+    BeginCommand();
+    return Send(line) && ReadReply(index);
+}
+
 bool CSMTP::UpgradeToTls() {
-    return Send("STARTTLS\r\n") && ReadReply(kGreeting) && StartTls();
+    // The handshake belongs to the STARTTLS command.
+    return Command("STARTTLS\r\n", kGreeting) && StartTls();
 }
 
 bool CSMTP::StartTls() {
-    if (auto upgraded = m_transport->StartTls(m_server); !upgraded) {
+    const int left = MillisecondsLeft();
+    if (left == 0)
+        return false;
+    if (auto upgraded = m_transport->StartTls(m_server, left); !upgraded) {
         m_lastError = "No se puede establecer una conexión segura con el servidor: " +
                       upgraded.error().context;
         return false;
@@ -144,8 +187,9 @@ bool CSMTP::StartTls() {
 
 bool CSMTP::Login(const std::string& user, const std::string& password) {
     const CBase64 base64;
-    return Send("AUTH LOGIN\r\n") && ReadReply(kAuthStep) && Send(base64.Encode(user) + "\r\n") &&
-           ReadReply(kAuthStep) && Send(base64.Encode(password) + "\r\n") && ReadReply(kAuthDone);
+    return Command("AUTH LOGIN\r\n", kAuthStep) &&
+           Command(base64.Encode(user) + "\r\n", kAuthStep) &&
+           Command(base64.Encode(password) + "\r\n", kAuthDone);
 }
 
 bool CSMTP::SubmitMessage(CMailMessage& message, Built built) {
@@ -170,30 +214,32 @@ bool CSMTP::TransmitMessage(CMailMessage& message) {
             "El campo " + field + " del mensaje contiene un salto de línea o un carácter nulo.";
         return false;
     }
-    if (!Send("MAIL FROM:" + ReversePath(message.m_senderAddress) + "\r\n") || !ReadReply(kGeneric))
+    if (!Command("MAIL FROM:" + ReversePath(message.m_senderAddress) + "\r\n", kGeneric))
         return false;
 
     // A refused recipient does not stop the others or the message.
     CMailMessage::CRecipient recipient;
     for (int i = 0; message.RecipientAt(i, recipient); ++i) {
+        BeginCommand();
         if (!Send("RCPT TO:<" + recipient.address + ">\r\n"))
             return false;
         if (!ReadReply(kGeneric) && m_linkFailed)
             return false;
     }
 
-    if (!Send("DATA\r\n") || !ReadReply(kData))
+    if (!Command("DATA\r\n", kData))
         return false;
+    BeginData();
     const auto send = [this](std::string_view piece) { return Send(piece); };
     if (!PrepareDataBody(message.m_header, send) || !PrepareDataBody(message.m_body, send))
         return false;
-    return Send("\r\n.\r\n") && ReadReply(kGeneric);
+    return Command("\r\n.\r\n", kGeneric);
 }
 
 bool CSMTP::DisconnectServer() {
     if (!m_connected)
         return true;
-    const bool done = Send("QUIT\r\n") && ReadReply(kQuit);
+    const bool done = Command("QUIT\r\n", kQuit);
     Drop();
     return done;
 }

@@ -22,12 +22,18 @@
 // refuses the message before anything is sent; the header block goes out
 // with the body's line-end repair and dot-stuffing (DataBody.h).
 //
-// Each reply may take kDefaultReplyTimeoutMs (SetReplyTimeout); a server
-// that stays silent longer fails the step with a message saying so.
+// Each command, from its first byte out to the end of its reply (the
+// greeting: from the connection), may take kDefaultReplyTimeoutMs
+// (SetReplyTimeout); the whole session, from the connection to the end of
+// QUIT, kDefaultSessionTimeoutMs (SetSessionTimeout); the message data is
+// bounded by the session alone. These are deadlines, not waits per read: a
+// server that sends a byte now and then cannot stretch them. A step past
+// either fails with a message saying which.
 
 #include "app/mail/CMailMessage.h"
 #include "app/mail/SmtpTransport.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -65,6 +71,7 @@ public:
     bool DisconnectServer();
     const std::string& LastErrorText() const { return m_lastError; }
     void SetReplyTimeout(int milliseconds) { m_replyTimeoutMs = milliseconds; }
+    void SetSessionTimeout(int milliseconds) { m_sessionTimeoutMs = milliseconds; }
     void SetImplicitTls(bool on) { m_implicitTls = on; }
     bool IsConnected() const { return m_connected; }
 
@@ -73,7 +80,20 @@ protected:
     virtual bool TransmitMessage(CMailMessage& message);
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    // A command starts: its deadline is set (never past the session's).
+    void BeginCommand();
+    // The message data: bounded by the session's deadline alone.
+    void BeginData() { m_commandDeadline = m_sessionDeadline; }
+    // What is left of the command's deadline (never past the session's),
+    // at least 1 ms; 0 when it has passed (m_lastError then says which).
+    int MillisecondsLeft();
+    // The message of a step that ran out of time: the session's or the command's.
+    std::string TimeoutText() const;
     bool Send(std::string_view text);
+    // A command line and its reply under one new deadline.
+    bool Command(std::string_view line, int index);
     // Reads one whole reply (RFC 5321 4.2.1: lines "ddd-" go on, "ddd " ends
     // it) and compares its code with the rule of index.
     bool ReadReply(int index);
@@ -90,6 +110,9 @@ private:
     std::unique_ptr<SmtpTransport> m_transport;
     std::string m_reply;
     int m_replyTimeoutMs = kDefaultReplyTimeoutMs;
+    int m_sessionTimeoutMs = kDefaultSessionTimeoutMs;
+    Clock::time_point m_sessionDeadline{};
+    Clock::time_point m_commandDeadline{};
     bool m_implicitTls;
     bool m_tls = false;
     bool m_linkFailed = false; // the last ReadReply got no whole reply

@@ -16,23 +16,27 @@ namespace mail {
 class SmtpTransport {
 public:
     virtual ~SmtpTransport() = default;
-    // Sends all of bytes.
-    virtual platform::Result<void> Send(std::string_view bytes) = 0;
+    // Sends all of bytes within timeoutMs as a whole (then an ETIMEDOUT error).
+    virtual platform::Result<void> Send(std::string_view bytes, int timeoutMs) = 0;
     // Receives what arrives next, at most size bytes, waiting at most
     // timeoutMs (then an ETIMEDOUT error); 0 when the peer closed.
     virtual platform::Result<size_t> Receive(char* buffer, size_t size, int timeoutMs) = 0;
     // RFC 3207: turns the connection into TLS with the server's certificate
-    // checked for serverName; the error context says why it failed.
-    virtual platform::Result<void> StartTls(const std::string& serverName) = 0;
+    // checked for serverName, the whole handshake within timeoutMs; the
+    // error context says why it failed.
+    virtual platform::Result<void> StartTls(const std::string& serverName, int timeoutMs) = 0;
 };
 
 // Error code of a connector that could not even make a socket; any other
 // code means the server could not be reached.
 constexpr int kSocketCreateFailed = -1;
 
-// How long the client waits for each reply of the server (and the real
-// network for a connection or a TLS handshake).
+// How long one command may take, from its first byte out to the last byte
+// of its reply (and the real network for a connection).
 constexpr int kDefaultReplyTimeoutMs = 60 * 1000;
+// How long a whole session may take, from the connection to QUIT: the
+// message itself may be large and the line slow.
+constexpr int kDefaultSessionTimeoutMs = 30 * 60 * 1000;
 
 using SmtpConnector = std::function<platform::Result<std::unique_ptr<SmtpTransport>>(
     const std::string& server, int port)>;

@@ -16,18 +16,17 @@ public:
     explicit TcpSmtpTransport(std::unique_ptr<platform::NetworkStream> stream)
         : m_stream(std::move(stream)) {}
 
-    platform::Result<void> Send(std::string_view bytes) override {
-        return m_stream->Send(bytes, kDefaultReplyTimeoutMs);
+    platform::Result<void> Send(std::string_view bytes, int timeoutMs) override {
+        return m_stream->Send(bytes, timeoutMs);
     }
 
     platform::Result<size_t> Receive(char* buffer, size_t size, int timeoutMs) override {
         return m_stream->Receive(buffer, size, timeoutMs);
     }
 
-    platform::Result<void> StartTls(const std::string& serverName) override {
+    platform::Result<void> StartTls(const std::string& serverName, int timeoutMs) override {
         const auto caFile = platform::ReadEnvironmentNonEmpty("CORVANE_MAIL_CA_FILE");
-        return m_stream->StartTls(serverName, caFile ? *caFile : std::string(),
-                                  kDefaultReplyTimeoutMs);
+        return m_stream->StartTls(serverName, caFile ? *caFile : std::string(), timeoutMs);
     }
 
 private:

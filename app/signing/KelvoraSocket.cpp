@@ -36,7 +36,10 @@ KelvoraSocket::~KelvoraSocket() {
 bool KelvoraSocket::Listen(std::string answer, const std::vector<int>& ports) {
     Close();
     for (int port : ports) {
-        auto socket = platform::ListeningSocket::ListenLoopback(port, kIdentificationSocketBacklog);
+        // The identifier is the user's: another account's program on this
+        // machine gets nothing.
+        auto socket = platform::ListeningSocket::ListenLoopback(port, kIdentificationSocketBacklog,
+                                                                platform::LoopbackPeers::SameUser);
         if (!socket)
             continue;
         m_socket = std::move(*socket);

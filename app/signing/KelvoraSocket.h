@@ -2,9 +2,11 @@
 // KelvoraSocket: the local identification socket (command 1079). It
 // listens on 127.0.0.1 only, on the first port of its list that can be
 // bound (the program's: WebPortSettings, 8888 9888 10888 11888 12888), with an answer text (the
-// certificate identifier). Each connection is served once: at most 10000 bytes are received; a text
-// that begins with "~ID~" is answered with the answer and one line feed, anything else only closes
-// the connection. Diagnostic lines go to the standard output.
+// certificate identifier), for the user's own programs only: a connection
+// whose other end belongs to another user of the machine is closed
+// unanswered (platform::LoopbackPeers::SameUser). Each connection is served once: at most 10000
+// bytes are received; a text that begins with "~ID~" is answered with the answer and one line feed,
+// anything else only closes the connection. Diagnostic lines go to the standard output.
 //
 // Connections are served on a thread of the socket's own; the answer is
 // handed over under a lock. Setting an empty answer closes the socket.

@@ -6,8 +6,10 @@
 #include "app/language/CDialogLanguage.h"
 #include "app/language/CorvaneIds.h"
 #include "app/language/LanguageLookup.h"
+#include "app/update/PublishedVersion.h"
 #include "app/update/ReleaseVersion.h"
 #include "bridge/CryptoService.h"
+#include "bridge/Sha256.h"
 #include "bridge/certificate/CertificateStatus.h"
 #include "bridge/certificate/X509Certificate.h"
 #include "bridge/signature/SignatureCertificateChain.h"
@@ -24,7 +26,8 @@
 namespace {
 
 constexpr int kMaxSignaturesLooked = 4;
-constexpr size_t kMaxVersionBytes = 100;
+// The version, a line end and the updater's digest line fit many times over.
+constexpr size_t kMaxVersionBytes = 1024;
 
 // Dialog 247: the animation and a line of text, while a download runs.
 class UpdateProgressWindow : public CDialogLanguage {
@@ -109,8 +112,12 @@ int CVerifyDownloadSignedService::VerifyAndExtract(bridge::Signature::Data::Sign
         bridge::Owned<bridge::Certificate::X509Certificate> certificate;
         if (chain->getMainCertificate(bridge::Into(certificate)) != 0)
             return kUntrustedDownload;
+        // The maker: its name, one of its pinned keys and the code-signing usage; a
+        // certificate of any other key, however trusted its issuer, is not the maker.
         if (certificate &&
-            Take(certificate->getSubjectOIDValue(domain::oid::kCommonName)) == m_settings.signer)
+            Take(certificate->getSubjectOIDValue(domain::oid::kCommonName)) == m_settings.signer &&
+            m_settings.TrustsKey(certificate->getPublicKeySha256()) &&
+            certificate->hasExtendedKeyUsage(kCodeSigningUsage))
             makerSigned = true;
         // Every signature looked at must hold: one bad signature spoils the file.
         bool valid = false;
@@ -144,10 +151,21 @@ int CVerifyDownloadSignedService::VerifyAndExtract(bridge::Signature::Data::Sign
     return 0;
 }
 
-bool CVerifyDownloadSignedService::DownloadInstaller() {
+bool CVerifyDownloadSignedService::DownloadInstaller(std::string expectedSha256) {
     m_caption = LangStringOr(ids::IDS_DOWNLOADING_UPDATE, "Descargando actualización");
     bridge::Owned<bridge::Signature::Data::SignedData> installer;
-    return DownloadFrom(m_settings.Address(kPublishedUpdaterPath), installer) == 0;
+    if (expectedSha256.empty() ||
+        DownloadFrom(m_settings.Address(kPublishedUpdaterPath), installer) != 0)
+        return false;
+    // The updater the version file names, not any other the maker ever signed.
+    if (bridge::Sha256OfFile(m_contentPath) != expectedSha256) {
+        std::fputs("El programa de actualización no es el que nombra la versión publicada\n",
+                   stdout);
+        std::remove(m_contentPath.c_str());
+        m_contentPath.clear();
+        return false;
+    }
+    return true;
 }
 
 CDownloadVersionUpdate::CDownloadVersionUpdate(bridge::Signature::SignatureService* signatures,
@@ -169,14 +187,16 @@ void CDownloadVersionUpdate::ReadVersionText() {
     std::ifstream in(m_contentPath, std::ios::binary);
     char bytes[kMaxVersionBytes] = {};
     in.read(bytes, sizeof bytes);
-    const auto got = static_cast<size_t>(in.gcount());
-    m_versionText.assign(bytes, got);
-    if (const size_t zero = m_versionText.find('\0'); zero != std::string::npos)
-        m_versionText.resize(zero);
+    std::string text(bytes, static_cast<size_t>(in.gcount()));
+    if (const size_t zero = text.find('\0'); zero != std::string::npos)
+        text.resize(zero);
+    const auto published = ParsePublishedVersion(text);
+    m_versionText = published ? published->version : std::string();
+    m_updaterSha256 = published ? published->updaterSha256 : std::string();
 }
 
 bool CDownloadVersionUpdate::IsUpToDate(const std::string& runningVersion) {
-    if (Download() != 0)
+    if (Download() != 0 || m_updaterSha256.empty())
         return true;
     return CompareReleaseVersions(runningVersion, m_versionText) != -1;
 }

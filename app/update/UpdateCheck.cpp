@@ -49,7 +49,7 @@ UpdateCheckResult RunUpdateCheck(ui::Dialog* owner, bridge::Signature::Signature
     if (ui::ShowMessageBox(owner, question, ui::MessageButtons::YesNo, ui::MessageIcon::Question) !=
         ui::kIdYes)
         return result;
-    if (!update.DownloadInstaller())
+    if (!update.DownloadInstaller(update.UpdaterSha256()))
         return result;
     // Executable only now, after its signature and its signer's status held.
     std::error_code error;

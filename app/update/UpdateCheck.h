@@ -1,8 +1,9 @@
 #pragma once
 // The daily update check of the main window: when the maker has published
 // a newer version than runningVersion, question 1266; on Yes the updater
-// is downloaded and checked like the version file, made executable only
-// then, and started (not waited for) with one argument: the drive of the
+// is downloaded and checked like the version file, must be the one whose
+// SHA-256 the version file names, is made executable only then, and is
+// started (not waited for) with one argument: the drive of the
 // application's home ("C:"). Nothing downloaded is started when a check
 // failed. Failures say nothing: the check counts as up to date.
 

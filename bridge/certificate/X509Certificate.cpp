@@ -3,6 +3,7 @@
 #include "bridge/CertificateClasses.h"
 #include "bridge/EngineCall.h"
 #include "bridge/JavaCalendar.h"
+#include "bridge/JavaDigest.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,45 @@ char16_t* X509Certificate::getSerialNumberText() {
         if (text == nullptr || call.Pending())
             return nullptr;
         return call.CopyWide(text);
+    });
+}
+
+std::string X509Certificate::getPublicKeySha256() {
+    return GuardedValue<std::string>("getPublicKey", {}, [&](EngineCall& call) -> std::string {
+        jmethodID method = call.Method(gCertificateStoreClasses.certificate.x509, "getPublicKey",
+                                       "()Ljava/security/PublicKey;");
+        if (method == nullptr || engineObject() == nullptr)
+            return {};
+        jobject key = call.env()->CallObjectMethod(engineObject(), method);
+        if (key == nullptr || call.Pending())
+            return {};
+        // An X.509 key's encoded form is its SubjectPublicKeyInfo.
+        jmethodID encoded = call.MethodOfObject(key, "getEncoded", "()[B");
+        if (encoded == nullptr)
+            return {};
+        auto bytes = static_cast<jbyteArray>(call.env()->CallObjectMethod(key, encoded));
+        if (bytes == nullptr || call.Pending())
+            return {};
+        JavaDigest digest(call);
+        digest.Update(bytes);
+        return digest.Finish().value_or(std::string());
+    });
+}
+
+bool X509Certificate::hasExtendedKeyUsage(std::string_view oid) {
+    return GuardedValue<bool>("getExtendedKeyUsage", false, [&](EngineCall& call) -> bool {
+        jmethodID method = call.Method(gCertificateStoreClasses.certificate.x509,
+                                       "getExtendedKeyUsage", "()Ljava/util/List;");
+        if (method == nullptr || engineObject() == nullptr)
+            return false;
+        jobject usages = call.env()->CallObjectMethod(engineObject(), method);
+        if (usages == nullptr || call.Pending())
+            return false; // no such extension
+        jmethodID contains = call.MethodOfObject(usages, "contains", "(Ljava/lang/Object;)Z");
+        if (contains == nullptr)
+            return false;
+        const jboolean found = call.env()->CallBooleanMethod(usages, contains, call.Utf8(oid));
+        return !call.Pending() && found == JNI_TRUE;
     });
 }
 

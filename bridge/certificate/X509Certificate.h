@@ -9,6 +9,7 @@
 #include "bridge/proxy.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace bridge::Certificate {
@@ -31,6 +32,12 @@ public:
     // the caller frees with free(); none when it cannot be read. Two
     // certificates whose low 32 bits agree still differ here.
     char16_t* getSerialNumberText();
+    // The SHA-256 of the certificate's SubjectPublicKeyInfo (DER), lower-case
+    // hexadecimal: what names a key whatever certificate carries it. Empty
+    // when it cannot be read.
+    std::string getPublicKeySha256();
+    // True when the extended key usage extension lists oid ("1.3.6.1.5.5.7.3.3").
+    bool hasExtendedKeyUsage(std::string_view oid);
     // End of validity as milliseconds since 1970 UTC; false when the engine
     // gives no date.
     bool getNotAfterUtcMillis(std::int64_t* millis);

@@ -69,6 +69,22 @@ public:
         return std::regex_search(text, m, line) ? std::string(m[2]) : std::string();
     }
 
+    // curl's arguments for an admin action (POST with the token) at path below
+    // Admin(); the caller adds its fields. The token goes in a header file
+    // beside the log (0600), never on a command line.
+    std::vector<std::string> AdminCall(const std::string& path) const {
+        const std::filesystem::path header = m_log.string() + ".admin-header";
+        if (!std::filesystem::exists(header)) {
+            const int fd = ::open(header.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            const std::string line = "X-Authority-Token: " + Token() + "\n";
+            if (fd < 0 || ::write(fd, line.data(), line.size()) != ssize_t(line.size()))
+                ADD_FAILURE() << "cannot write " << header;
+            if (fd >= 0)
+                ::close(fd);
+        }
+        return {"curl", "-sS", "-f", "-X", "POST", "-H", "@" + header.string(), Admin() + path};
+    }
+
 private:
     // The number after "<key> " in the log, 0 if it does not come in 20 s.
     int WaitFor(const std::string& key) {

@@ -115,8 +115,7 @@ protected:
     // An admin call of the authority; its answer.
     static std::string Admin(const std::string& path) {
         std::string output;
-        EXPECT_EQ(RunProgram({"curl", "-sS", "-f", s_server->Admin() + path}, &output), 0)
-            << output;
+        EXPECT_EQ(RunProgram(s_server->AdminCall(path), &output), 0) << output;
         return output;
     }
 

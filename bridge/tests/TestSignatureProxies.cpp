@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -271,6 +273,38 @@ TEST_F(SignatureProxies, SignatureAddedToAReadFileIsWrittenBackOverIt) {
                &signers);
     EXPECT_NE(signers.find("Ana Test"), std::string::npos);
     EXPECT_NE(signers.find("Bea Test"), std::string::npos);
+}
+
+TEST_F(SignatureProxies, ANewSignedFileFollowsTheUmaskAndAReplacedOneKeepsItsMode) {
+    struct Case {
+        const char* name;
+        mode_t umask;
+        unsigned expected;
+    } cases[] = {
+        {"umask-077.slc", 077, 0600}, {"umask-022.slc", 022, 0644}, {"umask-027.slc", 027, 0640}};
+    SignedData* data = SignedBy({{Ana(), "ana-secret"}});
+    ASSERT_NE(data, nullptr);
+    const auto modeOf = [](const fs::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? unsigned(info.st_mode & 07777) : 0u;
+    };
+    for (const Case& c : cases) {
+        const fs::path out = m_dir / c.name;
+        const mode_t old = ::umask(c.umask);
+        const int saved = m_service->saveSignedData(data, Wide(out));
+        ::umask(old);
+        ASSERT_EQ(saved, kSuccess);
+        EXPECT_EQ(modeOf(out), c.expected) << c.name;
+    }
+    // Written again over itself, a file keeps the mode its owner gave it.
+    const fs::path kept = m_dir / "umask-077.slc";
+    ASSERT_EQ(::chmod(kept.c_str(), 0664), 0);
+    const mode_t old = ::umask(077);
+    const int saved = m_service->saveSignedData(data, Wide(kept));
+    ::umask(old);
+    ASSERT_EQ(saved, kSuccess);
+    EXPECT_EQ(modeOf(kept), 0664u);
+    EXPECT_TRUE(OpenSslVerifies(kept));
 }
 
 TEST_F(SignatureProxies, TamperedContentDoesNotVerify) {

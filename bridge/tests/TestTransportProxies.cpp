@@ -215,7 +215,10 @@ TEST_F(TransportProxies, ReceiveOverHttpsGivesThePublishedVersionSigned) {
     EXPECT_EQ(Take(name), "serial.txt");
     const fs::path content = m_dir / "serial.txt";
     ASSERT_EQ(m_signatures->saveSignedContent(received, Wide(content)), kSuccess);
-    EXPECT_EQ(ReadFile(content), "1.0.0");
+    // The version, then the digest of the updater published beside it.
+    const std::string text = ReadFile(content);
+    EXPECT_EQ(text.rfind("1.0.0\nsha256=", 0), 0u) << text;
+    EXPECT_EQ(text.size(), std::string("1.0.0\nsha256=\n").size() + 64) << text;
 }
 
 TEST_F(TransportProxies, ReceiveRefusesAServerTheTrustStoreDoesNotKnow) {

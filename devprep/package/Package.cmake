@@ -61,3 +61,8 @@ add_test(NAME devprep_package_build
 set_tests_properties(devprep_package_build PROPERTIES FIXTURES_SETUP corvane_package TIMEOUT 900)
 add_test(NAME devprep_package COMMAND devprep_package_tests)
 set_tests_properties(devprep_package PROPERTIES FIXTURES_REQUIRED corvane_package)
+# The package's programs and libraries look for libraries only below their
+# own folder, as the staged home's do.
+add_test(NAME runpath_package
+         COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-runpath ${package_zip})
+set_tests_properties(runpath_package PROPERTIES FIXTURES_REQUIRED corvane_package)

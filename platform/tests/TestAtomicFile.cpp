@@ -24,20 +24,22 @@ TEST(AtomicFile, ReadsWholeFilesAndReportsMissingOnes) {
 
 TEST(AtomicFile, ModesOfNewAndReplacedFiles) {
     ScratchFolder folder;
-    const mode_t oldMask = ::umask(077); // the modes must not depend on it
     struct Case {
         const char* name;
+        mode_t umask;
         int existingMode; // -1: no file yet
         FileAccess access;
         unsigned expected;
     };
     const Case cases[] = {
-        {"new shared", -1, FileAccess::Shared, 0644},
-        {"new private", -1, FileAccess::Private, 0600},
-        {"existing mode kept", 0640, FileAccess::Shared, 0640},
-        {"existing executable kept", 0755, FileAccess::Shared, 0755},
-        {"private tightens", 0664, FileAccess::Private, 0600},
-        {"private keeps owner bits", 0700, FileAccess::Private, 0700},
+        {"new shared under 022", 022, -1, FileAccess::Shared, 0644},
+        {"new shared under 077", 077, -1, FileAccess::Shared, 0600},
+        {"new shared under 007", 007, -1, FileAccess::Shared, 0660},
+        {"new private", 0, -1, FileAccess::Private, 0600},
+        {"existing mode kept", 077, 0640, FileAccess::Shared, 0640},
+        {"existing executable kept", 077, 0755, FileAccess::Shared, 0755},
+        {"private tightens", 0, 0664, FileAccess::Private, 0600},
+        {"private keeps owner bits", 0, 0700, FileAccess::Private, 0700},
     };
     for (const auto& c : cases) {
         const std::string path = folder / c.name;
@@ -45,12 +47,13 @@ TEST(AtomicFile, ModesOfNewAndReplacedFiles) {
             ScratchFolder::Write(path, "old");
             ::chmod(path.c_str(), static_cast<mode_t>(c.existingMode));
         }
+        const mode_t oldMask = ::umask(c.umask);
         const auto written = WriteFileAtomically(path, "new", c.access);
+        ::umask(oldMask);
         ASSERT_TRUE(written.ok()) << c.name << ": " << written.error().context;
         EXPECT_EQ(ScratchFolder::Read(path), "new") << c.name;
         EXPECT_EQ(ScratchFolder::Mode(path), c.expected) << c.name;
     }
-    ::umask(oldMask);
     EXPECT_EQ(folder.EntryCount(), std::size(cases)) << "temporary files left behind";
 }
 

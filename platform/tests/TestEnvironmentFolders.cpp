@@ -11,18 +11,36 @@
 
 using namespace platform;
 
-TEST(EnvironmentFolders, TempVariableGetsATrailingSeparator) {
+TEST(EnvironmentFolders, TempIsTakenAsItIsOnlyWhenItIsPrivate) {
+    // $TEMP private to us is the temporary folder itself; any other $TEMP
+    // only holds our private folder, as $TMPDIR does.
+    ScratchFolder scratch;
+    const std::string own = "kelvora-" + std::to_string(::geteuid());
+    ::mkdir((scratch / "private").c_str(), 0700);
+    ::mkdir((scratch / "shared").c_str(), 01777);
+    ::chmod((scratch / "shared").c_str(), 01777);
+    ::mkdir((scratch / "group").c_str(), 0770);
+    ::chmod((scratch / "group").c_str(), 0770);
+    (void)::symlink((scratch / "private").c_str(), (scratch / "link").c_str());
     struct Case {
-        const char* temp;
-        const char* folder;
+        const char* name;
+        std::string temp;
+        std::string folder;
     };
     const Case cases[] = {
-        {"/var/tmp", "/var/tmp/"}, {"/var/tmp/", "/var/tmp/"}, {"/my temp", "/my temp/"}};
+        {"private", scratch / "private", scratch / "private/"},
+        {"private, with its separator", scratch / "private/", scratch / "private/"},
+        {"shared like /tmp", scratch / "shared", scratch / ("shared/" + own + "/")},
+        {"open to the group", scratch / "group", scratch / ("group/" + own + "/")},
+        {"a link to a private folder", scratch / "link", scratch / ("link/" + own + "/")},
+        {"missing", scratch / "missing", scratch / ("missing/" + own + "/")},
+    };
     for (const auto& c : cases) {
         ScopedEnvironment env("TEMP", c.temp);
         const auto folder = TemporaryFolder();
-        ASSERT_TRUE(folder.ok()) << c.temp;
-        EXPECT_EQ(*folder, c.folder) << c.temp;
+        ASSERT_TRUE(folder.ok()) << c.name << ": " << folder.error().context;
+        EXPECT_EQ(*folder, c.folder) << c.name;
+        EXPECT_EQ(ScratchFolder::Mode(*folder), 0700u) << c.name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ListeningSocket.h"
+#include "platform/ProcessCapture.h"
 
 #include "platform/tests/ScratchFolder.h"
 
@@ -11,6 +12,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace platform;
@@ -48,7 +50,69 @@ std::string OtherAddress() {
     return found;
 }
 
+// A client that connects to 127.0.0.1:port, sends "~ID~" and prints "got:"
+// and what came back until the server closed; as the user nobody (through
+// setpriv) when asked. Its output.
+std::string AskAs(bool nobody, int port) {
+    static const char* kClient =
+        "import socket, sys\n"
+        "s = socket.create_connection(('127.0.0.1', int(sys.argv[1])), timeout=10)\n"
+        "data = b''\n"
+        "try:\n"
+        "    s.sendall(b'~ID~')\n"
+        "    while True:\n"
+        "        chunk = s.recv(256)\n"
+        "        if not chunk:\n"
+        "            break\n"
+        "        data += chunk\n"
+        "except OSError:\n"
+        "    pass  # turned away: reset\n"
+        "sys.stdout.write('got:' + data.decode())\n";
+    std::vector<std::string> run = {"/usr/bin/python3", "-c", kClient, std::to_string(port)};
+    if (nobody)
+        run.insert(run.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    std::string output(4096, '\0');
+    if (RunAndCapture(run, output.data(), output.size()) != 0)
+        return "client failed";
+    return output.c_str();
+}
+
 } // namespace
+
+// A loopback socket for this user's programs only: a peer whose socket
+// belongs to another user is turned away unanswered.
+TEST(ListeningSocket, ALoopbackPeerOfAnotherUserIsTurnedAway) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's client needs root to start";
+    struct Case {
+        const char* name;
+        LoopbackPeers peers;
+        bool nobody;
+        bool accepted;
+    } cases[] = {
+        {"our own user", LoopbackPeers::SameUser, false, true},
+        {"another user", LoopbackPeers::SameUser, true, false},
+        {"another user, anyone allowed", LoopbackPeers::Anyone, true, true},
+    };
+    for (const Case& c : cases) {
+        auto socket = ListeningSocket::ListenLoopback(0, 5, c.peers);
+        ASSERT_TRUE(socket) << c.name;
+        bool accepted = false;
+        std::thread server([&] {
+            auto connection = (*socket)->Accept(15000);
+            if (connection && *connection) {
+                accepted = true;
+                char buffer[16];
+                (void)(*connection)->Receive(buffer, sizeof buffer, 5000);
+                (void)(*connection)->Send("id-ana\n", 5000);
+            }
+        });
+        const std::string answer = AskAs(c.nobody, (*socket)->Port());
+        server.join();
+        EXPECT_EQ(accepted, c.accepted) << c.name;
+        EXPECT_EQ(answer, c.accepted ? "got:id-ana\n" : "got:") << c.name;
+    }
+}
 
 TEST(ListeningSocket, LoopbackOnlyAndTakenPortRefused) {
     auto socket = ListeningSocket::ListenLoopback(0, 5);

@@ -30,18 +30,24 @@ size_t EntriesIn(const std::string& folder) {
 } // namespace
 
 TEST(ReplacementFile, ModesOfNewAndReplacedFiles) {
-    const mode_t oldMask = ::umask(077); // the modes must not depend on it
+    // A new file follows the user's umask; a replaced one keeps its mode; a
+    // private one is 0600 whatever the umask.
     struct Case {
         const char* name;
+        mode_t umask;
         int existingMode; // -1: no file yet
         FileAccess access;
         unsigned expected;
     };
     const Case cases[] = {
-        {"new shared", -1, FileAccess::Shared, 0644},
-        {"new private", -1, FileAccess::Private, 0600},
-        {"replaced keeps its mode", 0640, FileAccess::Shared, 0640},
-        {"a key is private even over an open file", 0644, FileAccess::Private, 0600},
+        {"new shared, umask 022", 022, -1, FileAccess::Shared, 0644},
+        {"new shared, umask 077", 077, -1, FileAccess::Shared, 0600},
+        {"new shared, umask 002", 002, -1, FileAccess::Shared, 0664},
+        {"new private, umask 000", 0, -1, FileAccess::Private, 0600},
+        {"new private, umask 077", 077, -1, FileAccess::Private, 0600},
+        {"replaced keeps its mode", 077, 0640, FileAccess::Shared, 0640},
+        {"replaced keeps its mode under 022", 022, 0664, FileAccess::Shared, 0664},
+        {"a key is private even over an open file", 0, 0644, FileAccess::Private, 0600},
     };
     for (const auto& c : cases) {
         ScratchFolder folder;
@@ -50,7 +56,9 @@ TEST(ReplacementFile, ModesOfNewAndReplacedFiles) {
             ScratchFolder::Write(target, "old");
             ::chmod(target.c_str(), static_cast<mode_t>(c.existingMode));
         }
+        const mode_t oldMask = ::umask(c.umask);
         auto file = ReplacementFile::Create(target, c.access);
+        ::umask(oldMask);
         ASSERT_TRUE(file) << c.name << ": " << file.error().context;
         ASSERT_TRUE(file->Write("new"));
         ASSERT_TRUE(file->Commit()) << c.name;
@@ -58,7 +66,6 @@ TEST(ReplacementFile, ModesOfNewAndReplacedFiles) {
         EXPECT_EQ(ModeOf(target), c.expected) << c.name;
         EXPECT_EQ(EntriesIn(folder.path()), 1u) << c.name << ": no temporary file left";
     }
-    ::umask(oldMask);
 }
 
 TEST(ReplacementFile, AWriterGivenADuplicateDescriptorClosesItAndTheCommitStillFlushes) {

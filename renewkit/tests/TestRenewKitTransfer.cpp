@@ -253,6 +253,58 @@ TEST(RenewKitTransfer, LoginAndReachabilityFailures) {
     }
 }
 
+// A source cannot make the updater hold more than the limits: a listing or
+// version text past 64 KiB, an archive past MaxDownloadSize (here 1 MiB).
+TEST(RenewKitTransfer, AnswersPastTheirLimitsAreRefused) {
+    std::string noise(2 << 20, '\0');
+    std::mt19937_64 random(11);
+    for (size_t i = 0; i + 8 <= noise.size(); i += 8) {
+        uint64_t value = random();
+        std::memcpy(&noise[i], &value, 8);
+    }
+    enum class Big { Listing, Archive };
+    struct Case {
+        const char* name;
+        uint32_t protocol;
+        Big big;
+        const char* error;
+    } cases[] = {
+        {"HTTP version text", kHttp, Big::Listing, "supera el límite de 65536 bytes"},
+        {"FTP listing", kFtp, Big::Listing, "supera el límite de 65536 bytes"},
+        {"HTTP archive", kHttp, Big::Archive, "supera el límite de 1048576 bytes"},
+        {"FTP archive", kFtp, Big::Archive, "supera el límite de 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateWorld world;
+        if (c.big == Big::Listing) {
+            world.AddVersion("A", "1.1");
+            std::string text = "1.1\r\n";
+            // Version names all, so only the size can be refused.
+            for (int i = 0; text.size() <= 70 * 1024; ++i) {
+                const std::string name = "1.0.0." + std::to_string(i);
+                text += name + "\r\n";
+                if (c.protocol == kFtp)
+                    fs::create_directories(world.source + "/A/" + name);
+            }
+            world.WriteCurrentVersion("A", text);
+        } else {
+            world.AddVersion("A", "1.1", {{{"payload.txt", "x"}, {"big.bin", noise}}, "", true});
+            world.WriteCurrentVersion("A", "1.1\r\n");
+        }
+        ScratchFolder serverScratch;
+        Source source = Serve(world, c.protocol, serverScratch.path());
+        ASSERT_TRUE(source.server);
+        source.settings["MaxDownloadSize"] = "1";
+        world.WriteConfig({{"A"}}, source.settings);
+        world.Init(c.protocol);
+        EXPECT_EQ(world.Host().Download(), 0);
+        ASSERT_EQ(world.Errors().size(), 1u) << testing::PrintToString(world.Errors());
+        EXPECT_NE(world.Errors()[0].find(c.error), std::string::npos) << world.Errors()[0];
+        EXPECT_FALSE(fs::exists(world.local + "/A/1.1"));
+    }
+}
+
 TEST(RenewKitTransfer, CancelDuringAnFtpDownload) {
     UpdateWorld world;
     std::string noise(24 << 20, '\0');

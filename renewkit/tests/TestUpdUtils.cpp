@@ -8,7 +8,7 @@
 namespace renewkit::test {
 namespace {
 
-TEST(CompareVersions, WeightedSumOfFourFields) {
+TEST(CompareVersions, FieldByFieldAsIntegers) {
     struct Case {
         const char* a;
         const char* b;
@@ -16,20 +16,29 @@ TEST(CompareVersions, WeightedSumOfFourFields) {
     } cases[] = {
         {"1.10", "1.9", 1},
         {"2", "1.255.255.255", 1},
-        {"1.0.0.1", "1.0.0.0", 1}, // the fourth field counts one half
-        {"1.256", "2", 0},         // fields overflow into the next one
-        {"abc", "", 0},
-        {"1.0", "1.0.0.0", 0},
+        {"1.0.0.1", "1.0.0.0", 1},
+        {"1.0.0.300", "1.0.1.0", -1}, // a big last field never outweighs the one before
+        {"1.0.1.0", "1.0.0.300", 1},
+        {"1.256", "2", -1},
+        {"1.0.0.256", "1.0.1", -1},
+        {"2.0.0.0", "1.999999999.999999999.999999999", 1},
+        {"01.002.0003", "1.2.3", 0}, // leading zeros
+        {"1.010", "1.9", 1},
+        {"1.0", "1.0.0.0", 0}, // missing fields are 0: two fields against four
         {"1.2", "1.1.9.9", 1},
         {"1.0.0.0", "1.0.1", -1},
-        {"abc", "0.0.0.1", 0},       // the first field fails: both sums stop at once
-        {"1.x", "1.5", 0},           // field 2 of a fails: only the first fields count
-        {"1.5", "1.x", 1},           // field 2 of a was added before b's failed
-        {"1.0.0.0.9", "1.0.0.0", 0}, // a fifth field is ignored
-        {"notes.txt", "1.0.0.0", 0}, // a name that is no number ends both sums: never newer
+        {"4294967296.0", "4294967295.9", 1}, // beyond 32 bits
+        {"1.0.0.0.9", "1.0.0.0", 0},         // a fifth field is ignored
+        {"abc", "", 0},
+        {"abc", "0.0.0.1", -1}, // a text that is no version counts as 0.0.0.0
+        {"1.x", "1.5", -1},     // fields from the first that is no number on count as 0
+        {"1.5", "1.x", 1},
+        {"notes.txt", "1.0.0.0", -1}, // never newer
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(CompareVersions(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(CompareVersions(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
+    }
 }
 
 TEST(CompareVersions, SortsAscendingKeepingEqualOnes) {

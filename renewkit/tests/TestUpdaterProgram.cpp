@@ -40,6 +40,79 @@ TEST(UpdaterProgram, DownloadsInstallsAndReportsProgressLines) {
     EXPECT_EQ(RunTool({RENEWKIT_UPDATER, "--bogus"}, world.source, &output), 2);
 }
 
+// A run that could not start or could not reach its source says why on its
+// last line and ends with its own code, never "done".
+TEST(UpdaterProgram, ASessionThatCannotStartOrReachItsSourceFailsWithItsCause) {
+    enum class Trouble { OpenUpdateFolder, MissingLibrary, DeadFtp, DeadHttp };
+    struct Case {
+        const char* name;
+        Trouble trouble;
+        int code;
+        const char* line; // the start of the last line
+    } cases[] = {
+        {"update folder open to others", Trouble::OpenUpdateFolder, 3,
+         "failed: the update session could not start: La carpeta de actualizaciones no es "
+         "privada"},
+        {"no update library", Trouble::MissingLibrary, 3,
+         "failed: the update library could not be loaded"},
+        {"FTP server unreachable", Trouble::DeadFtp, 4,
+         "failed: the update source could not be reached or read: "},
+        {"HTTP server unreachable", Trouble::DeadHttp, 4,
+         "failed: the update source could not be reached or read: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UpdateWorld world;
+        world.AddVersion("A", "1.1");
+        world.WriteCurrentVersion("A", "1.1\r\n");
+        std::map<std::string, std::string> settings;
+        std::string protocol = "folder";
+        std::string library = RENEWKIT_LIBRARY_FOLDER + std::string("/librenewkit.so");
+        ScratchFolder serverScratch;
+        if (c.trouble == Trouble::OpenUpdateFolder) {
+            std::filesystem::permissions(world.local, std::filesystem::perms::all);
+        } else if (c.trouble == Trouble::MissingLibrary) {
+            library = serverScratch / "librenewkit.so";
+        } else {
+            const bool ftp = c.trouble == Trouble::DeadFtp;
+            // A port where a server listened a moment ago and nothing does now.
+            auto server = TestServer::Start(ftp ? ServerKind::Ftp : ServerKind::Http, world.source,
+                                            "updater", world.password, serverScratch.path());
+            ASSERT_TRUE(server);
+            const std::string port = std::to_string(server->port());
+            server.reset();
+            protocol = ftp ? "ftp" : "http";
+            settings = ftp ? std::map<std::string, std::string>{{"Host", "127.0.0.1"},
+                                                                {"Port", port},
+                                                                {"User", "updater"}}
+                           : std::map<std::string, std::string>{{"Host", "127.0.0.1:" + port}};
+        }
+        world.WriteConfig({{"A"}}, settings);
+        for (bool check : {false, true}) {
+            std::vector<std::string> run = {RENEWKIT_UPDATER,
+                                            "--config-path",
+                                            world.configDir,
+                                            "--config-name",
+                                            world.configName,
+                                            "--library-folder",
+                                            RENEWKIT_LIBRARY_FOLDER,
+                                            "--library",
+                                            library,
+                                            "--protocol",
+                                            protocol};
+            if (check)
+                run.push_back("--check");
+            std::string output;
+            EXPECT_EQ(RunTool(run, world.source, &output), c.code) << output;
+            EXPECT_EQ(output.find("done\n"), std::string::npos) << output;
+            const size_t last = output.rfind('\n', output.size() >= 2 ? output.size() - 2 : 0);
+            const std::string lastLine = output.substr(last == std::string::npos ? 0 : last + 1);
+            EXPECT_EQ(lastLine.rfind(c.line, 0), 0u) << output;
+        }
+        EXPECT_FALSE(std::filesystem::exists(world.target + "/A.txt"));
+    }
+}
+
 TEST(UpdaterProgram, ScriptProgramsDoNotInheritThePassword) {
     UpdateWorld world;
     world.WriteConfig({{"A"}});

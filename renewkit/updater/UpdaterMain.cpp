@@ -8,8 +8,18 @@
 //                    [--library L] [--check]
 //
 // The password comes from the environment variable RENEWKIT_PASSWORD, never
-// from the command line; the variable is removed as soon as it is read. Exit codes: 0 done (or,
-// with --check, something new), 1 failed (or nothing new), 2 bad arguments, 130 cancelled.
+// from the command line; the variable is removed as soon as it is read.
+//
+// The last line says how the run ended: "done", or "failed: CAUSE: TEXT"
+// with the library's own error text. Exit codes:
+//   0    done (with --check: something new)
+//   1    a download or an install failed, or an error was reported on the
+//        way (with --check: nothing new)
+//   2    bad arguments
+//   3    the session could not start (the library, its helpers or the
+//        configuration could not be loaded, the update folder was refused)
+//   4    the update source could not be reached or read
+//   130  cancelled
 #include "platform/ApplicationHome.h"
 #include "platform/Environment.h"
 #include "platform/Path.h"
@@ -28,6 +38,19 @@ void OnInterrupt(int) {
     g_interrupted = 1;
 }
 
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitNoSession = 3;
+constexpr int kExitSourceUnreadable = 4;
+constexpr int kExitCancelled = 130;
+
+// The closing line of a run that did not end well.
+int Fail(int code, const char* cause, const std::string& text) {
+    std::printf("failed: %s%s%s\n", cause, text.empty() ? "" : ": ", text.c_str());
+    std::fflush(stdout);
+    return code;
+}
+
 struct Arguments {
     std::string configPath;
     std::string configName;
@@ -42,7 +65,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: renewkit_updater --config-path P --config-name N [--registry] "
                  "[--protocol folder|ftp|http] [--library-folder F] [--library L] [--check]\n");
-    return 2;
+    return kExitUsage;
 }
 
 bool Parse(int argc, char** argv, Arguments& out) {
@@ -108,18 +131,24 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnInterrupt);
     bool cancelled = false;
     bool ok = true;
+    // Every error the library reports: how many so far, and the last text.
+    int errors = 0;
+    std::string lastError;
     // Installing renewkit itself ends a round: the library is loaded afresh
     // for the applications after it.
     for (int round = 0; round < 8; ++round) {
         auto host = renewkit::UpdaterHost::Load(arguments.library);
-        if (!host) {
-            std::fprintf(stderr, "renewkit_updater: %s\n", host.error().context.c_str());
-            return 1;
-        }
+        if (!host)
+            return Fail(kExitNoSession, "the update library could not be loaded",
+                        host.error().context);
         renewkit::UpdaterHost& updater = **host;
         std::string lastText;
         updater.OnNotification = [&](unsigned message, const renewkit::TUpdNotification& record) {
             std::string text(record.message, strnlen(record.message, sizeof record.message));
+            if (message == renewkit::UPD_ERROR) {
+                ++errors;
+                lastError = text;
+            }
             if (message == renewkit::UPD_SCRIPT_BEGIN)
                 lastText = text;
             if (message == renewkit::UPD_SCRIPT_PROGRESS && text != lastText) {
@@ -135,18 +164,37 @@ int main(int argc, char** argv) {
                 updater.Cancel();
             }
         };
+        // initUpdate answers nothing: a session that could not start says so
+        // only by its error message.
+        const int beforeInit = errors;
         updater.Init(password, arguments.configPath, arguments.configName, arguments.libraryFolder,
                      arguments.configKind, arguments.protocol);
+        if (errors > beforeInit) {
+            updater.End();
+            return Fail(kExitNoSession, "the update session could not start", lastError);
+        }
         if (arguments.checkOnly) {
+            const int beforeCheck = errors;
             bool download = updater.CheckDownload() == 1;
             bool install = updater.CheckInstall() == 1;
+            updater.End();
+            if (!download && !install && errors > beforeCheck)
+                return Fail(kExitSourceUnreadable, "the update source could not be reached or read",
+                            lastError);
             std::printf("download: %s\ninstall: %s\n", download ? "yes" : "no",
                         install ? "yes" : "no");
-            updater.End();
-            return download || install ? 0 : 1;
+            return download || install ? 0 : kExitFailed;
         }
-        if (round == 0 && updater.CheckDownload() == 1)
-            ok = updater.Download() == 1;
+        if (round == 0) {
+            const int beforeCheck = errors;
+            if (updater.CheckDownload() == 1) {
+                ok = updater.Download() == 1;
+            } else if (errors > beforeCheck) {
+                updater.End();
+                return Fail(kExitSourceUnreadable, "the update source could not be reached or read",
+                            lastError);
+            }
+        }
         bool more = false;
         if (ok && !cancelled && updater.CheckInstall() == 1) {
             ok = updater.Install() == 1;
@@ -155,11 +203,15 @@ int main(int argc, char** argv) {
         updater.End();
         if (cancelled) {
             std::printf("cancelled\n");
-            return 130;
+            return kExitCancelled;
         }
         if (!ok || !more)
             break;
     }
-    std::printf("%s\n", ok ? "done" : "failed");
-    return ok ? 0 : 1;
+    if (!ok)
+        return Fail(kExitFailed, "the update did not complete", lastError);
+    if (errors > 0)
+        return Fail(kExitFailed, "errors were reported", lastError);
+    std::printf("done\n");
+    return 0;
 }

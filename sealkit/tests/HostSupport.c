@@ -1,6 +1,7 @@
 #define _POSIX_C_SOURCE 200809L
 #include "HostSupport.h"
 
+#include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,7 +16,7 @@ const char* host_case = "";
 static char home[4096];
 char authority_url[512];
 int authority_pid;
-char authority_token[128];
+char authority_header[4096];
 
 const char* pki_path(const char* name, char* buffer, size_t size) {
     const char* pki = getenv("SEALKIT_PKI");
@@ -122,6 +123,22 @@ int store_count(void) {
     return count;
 }
 
+/* The token as curl's header file (0600) in the current home: curl reads it
+ * with -H @FILE, so the token never stands on a command line. */
+static int write_admin_header(const char* token) {
+    char text[256];
+    int fd, length = snprintf(text, sizeof text, "X-Authority-Token: %s\n", token);
+    home_path("authority-admin-header", authority_header, sizeof authority_header);
+    fd = open(authority_header, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (fchmod(fd, 0600) != 0 || write(fd, text, (size_t)length) != length) {
+        close(fd);
+        return -1;
+    }
+    return close(fd);
+}
+
 int start_timestamp_authority(int https) {
     int to_child[2], from_child[2];
     char data[4096], line[512], url[512] = "", settings[4096];
@@ -151,8 +168,8 @@ int start_timestamp_authority(int https) {
         line[strcspn(line, "\r\n")] = '\0';
         if (strncmp(line, "url ", 4) == 0)
             snprintf(authority_url, sizeof authority_url, "%s", line + 4);
-        if (strncmp(line, "token ", 6) == 0)
-            snprintf(authority_token, sizeof authority_token, "%s", line + 6);
+        if (strncmp(line, "token ", 6) == 0 && write_admin_header(line + 6) != 0)
+            return -1;
         if (!https && strncmp(line, "url ", 4) == 0)
             snprintf(url, sizeof url, "%stsa", line + 4);
         if (https && strncmp(line, "tsa ", 4) == 0)

@@ -55,10 +55,10 @@ int store_count(void);
  * signer's certificate opens it); else the plain one. 0 on success. */
 int start_timestamp_authority(int https);
 /* The admin address of that server ("http://127.0.0.1:N/"), its process
- * (benchmarks read its CPU time), and the token its admin actions (issue,
- * revoke, ...) take in the X-Authority-Token header. */
+ * (benchmarks read its CPU time), and a curl header file (-H @FILE) with the
+ * token its admin actions (issue, revoke, ...) take. */
 extern char authority_url[512];
 extern int authority_pid;
-extern char authority_token[128];
+extern char authority_header[4096];
 
 #endif

@@ -271,15 +271,15 @@ static int case_revoked_signer(void) {
         host_case = cases[i].name;
         snprintf(relative, sizeof relative, "%s.p12", cases[i].name);
         home_path(relative, pfx, sizeof pfx);
-        CHECK(run("curl -sf -X POST -H 'X-Authority-Token: %s' -o '%s' "
+        CHECK(run("curl -sf -X POST -H @'%s' -o '%s' "
                   "'%sissue?password=rev-secret&cn=Status+%s'",
-                  authority_token, pfx, authority_url, cases[i].name) == 0);
+                  authority_header, pfx, authority_url, cases[i].name) == 0);
         if (cases[i].revoke)
             CHECK(run("serial=$(openssl pkcs12 -in '%s' -passin pass:rev-secret -nokeys -clcerts "
                       "| openssl x509 -noout -serial | cut -d= -f2) && "
-                      "curl -sf -X POST -H 'X-Authority-Token: %s' -o /dev/null "
+                      "curl -sf -X POST -H @'%s' -o /dev/null "
                       "'%srevoke?serial='$serial",
-                      pfx, authority_token, authority_url) == 0);
+                      pfx, authority_header, authority_url) == 0);
         snprintf(relative, sizeof relative, "%s.slc", cases[i].name);
         home_path(relative, signed_path, sizeof signed_path);
         CHECK_CODE(
@@ -563,7 +563,8 @@ static int case_install_self_signed_enrolled(void) {
     CHECK_CODE(checkPaswordCertificate(before, "nuevo-secreto"), 0);
     CHECK_CODE(checkPaswordCertificate(before, "7095"), 1);
     /* The authority holds the request, waiting to be issued. */
-    CHECK_CODE(run("curl -sf '%senrollment/pending' | grep -q ' %s$'", authority_url, reference),
+    CHECK_CODE(run("curl -sf -X POST -H @'%s' '%senrollment/pending' | grep -q ' %s$'",
+                   authority_header, authority_url, reference),
                0);
 
     host_case = "refused";

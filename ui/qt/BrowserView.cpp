@@ -19,19 +19,25 @@ namespace ui::qt {
 
 namespace {
 
-// Only the program navigates: a click on a link or a form cannot take the
-// viewer elsewhere. Frames inside a shown page load under the settings'
-// rules.
+// Only the program navigates: the page moves only to the address it was
+// last given (Show), never where a link, a form, a <meta http-equiv=refresh>,
+// a redirection or anything else in the page would take it. Frames inside a
+// shown page load under the settings' rules.
 class ViewerPage : public QWebEnginePage {
 public:
     using QWebEnginePage::QWebEnginePage;
 
+    void Expect(const QUrl& url) { m_expected = url; }
+
 protected:
-    bool acceptNavigationRequest(const QUrl&, NavigationType type, bool isMainFrame) override {
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
         if (!isMainFrame)
             return true;
-        return type != NavigationTypeLinkClicked && type != NavigationTypeFormSubmitted;
+        return m_expected.isValid() && url.matches(m_expected, QUrl::RemoveFragment);
     }
+
+private:
+    QUrl m_expected;
 };
 
 // Waits in an event loop for the engine's answer to a print request.
@@ -77,7 +83,9 @@ QWidget* PrepareEngine(QWidget* parent) {
 } // namespace
 
 BrowserView::BrowserView(QWidget* parent) : QWebEngineView(PrepareEngine(parent)) {
-    setPage(new ViewerPage(this));
+    auto* page = new ViewerPage(this);
+    m_page = page;
+    setPage(page);
     QWebEngineSettings* s = settings();
     s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
@@ -92,17 +100,17 @@ BrowserView::BrowserView(QWidget* parent) : QWebEngineView(PrepareEngine(parent)
 
 void BrowserView::Show(const std::string& location) {
     m_file.clear();
+    QUrl url;
     if (location.empty()) {
-        setUrl(QUrl(QStringLiteral("about:blank")));
-        return;
+        url = QUrl(QStringLiteral("about:blank"));
+    } else if (IsUrl(location)) {
+        url = QUrl(ToQt(location));
+    } else {
+        m_file = QFileInfo(ToQt(location)).absoluteFilePath();
+        url = QUrl::fromLocalFile(m_file);
     }
-    const QString text = ToQt(location);
-    if (IsUrl(location)) {
-        setUrl(QUrl(text));
-        return;
-    }
-    m_file = QFileInfo(text).absoluteFilePath();
-    setUrl(QUrl::fromLocalFile(m_file));
+    static_cast<ViewerPage*>(m_page)->Expect(url);
+    setUrl(url);
 }
 
 bool BrowserView::PrintTo(QPrinter& printer) {

@@ -2,8 +2,10 @@
 // The browser control: a Qt WebEngine view that shows one file or address
 // at a time, as a report viewer. JavaScript is off, local files cannot
 // reach remote addresses, PDF files open in the built-in viewer, and the
-// page never moves by itself: links, forms and drops do not navigate, so
-// what it shows is always what the program asked for (Control::location).
+// page never moves by itself: links, forms, drops, refreshes and
+// redirections do not navigate (only the address last given to Show is
+// loaded), so what it shows is always what the program asked for
+// (Control::location).
 // Printing waits until the engine has finished, as the caller expects a
 // result. A PDF file is printed from the file, page by page, rather than
 // from the viewer, which would print its own controls.
@@ -34,7 +36,8 @@ public:
     bool PrintToPdfFile(const QString& path);
 
 private:
-    QString m_file; // the local file shown, empty for an address
+    QString m_file;                   // the local file shown, empty for an address
+    QWebEnginePage* m_page = nullptr; // ours: it admits only what Show asked for
 };
 
 } // namespace ui::qt

@@ -32,6 +32,7 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(work);
         fs::create_directories(work / "temp");
+        fs::permissions(work / "temp", fs::perms::owner_all); // private: used as it is
         // A temporary folder of the case's own: the scratch-folder counts
         // must not see a case running beside it.
         ASSERT_TRUE(platform::WriteEnvironment("TEMP", (work / "temp").string() + "/").ok());

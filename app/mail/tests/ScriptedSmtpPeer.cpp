@@ -15,7 +15,7 @@ public:
         m_state->silent = m_state->greeting.empty(); // a server that never greets
     }
 
-    platform::Result<void> Send(std::string_view bytes) override {
+    platform::Result<void> Send(std::string_view bytes, int) override {
         if (m_closed)
             return platform::Error{EPIPE, "peer closed"};
         m_state->received.append(bytes);
@@ -40,7 +40,7 @@ public:
         return n;
     }
 
-    platform::Result<void> StartTls(const std::string&) override {
+    platform::Result<void> StartTls(const std::string&, int) override {
         if (!m_state->tlsFailure.empty())
             return platform::Error{EPROTO, m_state->tlsFailure};
         m_state->tlsStarted = true;

@@ -116,7 +116,9 @@ TEST(CSMTP, ConnectFailures) {
         CSMTP smtp("mail.test", 25, peer.Connector());
         smtp.SetReplyTimeout(700);
         EXPECT_FALSE(smtp.ConnectServer(kUser, kPassword, c.auth)) << c.name;
-        EXPECT_EQ(peer.LastTimeoutMs(), 700) << c.name;
+        // No wait runs past the command's own deadline.
+        EXPECT_GT(peer.LastTimeoutMs(), 0) << c.name;
+        EXPECT_LE(peer.LastTimeoutMs(), 700) << c.name;
         // Neither the login nor its secret went out in the clear.
         if (!peer.TlsStarted()) {
             EXPECT_EQ(peer.AllReceived().find("AUTH"), std::string::npos) << c.name;

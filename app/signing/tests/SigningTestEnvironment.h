@@ -70,16 +70,11 @@ inline Environment& Env0() {
 // curl; fields are "name=value" pairs. What it answered, or nothing.
 inline std::optional<std::string> Admin(const std::string& call,
                                         const std::vector<std::string>& fields) {
-    const std::string log = Env0().authority->Log();
-    std::smatch token;
-    static const std::regex tokenLine("(^|\n)token (\\S+)\n");
-    if (!std::regex_search(log, token, tokenLine))
+    if (Env0().authority->Token().empty())
         return std::nullopt;
-    std::vector<std::string> args = {"curl", "-sf", "-X",
-                                     "POST", "-H",  "X-Authority-Token: " + token[2].str()};
+    std::vector<std::string> args = Env0().authority->AdminCall(call);
     for (const std::string& field : fields)
         args.insert(args.end(), {"--data-urlencode", field});
-    args.push_back(Env0().authority->Admin() + call);
     std::string output;
     if (Run(args, &output) != 0) {
         ADD_FAILURE() << call << ": " << output;

@@ -8,6 +8,7 @@
 #include "app/signing/CertificateIdentifier.h"
 #include "app/signing/tests/SigningTestEnvironment.h"
 #include "platform/ListeningSocket.h"
+#include "platform/ProcessCapture.h"
 #include "ui/headless/HeadlessBackend.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,46 @@ TEST(KelvoraSocket, AnswersTheIdentifierOnTheFirstFreePortOfLoopback) {
     socket.SetAnswer({});
     EXPECT_FALSE(socket.Listening());
     EXPECT_EQ(Ask(ports[0], "~ID~"), std::nullopt);
+}
+
+TEST(KelvoraSocket, AnotherUsersProgramGetsNoIdentifier) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's client needs root to start";
+    // The same client, as this user and as the user nobody.
+    static const char* kClient =
+        "import socket, sys\n"
+        "s = socket.create_connection(('127.0.0.1', int(sys.argv[1])), timeout=10)\n"
+        "data = b''\n"
+        "try:\n"
+        "    s.sendall(b'~ID~')\n"
+        "    while True:\n"
+        "        chunk = s.recv(256)\n"
+        "        if not chunk:\n"
+        "            break\n"
+        "        data += chunk\n"
+        "except OSError:\n"
+        "    pass  # turned away: reset\n"
+        "sys.stdout.write('got:' + data.decode())\n";
+    auto held = Take(1);
+    const int port = held[0]->Port();
+    held[0].reset();
+    KelvoraSocket socket;
+    ASSERT_TRUE(socket.Listen("id-ana", {port}));
+    struct Case {
+        const char* name;
+        std::vector<std::string> user;
+        const char* answer;
+    } cases[] = {
+        {"this user", {}, "got:id-ana\n"},
+        {"another user", {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"}, "got:"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> run = c.user;
+        run.insert(run.end(), {"/usr/bin/python3", "-c", kClient, std::to_string(port)});
+        std::string output(4096, '\0');
+        ASSERT_EQ(platform::RunAndCapture(run, output.data(), output.size()), 0) << c.name;
+        EXPECT_EQ(std::string(output.c_str()), c.answer) << c.name;
+    }
 }
 
 TEST(KelvoraSocket, AllPortsTakenNothingListens) {

@@ -24,6 +24,12 @@ TEST(ReleaseVersion, CompareReleaseVersions) {
         {"-1.0", "1.0", kFirstVersionInvalid},
         {"1.0", "99999999999999999999", kSecondVersionInvalid}, // beyond any field
         {"4294967296", "4294967295", 1},
+        {"1.0.0.300", "1.0.1.0", -1}, // a big last field never outweighs the one before
+        {"1.0.1.0", "1.0.0.300", 1},
+        {"01.002.0003", "1.2.3", 0}, // leading zeros
+        {"1.010", "1.9", 1},
+        {"1.2", "1.1.9.9", 1}, // two fields against four
+        {"1.1.9.9", "1.2", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CompareReleaseVersions(c.a, c.b), c.result) << c.a << " vs " << c.b;

@@ -3,6 +3,7 @@
 // needs and checks what the check offered, downloaded and started.
 
 #include "app/update/CDownloadSignedService.h"
+#include "app/update/PublishedVersion.h"
 #include "app/update/UpdateCheck.h"
 
 #include "bridge/CryptoService.h"
@@ -47,6 +48,8 @@ protected:
         const std::string home = bridge::test::TestHome();
         s_dir = fs::path(home) / "update";
         fs::create_directories(s_dir / "temp");
+        // Private, so it is the temporary folder itself.
+        fs::permissions(s_dir / "temp", fs::perms::owner_all);
         // The authority's root in the home's trust store; the same data serves.
         ASSERT_TRUE(bridge::test::IssueFromAuthority(home).available);
         s_authority = std::make_unique<AuthorityServer>(
@@ -78,31 +81,63 @@ protected:
     // /publish with a form body; gives the serial of the signer it made.
     static std::string Publish(const std::string& form) {
         std::string output;
-        EXPECT_EQ(bridge::test::RunProgram(
-                      {"curl", "-sf", "--data", form, s_authority->Admin() + "publish"}, &output),
-                  0)
-            << output;
+        std::vector<std::string> call = s_authority->AdminCall("publish");
+        call.insert(call.end(), {"--data", form});
+        EXPECT_EQ(bridge::test::RunProgram(call, &output), 0) << output;
         const size_t at = output.find("signer ");
         return at == std::string::npos ? "" : output.substr(at + 7, output.find('\n', at) - at - 7);
     }
     static void Revoke(const std::string& serial) {
         std::string output;
-        ASSERT_EQ(bridge::test::RunProgram({"curl", "-sf", "-X", "POST", "-H",
-                                            "X-Authority-Token: " + s_authority->Token(), "--data",
-                                            "serial=" + serial, s_authority->Admin() + "revoke"},
+        std::vector<std::string> call = s_authority->AdminCall("revoke");
+        call.insert(call.end(), {"--data", "serial=" + serial});
+        ASSERT_EQ(bridge::test::RunProgram(call, &output), 0) << output;
+    }
+    // The authority's data folder and the files it publishes there.
+    static fs::path Data() { return fs::path(bridge::test::TestHome()) / "authority-data"; }
+    static fs::path Published(const char* path) { return Data() / "published" / (path + 1); }
+    // The SHA-256 of a certificate's SubjectPublicKeyInfo, by OpenSSL.
+    static std::string KeyPinOf(const fs::path& certificate) {
+        const fs::path key = s_dir / "pin-key.pem";
+        const fs::path der = s_dir / "pin-key.der";
+        std::string digest;
+        if (bridge::test::RunProgram({"openssl", "x509", "-in", certificate.string(), "-pubkey",
+                                      "-noout", "-out", key.string()}) != 0 ||
+            bridge::test::RunProgram({"openssl", "pkey", "-pubin", "-in", key.string(), "-outform",
+                                      "DER", "-out", der.string()}) != 0 ||
+            bridge::test::RunProgram({"openssl", "dgst", "-sha256", "-r", der.string()}, &digest) !=
+                0 ||
+            digest.size() < 64) {
+            ADD_FAILURE() << "no key digest of " << certificate << ": " << digest;
+            return {};
+        }
+        return digest.substr(0, 64);
+    }
+    // The key pin of the certificate that signed the published version file.
+    static std::string PublishedSignerPin() {
+        const fs::path signer = s_dir / "published-signer.pem";
+        std::string output;
+        EXPECT_EQ(bridge::test::RunProgram({"openssl", "cms", "-verify", "-inform", "DER", "-in",
+                                            Published(kPublishedVersionPath).string(), "-noverify",
+                                            "-signer", signer.string(), "-out",
+                                            (s_dir / "published-content").string()},
                                            &output),
                   0)
             << output;
+        return KeyPinOf(signer);
     }
     static fs::path Record() { return s_dir / "updater-argument"; }
     // An updater that writes its argument beside the test's files.
     static std::string RecordingUpdater() {
         return "updater=%23!/bin/sh%0Aprintf %27%25s%27 %22%241%22 > " + Record().string() + "%0A";
     }
+    // The maker's name and the key of the authority's update signer, pinned.
     static UpdateSettings Settings() {
         std::string server = s_authority->Subscribers();
         server.pop_back();
-        return {server, "KELVORA (Kelvora Sistemas de Firma Electronica)"};
+        return {server,
+                "KELVORA (Kelvora Sistemas de Firma Electronica)",
+                {KeyPinOf(Data() / "update-publisher.pem")}};
     }
     UpdateCheckResult Check(const std::string& running, const UpdateSettings& settings) {
         return RunUpdateCheck(nullptr, s_signatures.get(), running, bridge::test::TestHome(),
@@ -172,24 +207,129 @@ TEST_F(UpdateCheck, NoStartsNothingAndAnEqualVersionOffersNothing) {
     EXPECT_FALSE(fs::exists(Record()));
 }
 
-TEST_F(UpdateCheck, FilesNotSignedByTheMakerWithAGoodStatusAreRefused) {
-    // Another valid certificate of the same authority.
-    Publish("version=9.0.0&signer=Otro%20Firmante&" + RecordingUpdater());
-    EXPECT_EQ(DownloadVersion(), kUntrustedDownload);
-    EXPECT_FALSE(Check("1.0.0.0", Settings()).offered);
-
-    // The maker's name, but its certificate revoked.
-    Revoke(Publish("version=9.0.0&" + RecordingUpdater()));
-    EXPECT_EQ(DownloadVersion(), kUntrustedDownload);
-    EXPECT_FALSE(Check("1.0.0.0", Settings()).offered);
-
-    // The maker expected under another name.
-    Publish("version=9.0.0&" + RecordingUpdater());
-    UpdateSettings other = Settings();
-    other.signer = "KELVORA";
-    EXPECT_FALSE(Check("1.0.0.0", other).offered);
-    EXPECT_TRUE(backend.Messages().empty());
+TEST_F(UpdateCheck, OnlyThePinnedMakerKeyWithTheCodeSigningUsageAndAGoodStatusIsTrusted) {
+    // Each case publishes with a new key of the same authority, or with its
+    // update signer, and pins what the case says.
+    const std::string maker = "signer=KELVORA%20(Kelvora%20Sistemas%20de%20Firma%20Electronica)&";
+    enum class Pin { Publisher, Signer, SignerAfterAnother, Other };
+    struct Case {
+        const char* name;
+        std::string form;
+        Pin pin;
+        bool revoke;
+        bool offered;
+    } cases[] = {
+        {"the update signer, pinned", "", Pin::Publisher, false, true},
+        {"a new maker key, pinned", maker, Pin::Signer, false, true},
+        {"a new maker key, second of two pins", maker, Pin::SignerAfterAnother, false, true},
+        {"the update signer, another key pinned", "", Pin::Other, false, false},
+        {"a new maker key, not pinned", maker, Pin::Publisher, false, false},
+        {"a pinned maker key without the code-signing usage", maker + "usage=none&", Pin::Signer,
+         false, false},
+        {"a pinned maker key, revoked", maker, Pin::Signer, true, false},
+        {"another name, its key pinned", "signer=Otro%20Firmante&", Pin::Signer, false, false},
+    };
+    const std::string publisher = KeyPinOf(Data() / "update-publisher.pem");
+    const std::string other = KeyPinOf(Data() / "issuing.pem");
+    ASSERT_NE(publisher, other);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string serial = Publish(c.form + "version=9.0.0&" + RecordingUpdater());
+        const std::string signer = PublishedSignerPin();
+        UpdateSettings settings = Settings();
+        switch (c.pin) {
+        case Pin::Publisher:
+            settings.signerKeys = {publisher};
+            break;
+        case Pin::Signer:
+            settings.signerKeys = {signer};
+            break;
+        case Pin::SignerAfterAnother:
+            settings.signerKeys = {other, signer};
+            break;
+        case Pin::Other:
+            settings.signerKeys = {other};
+            break;
+        }
+        if (c.revoke)
+            Revoke(serial);
+        const size_t asked = backend.Messages().size();
+        if (c.offered)
+            backend.SetNextMessageAnswer(ui::kIdNo);
+        EXPECT_EQ(Check("1.0.0.0", settings).offered, c.offered);
+        EXPECT_EQ(backend.Messages().size() - asked, c.offered ? 1u : 0u);
+    }
     EXPECT_FALSE(fs::exists(Record()));
+}
+
+TEST_F(UpdateCheck, AnUpdaterOtherThanTheOneTheVersionFileNamesIsNotStarted) {
+    // An older updater the maker signed, served beside a newer version file.
+    Publish("version=2.0.0&updater=%23!/bin/sh%0Aecho%20old%0A");
+    const fs::path updater = Published(kPublishedUpdaterPath);
+    const fs::path older = s_dir / "older-updater.slc";
+    fs::copy_file(updater, older, fs::copy_options::overwrite_existing);
+    Publish("version=3.0.0&" + RecordingUpdater());
+    fs::copy_file(older, updater, fs::copy_options::overwrite_existing);
+
+    backend.SetNextMessageAnswer(ui::kIdYes);
+    const UpdateCheckResult result = Check("1.0.0.0", Settings());
+    EXPECT_TRUE(result.offered);
+    EXPECT_FALSE(result.started);
+    EXPECT_FALSE(fs::exists(s_dir / "temp/ActualizadorCorvane"))
+        << "a refused updater is not left behind";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(Record()));
+
+    // Served with its own version file, the same updater is started.
+    Publish("version=3.0.0&" + RecordingUpdater());
+    backend.SetNextMessageAnswer(ui::kIdYes);
+    EXPECT_TRUE(Check("1.0.0.0", Settings()).started);
+}
+
+TEST(PublishedVersion, TheVersionAndTheUpdatersDigest) {
+    const std::string digest(64, 'a');
+    struct Case {
+        std::string text;
+        bool parsed;
+        const char* version;
+    } cases[] = {
+        {"2.0.1\nsha256=" + digest + "\n", true, "2.0.1"},
+        {"2.0.1\r\nsha256=" + digest + "\r\n", true, "2.0.1"},
+        {"2.0.1\nnotes=x\nsha256=" + std::string(64, 'A'), true, "2.0.1"},
+        {"2.0.1", false, ""},                                    // no digest: never offered
+        {"2.0.1\nsha256=" + digest.substr(1) + "\n", false, ""}, // too short
+        {"2.0.1\nsha256=" + std::string(64, 'g') + "\n", false, ""},
+        {"2.0.1\nsha256=" + digest + "\nsha256=" + digest + "\n", false, ""}, // two
+        {"sha256=" + digest + "\n", false, ""}, // the first line is the version
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        const auto published = ParsePublishedVersion(c.text);
+        ASSERT_EQ(published.has_value(), c.parsed) << c.text;
+        if (published) {
+            EXPECT_EQ(published->version, c.version) << c.text;
+            EXPECT_EQ(published->updaterSha256, digest) << c.text;
+        }
+    }
+}
+
+TEST(UpdateSettings, KeyListsAllowSeparatorsAndCase) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"", {}},
+        {"AB:cd:01", {"abcd01"}},
+        {"ab01 cd02", {"ab01", "cd02"}},
+        {" ab01,cd02 ;  ef03 ", {"ab01", "cd02", "ef03"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UpdateSettings::KeyList(c.text), c.keys) << c.text;
+    UpdateSettings settings;
+    settings.signerKeys = {"ab01"};
+    EXPECT_TRUE(settings.TrustsKey("ab01"));
+    EXPECT_FALSE(settings.TrustsKey(""));
+    EXPECT_FALSE(settings.TrustsKey("ab02"));
 }
 
 TEST_F(UpdateCheck, ADeadServerAndABadVersionTextCountAsUpToDate) {

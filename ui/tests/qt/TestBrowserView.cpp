@@ -128,6 +128,51 @@ TEST_F(BrowserViewTest, ShowsAnHtmlReportWithoutScriptsOrRemoteContent) {
     EXPECT_EQ(backend.Prints()[0].location, html.toStdString());
 }
 
+TEST_F(BrowserViewTest, APageCannotMoveTheViewerElsewhere) {
+    // A local report that refreshes to another local page (green) or to a
+    // remote address: the viewer stays on what the program showed.
+    QTcpServer remote;
+    int reached = 0;
+    QObject::connect(&remote, &QTcpServer::newConnection, &remote, [&] {
+        while (QTcpSocket* socket = remote.nextPendingConnection()) {
+            ++reached;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    ASSERT_TRUE(remote.listen(QHostAddress::LocalHost));
+    const QString other = dir.filePath("other.html");
+    ASSERT_TRUE(WriteFile(other, "<html><body style='margin:0;background:#00d000'></body></html>"));
+    struct Case {
+        const char* name;
+        QString target;
+    } cases[] = {
+        {"to another local page", QUrl::fromLocalFile(other).toString()},
+        {"to a remote address", QStringLiteral("http://127.0.0.1:%1/").arg(remote.serverPort())},
+    };
+    for (const Case& c : cases) {
+        const QString html = dir.filePath(QStringLiteral("refresh-%1.html").arg(&c - cases));
+        ASSERT_TRUE(WriteFile(html, QStringLiteral("<html><head><meta http-equiv='refresh' "
+                                                   "content='0;url=%1'></head>"
+                                                   "<body style='margin:0;background:#d00000'>"
+                                                   "</body></html>")
+                                        .arg(c.target)
+                                        .toUtf8()))
+            << c.name;
+        ASSERT_TRUE(NavigateAndWait(html.toStdString())) << c.name;
+        QTest::qWait(2000); // the refresh's turn
+        EXPECT_EQ(view->url().toString().toStdString(),
+                  QUrl::fromLocalFile(html).toString().toStdString())
+            << c.name;
+        EXPECT_GT(CountPixels(view, Red), 300 * 100) << c.name;
+        EXPECT_EQ(CountPixels(view, Green), 0) << c.name;
+    }
+    EXPECT_EQ(reached, 0) << "the viewer reached a remote address";
+    // What the program asks for is still shown.
+    ASSERT_TRUE(NavigateAndWait(other.toStdString()));
+    QTRY_VERIFY_WITH_TIMEOUT(CountPixels(view, Green) > 300 * 100, 20000);
+}
+
 TEST_F(BrowserViewTest, ShowsAPdfFileInTheViewer) {
     const QString pdf = dir.filePath("documento.pdf");
     {

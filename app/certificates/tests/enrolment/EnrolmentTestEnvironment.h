@@ -54,14 +54,11 @@ inline std::optional<std::string> Admin(const std::string& call,
                                         const std::vector<std::string>& fields,
                                         const std::string& outputFile = {},
                                         std::string* headers = nullptr) {
-    const std::string token = Env0().authority->Token();
-    std::vector<std::string> args = {"curl", "-sf", "-X",
-                                     "POST", "-H",  "X-Authority-Token: " + token};
+    std::vector<std::string> args = Env0().authority->AdminCall(call);
     for (const std::string& field : fields)
         args.insert(args.end(), {"--data-urlencode", field});
     if (!outputFile.empty())
         args.insert(args.end(), {"-o", outputFile, "-D", "-"});
-    args.push_back(Env0().authority->Admin() + call);
     std::string output;
     if (bridge::test::RunProgram(args, &output) != 0) {
         ADD_FAILURE() << call << ": " << output;

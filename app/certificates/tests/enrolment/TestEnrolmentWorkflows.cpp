@@ -6,6 +6,7 @@
 #include "app/certificates/CWizardDlgPeticionRenovacion.h"
 #include "app/certificates/CertificateActivationPass.h"
 #include "app/certificates/PendingRequestPass.h"
+#include "app/certificates/RenewalDocuments.h"
 #include "app/certificates/WizardDlgRenovacionCertificado.h"
 #include "app/certificates/tests/enrolment/EnrolmentTestEnvironment.h"
 #include "app/language/CorvaneIds.h"
@@ -35,6 +36,14 @@ protected:
             GTEST_SKIP() << "the local authority is not built";
         ASSERT_TRUE(Env().ready) << Env0().authority->Log();
         backend.SetFailureHandler([](const std::string& why) { ADD_FAILURE() << why; });
+        // A private temporary folder of the case's own: the cases run side by
+        // side, and each looks for what its wizards leave there.
+        const fs::path temp = fs::current_path() / "enrolment-temp-cases" /
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(temp);
+        fs::create_directories(temp);
+        fs::permissions(temp, fs::perms::owner_all);
+        ASSERT_TRUE(platform::WriteEnvironment("TEMP", temp.string() + "/").ok());
     }
 
     // The texts of the messages shown since the mark, then a new mark.
@@ -64,6 +73,21 @@ protected:
                 ++listing.active;
         }
         return listing;
+    }
+
+    // The renewal wizards' private folders in the temporary folder.
+    static std::vector<fs::path> RenewalFolders() {
+        std::vector<fs::path> found;
+        std::error_code ignored;
+        for (const auto& entry :
+             fs::directory_iterator(platform::TemporaryFolder().value(), ignored))
+            if (entry.path().filename().string().rfind(RenewalDocuments::kFolderPrefix, 0) == 0)
+                found.push_back(entry.path());
+        return found;
+    }
+    static unsigned ModeOf(const fs::path& path) {
+        std::error_code ignored;
+        return static_cast<unsigned>(fs::status(path, ignored).permissions() & fs::perms::mask);
     }
 
     static std::string Renew(const std::string& key) {
@@ -345,7 +369,7 @@ TEST_F(Enrolment, RenewalRequestsOfBothKindsReachTheAuthorityAndAreAcceptedLater
                                         "El password introducido no es el correcto."}));
     EXPECT_EQ(Store().provisional, before.provisional + 1);
 
-    // Pseudonym: the contract text is written to TEMP/contrato.txt once accepted.
+    // Pseudonym: the contract text is written to the wizard's private folder once accepted.
     backend.On(ids::IDD_RENEWAL_CERTIFICATE).Click(next);
     backend.On(ids::IDD_RENEWAL_KIND).Click(ids::IDC_RENEWAL_PSEUDONYM).Click(next);
     backend.On(ids::IDD_RENEWAL_ALIAS)
@@ -360,7 +384,16 @@ TEST_F(Enrolment, RenewalRequestsOfBothKindsReachTheAuthorityAndAreAcceptedLater
         .Click(next)
         .Check(ids::IDC_CONTRACT_ACCEPT)
         .Click(next);
+    // The accepted text lies in the wizard's private folder while it runs.
+    std::string contractText;
     backend.On(ids::IDD_RENEWAL_PASSWORD)
+        .Do([&](ui::Dialog&) {
+            const auto folders = RenewalFolders();
+            ASSERT_EQ(folders.size(), 1u);
+            EXPECT_EQ(ModeOf(folders[0]), 0700u);
+            EXPECT_EQ(ModeOf(folders[0] / "contrato.txt"), 0600u);
+            contractText = ReadFile((folders[0] / "contrato.txt").string());
+        })
         .Type(ids::IDC_RENEWAL_PASSWORD, "Rosa-Actual-1")
         .Click(next);
     backend.On(ids::IDD_RENEWAL_NEW_PASSWORD)
@@ -376,8 +409,8 @@ TEST_F(Enrolment, RenewalRequestsOfBothKindsReachTheAuthorityAndAreAcceptedLater
     EXPECT_EQ(NewMessages(),
               (std::vector<std::string>{"El pseudonimo seleccionado no es válido",
                                         "Antes de continuar  debe aceptar el contrato"}));
-    EXPECT_EQ(ReadFile(platform::TemporaryFolder().value() + "contrato.txt"),
-              CWizardDlgPeticionRenovacion::PseudonymContract("Nebulosa"));
+    EXPECT_EQ(contractText, CWizardDlgPeticionRenovacion::PseudonymContract("Nebulosa"));
+    EXPECT_TRUE(RenewalFolders().empty()) << "the contract text is gone with the wizard";
     EXPECT_EQ(Store().provisional, before.provisional + 2);
     const std::string pending = Admin("enrollment/pending", {}).value_or("");
     std::size_t renewals = 0;
@@ -417,6 +450,11 @@ TEST_F(Enrolment, RenewalContractIsSignedPostedAndAcceptedByTheAuthority) {
                 {"cn=Lucia Juridica", "givenName=Lucia", "surname=Juridica", "days=59",
                  "ext.1.3.6.1.4.1.18332.10.4=B12345678", "ext.1.3.6.1.4.1.18332.19=id-lucia"}));
     const std::string temp = platform::TemporaryFolder().value();
+    // The wizard's private folder (seen from the page that shows the
+    // document) and what it held, read while the wizard runs.
+    fs::path folder;
+    std::string document;
+    const std::string contractContent = Env().home + "/contrato.content";
     const int next = ids::IDC_SIGN_NEXT;
     // "Ver Precios" hands the fee page's address to the document opener.
     const std::string opened = Env().home + "/opened.txt";
@@ -447,7 +485,14 @@ TEST_F(Enrolment, RenewalContractIsSignedPostedAndAcceptedByTheAuthority) {
         .Click(next);
     backend.On(ids::IDD_CONTRACT_RESUME)
         .Do([&](ui::Dialog& page) {
-            const std::string doc = ReadFile(temp + "doc.xml");
+            folder = fs::path(page.Location(ids::IDC_CONTRACT_BROWSER)).parent_path();
+            EXPECT_EQ(folder.parent_path().string() + "/", temp);
+            EXPECT_EQ(folder.filename().string().rfind(RenewalDocuments::kFolderPrefix, 0), 0u);
+            EXPECT_EQ(ModeOf(folder), 0700u);
+            for (const char* name : {"doc.xml", "doc-view.xml", "renovacion-es.xsl"})
+                EXPECT_EQ(ModeOf(folder / name), 0600u) << name;
+            const std::string doc = ReadFile((folder / "doc.xml").string());
+            document = doc;
             EXPECT_NE(doc.find("renovacion-es.xsl\"?>\n<renovacion>"), std::string::npos) << doc;
             EXPECT_NE(doc.find("<pjuridica><razonsocial>Lucia Juridica</razonsocial>"),
                       std::string::npos)
@@ -458,10 +503,11 @@ TEST_F(Enrolment, RenewalContractIsSignedPostedAndAcceptedByTheAuthority) {
                       std::string::npos)
                 << doc;
             // Shown as a copy beside the stylesheet the authority served.
-            EXPECT_EQ(page.Location(ids::IDC_CONTRACT_BROWSER), temp + "doc-view.xml");
-            EXPECT_NE(ReadFile(temp + "doc-view.xml").find("href=\"renovacion-es.xsl\""),
-                      std::string::npos);
-            EXPECT_NE(ReadFile(temp + "renovacion-es.xsl").find("<xsl:stylesheet"),
+            EXPECT_EQ(page.Location(ids::IDC_CONTRACT_BROWSER), (folder / "doc-view.xml").string());
+            EXPECT_NE(
+                ReadFile((folder / "doc-view.xml").string()).find("href=\"renovacion-es.xsl\""),
+                std::string::npos);
+            EXPECT_NE(ReadFile((folder / "renovacion-es.xsl").string()).find("<xsl:stylesheet"),
                       std::string::npos);
             EXPECT_TRUE(page.TopLevel().IsEnabled(ids::IDC_SIGN_PRINT));
         })
@@ -474,9 +520,17 @@ TEST_F(Enrolment, RenewalContractIsSignedPostedAndAcceptedByTheAuthority) {
         .Type(ids::IDC_RENEWAL_PASSWORD, "Lucia-Clave-1")
         .Click(next);
     backend.On(ids::IDD_CONTRACT_END)
-        .Do([](ui::Dialog& page) {
+        .Do([&](ui::Dialog& page) {
             EXPECT_EQ(page.TopLevel().Text(ids::IDC_SIGN_NEXT), "Finalizar");
             EXPECT_FALSE(page.TopLevel().IsEnabled(ids::IDC_SIGN_BACK));
+            // The signed contract OpenSSL reads holds the document the authority accepted.
+            std::string output;
+            EXPECT_EQ(bridge::test::RunProgram({"openssl", "cms", "-verify", "-noverify", "-inform",
+                                                "DER", "-in", (folder / "contrato.slc").string(),
+                                                "-out", contractContent},
+                                               &output),
+                      0)
+                << output;
         })
         .Click(next);
     CertificateActivationPass pass([](auto& chain, int days) {
@@ -494,15 +548,11 @@ TEST_F(Enrolment, RenewalContractIsSignedPostedAndAcceptedByTheAuthority) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(ReadFile(opened), Env0().authority->Subscribers() + "AC/tasas/");
     EXPECT_EQ(Renew("id-lucia"), "1");
-    // The signed contract OpenSSL reads holds the document the authority accepted.
-    std::string output;
-    EXPECT_EQ(
-        bridge::test::RunProgram({"openssl", "cms", "-verify", "-noverify", "-inform", "DER", "-in",
-                                  temp + "contrato.slc", "-out", temp + "contrato.content"},
-                                 &output),
-        0)
-        << output;
-    EXPECT_EQ(ReadFile(temp + "contrato.content"), ReadFile(temp + "doc.xml"));
+    EXPECT_EQ(ReadFile(contractContent), document);
+    // Name, identity number and bank account are gone with the wizard.
+    EXPECT_FALSE(folder.empty());
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_TRUE(RenewalFolders().empty());
 
     // Cancel on any step leaves both flags as they were.
     bridge::OwnedList chains;

@@ -35,7 +35,8 @@ import java.util.Map;
  * Failures answer 400 with the reason as text.
  *
  * /issue, /install, /trust, /builtin-key and /revoke change what a home or the authority
- * trusts, so they take POST only, with the token the server makes at start (token(), printed
+ * trusts, and /publish, /request-file, /enrollment/pending and /enrollment/issue publish,
+ * issue or show what only the operator may, so they all take POST only, with the token the server makes at start (token(), printed
  * by "serve") in the X-Authority-Token header, and only when the Host header and an Origin
  * header, if any, name this server (127.0.0.1 or localhost and its port). A web page the
  * person happens to visit can send neither the header nor its own origin as ours, so it
@@ -90,7 +91,7 @@ public final class AdminServer {
         EnrollmentService enrollment = new EnrollmentService(authority);
         enrollment.registerSubscriberRoutes(server);
         enrollment.registerSubscriberRoutes(tlsServer);
-        enrollment.registerAdminRoutes(server);
+        enrollment.registerAdminRoutes(server, this::adminOnly);
         server.createContext(WebServicePages.PREFIX, new WebServicePages());
         for (HttpServer s : new HttpServer[] {server, tlsServer}) {
             s.createContext(RenewalPages.STYLESHEETS, new RenewalPages());
@@ -99,7 +100,7 @@ public final class AdminServer {
         server.createContext("/upload", new UploadRecorder(authority.dataFolder()));
         UpdatePublication publication = new UpdatePublication(authority);
         tlsServer.createContext(UpdatePublication.PREFIX, publication);
-        server.createContext("/publish", publication.admin());
+        server.createContext("/publish", adminOnly(publication.admin()));
     }
 
     public HttpServer httpServer() {
@@ -213,11 +214,15 @@ public final class AdminServer {
     }
 
     private HttpHandler adminOnly(Action action) {
-        HttpHandler guarded = guard(action);
+        return adminOnly(guard(action));
+    }
+
+    /** The handler behind the admin checks of refusal(). */
+    HttpHandler adminOnly(HttpHandler handler) {
         return ex -> {
             String why = refusal(ex);
             if (why == null) {
-                guarded.handle(ex);
+                handler.handle(ex);
                 return;
             }
             try {

@@ -96,9 +96,15 @@ public final class CertificationAuthority {
     /**
      * The chain of one of the authority's own services (time stamps, OCSP signing, TLS),
      * issued by the issuing CA for that purpose alone and kept as NAME.pem/NAME.key; made on
-     * first use. A TLS server certificate names 127.0.0.1 and localhost.
+     * first use. A TLS server certificate names 127.0.0.1 and localhost; a code-signing one
+     * names the OCSP responder of the server that made it, when one serves.
      */
-    public synchronized IssuedChain serviceChain(String name, KeyPurposeId purpose) throws Exception {
+    public IssuedChain serviceChain(String name, KeyPurposeId purpose) throws Exception {
+        return serviceChain(name, purpose, "Kelvora Local " + name);
+    }
+
+    /** The same with a common name of the caller's (the maker's name for its update signer). */
+    public synchronized IssuedChain serviceChain(String name, KeyPurposeId purpose, String commonName) throws Exception {
         Path pem = data.resolve(name + ".pem");
         Path keyFile = data.resolve(name + ".key");
         if (!Files.exists(pem)) {
@@ -106,7 +112,7 @@ public final class CertificationAuthority {
             // EC P-256: quick to make, and every peer (OpenSSL, the JDK's TLS) takes it.
             KeyPair pair = generate("ec");
             X500Name subject = new X500NameBuilder(BCStyle.INSTANCE).addRDN(BCStyle.O, "Kelvora Local Authority")
-                    .addRDN(BCStyle.CN, "Kelvora Local " + name).build();
+                    .addRDN(BCStyle.CN, commonName).build();
             JcaX509ExtensionUtils utils = new JcaX509ExtensionUtils();
             BigInteger serial = serial();
             X509v3CertificateBuilder b = new JcaX509v3CertificateBuilder(
@@ -121,6 +127,13 @@ public final class CertificationAuthority {
                     new ExtendedKeyUsage(purpose));
             b.addExtension(Extension.subjectKeyIdentifier, false, utils.createSubjectKeyIdentifier(pair.getPublic()));
             b.addExtension(Extension.authorityKeyIdentifier, false, utils.createAuthorityKeyIdentifier(issuing));
+            // A code-signing certificate's status is asked by the updaters that trust it.
+            String ocsp = ocspUrl;
+            if (purpose.equals(KeyPurposeId.id_kp_codeSigning) && ocsp != null) {
+                b.addExtension(Extension.authorityInfoAccess, false, new AuthorityInformationAccess(
+                        new AccessDescription(AccessDescription.id_ad_ocsp,
+                                new GeneralName(GeneralName.uniformResourceIdentifier, ocsp))));
+            }
             if (purpose.equals(KeyPurposeId.id_kp_OCSPSigning)) {
                 // RFC 6960 4.2.2.2.1: the responder's own certificate is not asked about.
                 b.addExtension(OCSPObjectIdentifiers.id_pkix_ocsp_nocheck, false, DERNull.INSTANCE);

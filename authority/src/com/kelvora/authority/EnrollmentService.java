@@ -15,6 +15,7 @@ import java.security.cert.X509Certificate;
 import java.util.Base64;
 import java.util.LinkedHashMap;
 import java.util.Map;
+import java.util.function.UnaryOperator;
 
 /**
  * The enrolment routes. For subscribers (on the HTTPS server and the loopback HTTP one):
@@ -22,7 +23,8 @@ import java.util.Map;
  *   POST /enrollment/lookup    form "certificate"; 204 pending, 200 PEM chain, 404 unknown
  *   POST /enrollment/renewal   a signed renewal request (DER); 200 "pending ID"
  *   POST /renovaciones/solicitud   a signed renewal contract; "0" or "N reason" (RenewalContracts)
- * Refusals answer 400/403/404/409 with the reason as text. Admin only (loopback HTTP):
+ * Refusals answer 400/403/404/409 with the reason as text. Admin only (loopback HTTP, POST
+ * with the admin token; see AdminServer):
  *   /enrollment/pending        the pending requests, a line each
  *   /enrollment/issue          issues pending requests (id=, reference=, or all); "ID SERIAL" lines
  *   /request-file              the registration office: answers a request file (see RequestFileMaker)
@@ -65,17 +67,18 @@ final class EnrollmentService {
         server.createContext(RenewalContracts.PATH, post(MAX_RENEWAL, body -> text(200, contracts.judge(body))));
     }
 
-    void registerAdminRoutes(HttpServer server) {
-        server.createContext("/enrollment/pending", any(p -> text(200, String.join("\n", office.pending()))));
-        server.createContext("/enrollment/issue", any(p -> text(200, String.join("\n", office.issue(p.get("id"), p.get("reference"))))));
-        server.createContext("/request-file", any(p -> {
+    /** The operator's routes, each behind admin (the token, POST, our own Host and Origin). */
+    void registerAdminRoutes(HttpServer server, UnaryOperator<HttpHandler> admin) {
+        server.createContext("/enrollment/pending", admin.apply(any(p -> text(200, String.join("\n", office.pending())))));
+        server.createContext("/enrollment/issue", admin.apply(any(p -> text(200, String.join("\n", office.issue(p.get("id"), p.get("reference")))))));
+        server.createContext("/request-file", admin.apply(any(p -> {
             String home = p.get("home");
             Path h = home == null || home.isEmpty() ? null : Paths.get(home).toAbsolutePath().normalize();
             byte[] file = maker.make(p, h);
             Answer a = new Answer(200, "application/octet-stream", file);
             a.reference = p.get("reference");
             return a;
-        }));
+        })));
     }
 
     /** Makes a request file: the command line's entry. */

@@ -9,11 +9,18 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.security.cert.X509Certificate;
 import java.nio.file.StandardCopyOption;
+import java.security.KeyPair;
+import java.security.MessageDigest;
 import java.security.PrivateKey;
+import java.time.Instant;
+import java.time.temporal.ChronoUnit;
 import java.util.Arrays;
+import java.util.HexFormat;
 import java.util.LinkedHashMap;
 import java.util.Map;
+import org.bouncycastle.asn1.ASN1Encodable;
 import org.bouncycastle.asn1.ASN1EncodableVector;
+import org.bouncycastle.asn1.ASN1ObjectIdentifier;
 import org.bouncycastle.asn1.DERSet;
 import org.bouncycastle.asn1.DERUTF8String;
 import org.bouncycastle.asn1.cms.Attribute;
@@ -21,6 +28,11 @@ import org.bouncycastle.asn1.cms.AttributeTable;
 import org.bouncycastle.asn1.cms.CMSObjectIdentifiers;
 import org.bouncycastle.asn1.ess.ContentHints;
 import org.bouncycastle.asn1.pkcs.PKCSObjectIdentifiers;
+import org.bouncycastle.asn1.x500.X500NameBuilder;
+import org.bouncycastle.asn1.x500.style.BCStyle;
+import org.bouncycastle.asn1.x509.ExtendedKeyUsage;
+import org.bouncycastle.asn1.x509.Extension;
+import org.bouncycastle.asn1.x509.KeyPurposeId;
 import org.bouncycastle.cert.jcajce.JcaCertStore;
 import org.bouncycastle.cms.CMSProcessableByteArray;
 import org.bouncycastle.cms.CMSSignedDataGenerator;
@@ -31,17 +43,23 @@ import org.bouncycastle.operator.jcajce.JcaDigestCalculatorProviderBuilder;
 
 /**
  * The maker's published update files, served over HTTPS as the update check fetches them:
- *   /security/recursos/updates/serial.slc              the current version as text
+ *   /security/recursos/updates/serial.slc              the current version: its text, a line
+ *                                                       feed, then "sha256=HEX" and a line feed,
+ *                                                       the SHA-256 of the updater's content
  *   /security/recursos/programs/ActualizadorCorvane.slc the updater program
- * Both are CMS SignedData (DER, content attached) signed by a certificate of the issuing CA
- * whose common name is the maker's (MAKER unless the publisher names another signer), with
- * the content's file name in the content-hints attribute (RFC 2634 2.9). They are made by
- * Bouncy Castle here, not by the engine, so the engine's reading is tested against another
- * writer. The files lie in the data folder under published/; the first request publishes
- * version 1.0.0 with a small updater script when nothing was published yet.
+ * Both are CMS SignedData (DER, content attached) with the content's file name in the
+ * content-hints attribute (RFC 2634 2.9). They are made by Bouncy Castle here, not by the
+ * engine, so the engine's reading is tested against another writer. The maker's update
+ * signer is a key of its own (update-publisher.pem and .key in the data folder, made when the
+ * server starts): a certificate of the issuing CA with the maker's common name (MAKER) and
+ * the code-signing extended key usage alone; updaters pin the SHA-256 of its public key.
+ * The files lie in the data folder under published/; the first request publishes version
+ * 1.0.0 with a small updater script when nothing was published yet.
  *
- * The admin interface's /publish (parameters version, updater, updaterName, signer) signs and
- * publishes new files and answers their paths and "signer SERIAL" (hexadecimal).
+ * The admin interface's /publish (POST with the admin token; parameters version, updater,
+ * updaterName, signer, usage) signs and publishes new files and answers their paths and
+ * "signer SERIAL" (hexadecimal). Without signer the maker's update signer signs; with one, a
+ * new key certified for that common name, with the code-signing usage unless usage=none.
  */
 final class UpdatePublication implements HttpHandler {
     static final String PREFIX = "/security/recursos/";
@@ -50,24 +68,49 @@ final class UpdatePublication implements HttpHandler {
     static final String MAKER = "KELVORA (Kelvora Sistemas de Firma Electronica)";
     static final String DEFAULT_VERSION = "1.0.0";
     static final String DEFAULT_UPDATER = "#!/bin/sh\necho \"ActualizadorCorvane $*\"\n";
+    static final String PUBLISHER = "update-publisher";
 
     private final CertificationAuthority ca;
     private final Path folder;
 
-    UpdatePublication(CertificationAuthority ca) {
+    UpdatePublication(CertificationAuthority ca) throws Exception {
         this.ca = ca;
         this.folder = ca.dataFolder().resolve("published");
+        publisher(); // its certificate lies in the data folder from the start, for pinning
     }
 
-    /** Signs and writes both files; returns the signing certificate. */
-    synchronized X509Certificate publish(String version, byte[] updater, String updaterName, String signer) throws Exception {
-        Map<String, String> fields = new LinkedHashMap<>();
-        fields.put("cn", signer);
-        fields.put("key", "ec");
-        IssuedChain chain = ca.issue(SubjectRequest.from(fields));
-        write(VERSION_PATH, sign(version.getBytes(StandardCharsets.UTF_8), "serial.txt", chain));
+    /** The maker's update signer: a key of its own, made once. */
+    IssuedChain publisher() throws Exception {
+        return ca.serviceChain(PUBLISHER, KeyPurposeId.id_kp_codeSigning, MAKER);
+    }
+
+    /** The version file's text: the version, then the updater's SHA-256. */
+    static byte[] versionText(String version, byte[] updater) throws Exception {
+        String hash = HexFormat.of().formatHex(MessageDigest.getInstance("SHA-256").digest(updater));
+        return (version + "\nsha256=" + hash + "\n").getBytes(StandardCharsets.UTF_8);
+    }
+
+    /**
+     * Signs and writes both files, by the maker's update signer when signer is null, else by
+     * a new key for that common name (with the code-signing usage when codeSigning); returns
+     * the signing certificate.
+     */
+    synchronized X509Certificate publish(String version, byte[] updater, String updaterName, String signer,
+            boolean codeSigning) throws Exception {
+        IssuedChain chain = signer == null ? publisher() : newSigner(signer, codeSigning);
+        write(VERSION_PATH, sign(versionText(version, updater), "serial.txt", chain));
         write(UPDATER_PATH, sign(updater, updaterName, chain));
         return chain.chain[0];
+    }
+
+    private IssuedChain newSigner(String commonName, boolean codeSigning) throws Exception {
+        KeyPair pair = CertificationAuthority.generate("ec");
+        Map<ASN1ObjectIdentifier, ASN1Encodable> extensions = new LinkedHashMap<>();
+        if (codeSigning) extensions.put(Extension.extendedKeyUsage, new ExtendedKeyUsage(KeyPurposeId.id_kp_codeSigning));
+        Instant now = Instant.now().truncatedTo(ChronoUnit.SECONDS);
+        X509Certificate[] chain = ca.certify(new X500NameBuilder(BCStyle.INSTANCE).addRDN(BCStyle.CN, commonName).build(),
+                pair.getPublic(), extensions, now.minus(1, ChronoUnit.DAYS), now.plus(365, ChronoUnit.DAYS));
+        return new IssuedChain(pair.getPrivate(), chain);
     }
 
     /** The admin handler of /publish: parameters from the query or a form body. */
@@ -79,9 +122,14 @@ final class UpdatePublication implements HttpHandler {
                 if ("POST".equalsIgnoreCase(ex.getRequestMethod())) {
                     AdminServer.parse(new String(ex.getRequestBody().readNBytes(1 << 20), StandardCharsets.UTF_8), p);
                 }
+                String usage = p.getOrDefault("usage", "codeSigning");
+                if (!usage.equals("codeSigning") && !usage.equals("none")) {
+                    throw new IllegalArgumentException("usage is codeSigning or none");
+                }
                 X509Certificate signer = publish(p.getOrDefault("version", DEFAULT_VERSION),
                         p.getOrDefault("updater", DEFAULT_UPDATER).getBytes(StandardCharsets.UTF_8),
-                        p.getOrDefault("updaterName", "ActualizadorCorvane"), p.getOrDefault("signer", MAKER));
+                        p.getOrDefault("updaterName", "ActualizadorCorvane"), p.get("signer"),
+                        usage.equals("codeSigning"));
                 // The signer's serial lets a test revoke it (/revoke).
                 reply(ex, 200, "text/plain; charset=utf-8",
                         (VERSION_PATH + "\n" + UPDATER_PATH + "\nsigner " + signer.getSerialNumber().toString(16) + "\n")
@@ -110,7 +158,8 @@ final class UpdatePublication implements HttpHandler {
             byte[] file;
             synchronized (this) {
                 if (!Files.exists(fileOf(VERSION_PATH))) {
-                    publish(DEFAULT_VERSION, DEFAULT_UPDATER.getBytes(StandardCharsets.UTF_8), "ActualizadorCorvane", MAKER);
+                    publish(DEFAULT_VERSION, DEFAULT_UPDATER.getBytes(StandardCharsets.UTF_8), "ActualizadorCorvane",
+                            null, true);
                 }
                 file = Files.readAllBytes(fileOf(path));
             }

@@ -199,11 +199,26 @@ public class AuthorityTest {
                 assertEquals(what, Integer.parseInt(r[4]), rawStatus(port, r[0], action, r[1], r[2], r[3]));
                 assertFalse(what, Files.exists(home.resolve("jre/builtin-key.p12")));
             }
-            for (String path : new String[] {"/issue?cn=x&password=pw", "/install?cn=x&password=pw&home=" + home,
-                    "/trust?home=" + home, "/revoke?serial=1"}) {
+            // Every door that issues, signs, publishes or changes state: refused without the
+            // token, and by GET even with it; the open pages answer anyone.
+            Path published = work.resolve("data/published");
+            String[] doors = {"/issue?cn=x&password=pw", "/install?cn=x&password=pw&home=" + home,
+                "/trust?home=" + home, "/revoke?serial=1", "/publish?version=9.9.9",
+                "/request-file?user=u&password=p&cn=x&reference=R-1", "/enrollment/pending",
+                "/enrollment/issue"};
+            for (String path : doors) {
                 assertEquals(path, 403, rawStatus(port, "POST", path, own, null, null));
+                assertEquals(path, 405, rawStatus(port, "GET", path, own, null, t));
+                assertEquals(path, 403, rawStatus(port, "POST", path, own, "http://evil.example", t));
             }
             assertFalse(Files.exists(home.resolve("jre/trust")));
+            assertFalse(Files.exists(published));
+            for (String open : new String[] {"/root", "/pages/sign.html"}) {
+                assertEquals(open, 200, rawStatus(port, "GET", open, own, "http://evil.example", null));
+            }
+            assertEquals(200, rawStatus(port, "POST", "/publish?version=9.9.9", own, null, t));
+            assertTrue(Files.isDirectory(published));
+            assertEquals(200, rawStatus(port, "POST", "/enrollment/pending", own, null, t));
             // The same request with everything in order does its work.
             assertEquals(200, rawStatus(port, "POST", action, "localhost:" + port, "http://localhost:" + port, t));
             assertTrue(Files.exists(home.resolve("jre/builtin-key.p12")));

@@ -70,6 +70,7 @@ public class EnrollmentTest {
         HttpURLConnection c = (HttpURLConnection) new URL(f.base() + "/request-file").openConnection();
         c.setDoOutput(true);
         c.setRequestMethod("POST");
+        c.setRequestProperty(AdminServer.TOKEN_HEADER, f.server.token());
         try (OutputStream o = c.getOutputStream()) {
             o.write(form.getBytes(StandardCharsets.UTF_8));
         }

@@ -169,7 +169,11 @@ public class TransportTest {
         TransportSignatureService t = connected(base + UpdatePublication.VERSION_PATH, null, null);
         ByteArrayOutputStream content = new ByteArrayOutputStream();
         service.saveSignedContent(t.receive(), content);
-        assertEquals(UpdatePublication.DEFAULT_VERSION, content.toString(StandardCharsets.UTF_8));
+        // The version, then the SHA-256 of the updater published beside it.
+        String updaterHash = java.util.HexFormat.of().formatHex(java.security.MessageDigest.getInstance("SHA-256")
+                .digest(UpdatePublication.DEFAULT_UPDATER.getBytes(StandardCharsets.UTF_8)));
+        assertEquals(UpdatePublication.DEFAULT_VERSION + "\nsha256=" + updaterHash + "\n",
+                content.toString(StandardCharsets.UTF_8));
     }
 
     @Test
@@ -181,11 +185,38 @@ public class TransportTest {
             SignedData received = t.receive();
             ByteArrayOutputStream content = new ByteArrayOutputStream();
             service.saveSignedContent(received, content);
-            assertEquals("2.0.10.0", content.toString(StandardCharsets.UTF_8));
+            assertTrue(content.toString(StandardCharsets.UTF_8), content.toString(StandardCharsets.UTF_8).startsWith("2.0.10.0\n"));
             assertEquals("Otro Firmante",
                     CertificateUtil.getSubjectOIDValue(received.getSignatures()[0].getMainCertificate(), "2.5.4.3"));
         } finally {
             f.admin("/publish", "");
+        }
+    }
+
+    @Test
+    public void anAnswerPastTheReceiveLimitIsRefusedWhileItStreams() throws Exception {
+        // A server that would send 64 MiB of anything as a signed file.
+        com.sun.net.httpserver.HttpServer big = com.sun.net.httpserver.HttpServer.create(
+                new java.net.InetSocketAddress(java.net.InetAddress.getLoopbackAddress(), 0), 1);
+        big.createContext("/big.slc", ex -> {
+            ex.sendResponseHeaders(200, 0);
+            byte[] piece = new byte[1 << 16];
+            try (java.io.OutputStream out = ex.getResponseBody()) {
+                for (int i = 0; i < 1024; ++i) out.write(piece);
+            } catch (IOException stopped) {
+                // the client stopped reading
+            }
+        });
+        big.start();
+        f.settings("transport.receive.max.mib=1");
+        try {
+            connected("http://127.0.0.1:" + big.getAddress().getPort() + "/big.slc", null, null).receive();
+            fail("received an answer past the limit");
+        } catch (IOException e) {
+            assertTrue(e.getMessage(), e.getMessage().contains("larger than 1048576 bytes"));
+        } finally {
+            f.settings("");
+            big.stop(0);
         }
     }
 

@@ -17,6 +17,7 @@ import java.nio.charset.Charset;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.StandardOpenOption;
 import java.util.Base64;
 import java.util.Comparator;
 import java.util.stream.Stream;
@@ -31,7 +32,8 @@ import org.bouncycastle.cms.CMSException;
  * a 2xx answer. receive GETs the configured address and reads the answer as a signed file.
  * HTTPS trusts the engine's trust store only; the engine's proxy is used except for
  * loopback addresses; connect and read time out after network.timeout.ms; redirects are
- * not followed (a signed file is never posted somewhere its sender did not name).
+ * not followed (a signed file is never posted somewhere its sender did not name). A received
+ * file is streamed to disk and refused past transport.receive.max.mib (default 1024 MiB).
  */
 final class HttpChannel implements Channel {
     /** Answer texts are short; anything longer is cut here. */
@@ -94,12 +96,27 @@ final class HttpChannel implements Channel {
             folder = Files.createTempDirectory(settings.tempFolder(), "kelvora-receive-");
             Path file = folder.resolve(downloadName(url));
             try (InputStream in = c.getInputStream()) {
-                Files.copy(in, file);
+                copyAtMost(in, file, settings.receiveLimitBytes(), url);
             }
             return signatures.readSignedData(file.toString());
         } finally {
             c.disconnect();
             if (folder != null) deleteTree(folder);
+        }
+    }
+
+    /** Streams the answer to file; an answer longer than limit bytes fails before it is read whole. */
+    static void copyAtMost(InputStream in, Path file, long limit, URL url) throws IOException {
+        byte[] buffer = new byte[1 << 16];
+        long total = 0;
+        try (OutputStream out = Files.newOutputStream(file, StandardOpenOption.CREATE_NEW)) {
+            for (int n; (n = in.read(buffer)) > 0;) {
+                total += n;
+                if (total > limit) {
+                    throw new IOException("the answer of " + url + " is larger than " + limit + " bytes");
+                }
+                out.write(buffer, 0, n);
+            }
         }
     }
 

@@ -28,6 +28,9 @@ public final class EngineSettings {
     public static final String DEFAULT_TIMESTAMP_SERVICE = "Timestamp Service";
     public static final String OCSP_URL = "ocsp.url";
     public static final String NETWORK_TIMEOUT = "network.timeout.ms";
+    public static final String RECEIVE_LIMIT = "transport.receive.max.mib";
+    /** A signed file received from a server is larger than any update the maker publishes. */
+    public static final long DEFAULT_RECEIVE_LIMIT_MIB = 1024;
     /** The authority's enrolment services: new requests, look-ups of answers, renewals. */
     public static final String ENROLLMENT_REQUEST_URL = "enrollment.request.url";
     public static final String ENROLLMENT_LOOKUP_URL = "enrollment.lookup.url";
@@ -217,6 +220,17 @@ public final class EngineSettings {
         } catch (NumberFormatException e) {
             return 15000;
         }
+    }
+
+    /** The most a received signed file may hold, in bytes (transport.receive.max.mib). */
+    public long receiveLimitBytes() {
+        long mib;
+        try {
+            mib = Long.parseLong(values.getProperty(RECEIVE_LIMIT, "").trim());
+        } catch (NumberFormatException e) {
+            mib = DEFAULT_RECEIVE_LIMIT_MIB;
+        }
+        return Math.max(1, Math.min(mib, Long.MAX_VALUE >> 20)) << 20;
     }
 
     /** An address setting, trimmed. */
